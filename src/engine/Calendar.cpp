@@ -1,0 +1,188 @@
+// Working-day arithmetic without day-by-day walks.
+#include "engine/Calendar.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarnel {
+
+using namespace std::chrono;
+
+namespace {
+
+std::vector<Day> canonicalDays(const DayMap& map)
+{
+    // Only a key that is exactly the day string of some day can ever match a lookup.
+    std::vector<Day> days;
+    for (const auto& [key, memo] : map) {
+        const auto day = dateOf(key);
+        if (day && dayString(*day) == key)
+            days.push_back(*day);
+    }
+    return days;   // a std::map iterates in key order, which is day order for day strings
+}
+
+bool contains(const std::vector<Day>& sorted, Day day)
+{
+    return std::binary_search(sorted.begin(), sorted.end(), day);
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+// Monday to Friday days before `day`, counted from 1970-01-05 (a Monday).
+std::int64_t weekdaysBefore(Day day)
+{
+    const std::int64_t offset = day.time_since_epoch().count() - 4;
+    const std::int64_t weeks = floorDiv(offset, 7);
+    const std::int64_t rest = offset - weeks * 7;
+    return weeks * 5 + std::min<std::int64_t>(rest, 5);
+}
+
+} // namespace
+
+bool isWeekend(Day day)
+{
+    const weekday wd{day};
+    return wd == Sunday || wd == Saturday;
+}
+
+WorkCalendar::WorkCalendar(const DayMap& holidayMap, const DayMap& dayOnMap)
+    : m_holidays(canonicalDays(holidayMap))
+{
+    for (Day day : canonicalDays(dayOnMap))
+        if (!contains(m_holidays, day))
+            m_dayOns.push_back(day);
+
+    std::vector<std::pair<Day, int>> exceptions;
+    for (Day day : m_holidays)
+        if (!isWeekend(day))
+            exceptions.emplace_back(day, -1);
+    for (Day day : m_dayOns)
+        if (isWeekend(day))
+            exceptions.emplace_back(day, +1);
+    std::sort(exceptions.begin(), exceptions.end());
+    m_exceptionSums.push_back(0);
+    for (const auto& [day, delta] : exceptions) {
+        m_exceptionDays.push_back(day);
+        m_exceptionSums.push_back(m_exceptionSums.back() + delta);
+    }
+}
+
+bool WorkCalendar::isDayOff(Day day) const
+{
+    if (contains(m_holidays, day))
+        return true;
+    if (contains(m_dayOns, day))
+        return false;
+    return isWeekend(day);
+}
+
+std::int64_t WorkCalendar::exceptionsBefore(Day day) const
+{
+    const auto index = std::lower_bound(m_exceptionDays.begin(), m_exceptionDays.end(), day)
+                       - m_exceptionDays.begin();
+    return m_exceptionSums[std::size_t(index)];
+}
+
+std::int64_t WorkCalendar::workingDaysIn(Day from, Day to) const
+{
+    if (to < from)
+        return 0;
+    const Day after = nextDay(to);
+    return weekdaysBefore(after) - weekdaysBefore(from) + exceptionsBefore(after)
+           - exceptionsBefore(from);
+}
+
+double addOnesOneByOne(double x, std::int64_t count)
+{
+    // Below 2 a single addition may cross zero or several binades: take those one at a time.
+    while (count > 0 && x < 2.0) {
+        x += 1.0;
+        --count;
+    }
+    while (count > 0) {
+        // Within one binade [p/2, p) every x + 1 is exact; only the step that crosses p rounds.
+        int exponent = 0;
+        std::frexp(x, &exponent);
+        const double p = std::ldexp(1.0, exponent);   // the power of two just above x
+        if (p > 9007199254740992.0) {   // 2^53: from here on x + 1 == x
+            break;
+        }
+        const double exactSteps = std::ceil(p - x) - 1;   // p - x is exact (Sterbenz)
+        const auto steps = std::min<std::int64_t>(count, std::int64_t(exactSteps));
+        x += double(steps);
+        count -= steps;
+        if (count > 0) {
+            x += 1.0;
+            --count;
+        }
+    }
+    return x;
+}
+
+std::optional<WorkSpan> addWorkingDays(const WorkCalendar& calendar, Day start,
+                                       double startFraction, double days)
+{
+    if (!std::isfinite(days) || !std::isfinite(startFraction) || !isInRange(start))
+        return std::nullopt;
+    double t = startFraction;
+    double calendarDays = days;
+    Day d = start;
+    if (calendar.isDayOff(d)) {
+        // The rest of a day-off start day counts as elapsed calendar time.
+        calendarDays += 1 - t;
+        d = nextDay(d);
+        t = 0;
+    }
+    // Working days touched; a result a rounding error below a whole number counts as that number.
+    const double touched = std::ceil(t + days - 0.001);
+    const double maxSpan = double((lastDay() - firstDay()).count()) + 2;
+    if (touched > maxSpan)
+        return std::nullopt;
+    const std::int64_t n = touched > 0 ? std::int64_t(touched + 0.001) : 0;
+
+    Day endDay = previousDay(d);
+    if (n > 0) {
+        if (d > lastDay() || calendar.workingDaysIn(d, lastDay()) < n)
+            return std::nullopt;
+        // The n-th working day from d: the first day whose count reaches n.
+        std::int64_t low = 0;
+        std::int64_t high = (lastDay() - d).count();
+        while (low < high) {
+            const std::int64_t mid = low + (high - low) / 2;
+            if (calendar.workingDaysIn(d, d + std::chrono::days{mid}) >= n)
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        endDay = d + std::chrono::days{low};
+        calendarDays = addOnesOneByOne(calendarDays, low + 1 - n);   // one per day off passed
+    }
+    if (!isInRange(endDay))
+        return std::nullopt;
+
+    const double x = t + days;
+    const double f = x - std::floor(x + 0.001);
+    return WorkSpan{endDay, f < 0.001 ? 1.0 : f, std::max(0.0, calendarDays)};
+}
+
+double workingTimeBetween(const WorkCalendar& calendar, Day start, double startFraction, Day end,
+                          double endFraction)
+{
+    if (start == end)
+        return calendar.isDayOff(start) ? 0 : endFraction - startFraction;
+    double w = calendar.isDayOff(start) ? 0 : 1 - startFraction;
+    if (nextDay(start) < end)
+        w = addOnesOneByOne(w, calendar.workingDaysIn(nextDay(start), previousDay(end)));
+    if (!calendar.isDayOff(end))
+        w += endFraction;
+    return w;
+}
+
+} // namespace tarnel

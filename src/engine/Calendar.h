@@ -1,0 +1,62 @@
+// The working-day calendar: weekends, holidays and extra working days, and laying durations onto it.
+#pragma once
+
+#include "engine/DayString.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarnel {
+
+// Day string to the user's memo for that day.
+using DayMap = std::map<std::string, std::string>;
+
+// Answers "is this a day off?" and "how many working days lie in this span?" in logarithmic time,
+// so a duration of any size is laid out without walking it day by day.
+class WorkCalendar {
+public:
+    WorkCalendar(const DayMap& holidayMap, const DayMap& dayOnMap);
+
+    // A holiday wins over an extra working day; otherwise Saturday and Sunday are off.
+    bool isDayOff(Day day) const;
+    // Working days in [from, to]; 0 when to is before from.
+    std::int64_t workingDaysIn(Day from, Day to) const;
+
+private:
+    // Days whose state differs from their weekday's: -1 for a holiday on a weekday, +1 for an
+    // extra working day on a weekend. Sorted by day, with running sums.
+    std::vector<Day> m_exceptionDays;
+    std::vector<std::int64_t> m_exceptionSums;   // sum of deltas before index i
+    std::vector<Day> m_holidays;                 // sorted
+    std::vector<Day> m_dayOns;                   // sorted
+
+    std::int64_t exceptionsBefore(Day day) const;
+};
+
+bool isWeekend(Day day);
+
+// Where a duration laid onto working days ends.
+struct WorkSpan {
+    Day endDay;
+    double endFraction;    // 1 when the task ends at the end of endDay
+    double calendarDays;   // calendar time the span covers, never negative
+};
+
+// Lays `days` working days from `start` at `startFraction`. No end day when the span would leave
+// years 1 to 9999, or when a value is not finite.
+std::optional<WorkSpan> addWorkingDays(const WorkCalendar& calendar, Day start, double startFraction,
+                                       double days);
+
+// Working time in days between two moments; only working days count.
+double workingTimeBetween(const WorkCalendar& calendar, Day start, double startFraction, Day end,
+                          double endFraction);
+
+// The double that adding 1.0 to x `count` times one by one gives (rounding after every addition),
+// in logarithmic time. A day-by-day count rounds this way, and results must not drift from it.
+double addOnesOneByOne(double x, std::int64_t count);
+
+} // namespace tarnel

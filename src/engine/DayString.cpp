@@ -1,0 +1,74 @@
+// The day formatter and moments.
+#include "engine/DayString.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace tarnel {
+
+using namespace std::chrono;
+
+Day firstDay() { return sys_days{year{1} / January / 1}; }
+Day lastDay() { return sys_days{year{9999} / December / 31}; }
+bool isInRange(Day day) { return day >= firstDay() && day <= lastDay(); }
+
+std::string dayString(Day day)
+{
+    const year_month_day ymd{day};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d/%02u/%02u", int(ymd.year()), unsigned(ymd.month()),
+                  unsigned(ymd.day()));
+    return text;
+}
+
+namespace {
+
+// Reads a field of min to max digits; no sign, no spaces.
+std::optional<int> readDigits(std::string_view text, std::size_t minDigits, std::size_t maxDigits)
+{
+    if (text.size() < minDigits || text.size() > maxDigits)
+        return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<Day> dateOf(std::string_view text)
+{
+    const auto firstSlash = text.find('/');
+    if (firstSlash == std::string_view::npos)
+        return std::nullopt;
+    const auto secondSlash = text.find('/', firstSlash + 1);
+    if (secondSlash == std::string_view::npos)
+        return std::nullopt;
+    const auto y = readDigits(text.substr(0, firstSlash), 4, 4);
+    const auto m = readDigits(text.substr(firstSlash + 1, secondSlash - firstSlash - 1), 1, 2);
+    const auto d = readDigits(text.substr(secondSlash + 1), 1, 2);
+    if (!y || !m || !d || *y < 1)
+        return std::nullopt;
+    const year_month_day ymd{year{*y}, month{unsigned(*m)}, day{unsigned(*d)}};
+    if (!ymd.ok())
+        return std::nullopt;
+    return sys_days{ymd};
+}
+
+double momentOf(Day day, double fraction)
+{
+    return double(day.time_since_epoch().count()) * 86400.0 + fraction * 86400.0;
+}
+
+std::optional<double> momentOf(std::string_view dayText, double fraction)
+{
+    const auto day = dateOf(dayText);
+    if (!day)
+        return std::nullopt;
+    return momentOf(*day, fraction);
+}
+
+} // namespace tarnel

@@ -1,0 +1,47 @@
+// Predecessor lists (`prevTasks`): reading, rewriting after renumbering, loop and validity checks,
+// inheritance by subtasks, and the two closures the schedule and the checks use.
+#pragma once
+
+#include "engine/Project.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnel {
+
+// Numbers in text order, duplicates kept; empty pieces skipped; a piece that is not a base-10
+// integer (optionally signed) that fits in 64 bits reads as 0.
+std::vector<std::int64_t> readPrevNumbers(std::string_view text);
+// Canonical form: ascending, each once, joined with ",".
+std::string joinPrevNumbers(const std::set<std::int64_t>& numbers);
+
+// Rewrites every list of the subtree to the new numbers, dropping numbers the old map does not
+// know and tasks that left the tree.
+void rewritePrevTasks(RowList& list, const NoToRowMap& oldMap, const RowToNoMap& newMap);
+
+// Everything task n depends on: its ancestors, the predecessors of itself and its ancestors, and
+// everything those depend on. Memoised in tracedRowNoToPrevMap; reads noToRowMap.
+std::set<std::int64_t> trace(Project& project, std::int64_t n);
+// Everything reachable from task n through predecessor lists alone. Same memo.
+std::set<std::int64_t> predecessorClosure(Project& project, std::int64_t n);
+
+// Drops from R's list: numbers that would close a loop, numbers below 1 or above the highest
+// task number, and R's ancestors.
+void checkOneTask(Project& project, Row& row);
+// R gains its ancestors' predecessors, and every task below R its parent's.
+void inheritPrevTasks(Row& row);
+// Check one task, inherit, then the children; siblings from the last to the first, which decides
+// which edge of a loop is removed.
+void checkPrevTasks(Project& project, RowList& list);
+
+// The number map of the tree as it is now; take it before a change of shape.
+NoToRowMap numberMapOf(const RowList& list);
+// After a change of shape: renumber, rebuild noToRowMap, rewrite and check every list.
+void renumberingPass(Project& project, const NoToRowMap& oldMap);
+// After appending a task at the end of the top level: no existing number changes.
+void shortRenumberingPass(Project& project);
+
+} // namespace tarnel

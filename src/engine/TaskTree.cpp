@@ -1,0 +1,97 @@
+// Depth-first walks over the task tree, written with an explicit stack.
+#include "engine/TaskTree.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tarnel {
+
+void forEachDepthFirst(const RowList& list, const std::function<void(Row&)>& visit)
+{
+    // Each frame is a list and the index of the next task to visit in it.
+    std::vector<std::pair<const RowList*, std::size_t>> stack{{&list, 0}};
+    while (!stack.empty()) {
+        auto& [current, index] = stack.back();
+        if (index == current->size()) {
+            stack.pop_back();
+            continue;
+        }
+        Row& row = *(*current)[index++];
+        visit(row);
+        if (!row.children.empty())
+            stack.emplace_back(&row.children, 0);
+    }
+}
+
+void linkParents(RowList& list, Row* parent)
+{
+    for (auto& row : list)
+        row->parent = parent;
+    forEachDepthFirst(list, [](Row& row) {
+        for (auto& child : row.children)
+            child->parent = &row;
+    });
+}
+
+void renumber(RowList& list, std::int64_t& counter)
+{
+    forEachDepthFirst(list, [&counter](Row& row) { row.no = counter++; });
+}
+
+void buildNumberMap(const RowList& list, NoToRowMap& map, std::int64_t& highest)
+{
+    forEachDepthFirst(list, [&](Row& row) {
+        map[row.no] = &row;
+        highest = std::max(highest, row.no);
+    });
+}
+
+void buildTaskNumberMap(const RowList& list, RowToNoMap& map)
+{
+    forEachDepthFirst(list, [&map](Row& row) { map[&row] = row.no; });
+}
+
+int assignLevels(RowList& list, int level)
+{
+    int greatest = level;
+    std::vector<std::pair<RowList*, int>> stack{{&list, level}};
+    while (!stack.empty()) {
+        auto [current, depth] = stack.back();
+        stack.pop_back();
+        for (auto& row : *current) {
+            row->level = depth;
+            greatest = std::max(greatest, depth);
+            if (!row->children.empty())
+                stack.emplace_back(&row->children, depth + 1);
+        }
+    }
+    return greatest;
+}
+
+void clearComputedFields(RowList& list)
+{
+    forEachDepthFirst(list, [](Row& row) {
+        row.calendarDays = 0;
+        row.planningRealStartDate.reset();
+        row.planningRealEndDate.reset();
+        row.planningRealStartTime = 0;
+        row.planningRealEndTime = 0;
+        row.predictStartDate.reset();
+        row.predictStartTime = 0;
+        row.predictEndDate.reset();
+        row.predictEndTime = 0;
+        row.predictDays = 0;
+        row.predictCalendarDays = 0;
+        row.actualDelayDays = 0;
+        row.isOnKeyRoute = false;
+    });
+}
+
+std::size_t countRows(const RowList& list)
+{
+    std::size_t count = 0;
+    forEachDepthFirst(list, [&count](Row&) { ++count; });
+    return count;
+}
+
+} // namespace tarnel

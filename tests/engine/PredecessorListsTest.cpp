@@ -1,0 +1,161 @@
+// Predecessor lists: reading, rewriting, checking, inheriting, closures and the renumbering pass.
+#include "engine/PredecessorLists.h"
+
+#include "engine/Diagnostics.h"
+#include "TestTrees.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnel {
+namespace {
+
+using test::makeTree;
+
+Project projectOf(RowList rows)
+{
+    Project project;
+    project.rows = std::move(rows);
+    rebuildNoToRowMap(project);
+    return project;
+}
+
+std::vector<std::string> prevTasksOf(const RowList& rows)
+{
+    std::vector<std::string> lists;
+    for (Row* row : test::flatten(rows))
+        lists.push_back(row->prevTasks);
+    return lists;
+}
+
+TEST(PredecessorLists, ReadsNumbersInTextOrder)
+{
+    struct Case { const char* text; std::vector<std::int64_t> numbers; };
+    const Case cases[] = {
+        {"", {}},
+        {"3,,5,", {3, 5}},
+        {"3,x,+4,-2", {3, 0, 4, -2}},
+        {",,", {}},
+        {"7,7,1", {7, 7, 1}},
+        {" 3,3 ,1.5,0x10,+,-", {0, 0, 0, 0, 0, 0}},
+        {"9223372036854775807,9223372036854775808", {9223372036854775807, 0}},
+        {"-9223372036854775808,-9223372036854775809", {INT64_MIN, 0}},
+        {"99999999999999999999999", {0}},
+        {"0012", {12}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(readPrevNumbers(c.text), c.numbers);
+    }
+    EXPECT_EQ(joinPrevNumbers({11, 2, 5}), "2,5,11");
+    EXPECT_EQ(joinPrevNumbers({}), "");
+}
+
+TEST(PredecessorLists, CheckDropsTheEdgeOfALoopVisitedFirst)
+{
+    auto project = projectOf(makeTree({{"one", "2"}, {"two", "1"}}));
+    checkPrevTasks(project, project.rows);
+    EXPECT_EQ(prevTasksOf(project.rows), (std::vector<std::string>{"2", ""}));
+}
+
+TEST(PredecessorLists, CheckDropsNumbersThatCannotBeMeant)
+{
+    struct Case { const char* name; const char* list; const char* kept; };
+    // Task 2 sits under task 1 and has child 3; tasks 4 and 5 are at top level.
+    const Case cases[] = {
+        {"itself", "2,4", "4"},        {"its parent", "1,4", "4"},  {"its child", "3,4", "4"},
+        {"zero and negative", "0,-1,4", "4"}, {"beyond the last task", "4,6,99", "4"},
+        {"duplicates and order", "5,4,5", "4,5"}, {"not a number", "x,5", "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto project = projectOf(makeTree({{"1", "", {{"2", c.list, {{"3"}}}}}, {"4"}, {"5"}}));
+        Row& row = *project.rows[0]->children[0];
+        checkOneTask(project, row);
+        EXPECT_EQ(row.prevTasks, c.kept);
+    }
+}
+
+TEST(PredecessorLists, CheckBreaksALongerLoopAtTheTaskVisitedFirst)
+{
+    // 1 waits for 3, 3 for 2, 2 for 1: task 3 is visited first and loses its entry.
+    auto project = projectOf(makeTree({{"1", "3"}, {"2", "1"}, {"3", "2"}}));
+    checkPrevTasks(project, project.rows);
+    EXPECT_EQ(prevTasksOf(project.rows), (std::vector<std::string>{"3", "1", ""}));
+}
+
+TEST(PredecessorLists, SubtasksInheritTheirAncestorsPredecessors)
+{
+    auto project = projectOf(makeTree({{"1", "4", {{"2"}, {"3", "", {{"5-ish"}}}}}, {"4"}}));
+    // Numbers: 1 (4), 2, 3, 4 (grandchild), 5 (top level). Point 1 at 5 instead.
+    project.rows[0]->prevTasks = "5";
+    checkPrevTasks(project, project.rows);
+    EXPECT_EQ(prevTasksOf(project.rows), (std::vector<std::string>{"5", "5", "5", "5", ""}));
+}
+
+TEST(PredecessorLists, InheritedNumbersStayWhenTheParentLosesThem)
+{
+    auto project = projectOf(makeTree({{"1", "4", {{"2"}, {"3"}}}, {"4"}}));
+    checkPrevTasks(project, project.rows);
+    EXPECT_EQ(prevTasksOf(project.rows), (std::vector<std::string>{"4", "4", "4", ""}));
+    project.rows[0]->prevTasks = "";
+    checkPrevTasks(project, project.rows);
+    EXPECT_EQ(prevTasksOf(project.rows), (std::vector<std::string>{"", "4", "4", ""}));
+}
+
+TEST(PredecessorLists, RewriteFollowsTheNewNumbersAndDropsRemovedTasks)
+{
+    auto project = projectOf(makeTree({{"1"}, {"2", "1,3"}, {"3"}}));
+    const auto oldMap = numberMapOf(project.rows);
+    auto removed = std::move(project.rows[0]);
+    project.rows.erase(project.rows.begin());
+    renumberingPass(project, oldMap);
+    EXPECT_EQ(prevTasksOf(project.rows), (std::vector<std::string>{"2", ""}));
+    EXPECT_EQ(project.noToRowMap.at(2), project.rows[1].get());
+}
+
+TEST(PredecessorLists, RenumberingPassAfterAMoveKeepsTheSameTasks)
+{
+    auto project = projectOf(makeTree({{"a"}, {"b", "1"}, {"c", "2"}}));
+    const auto oldMap = numberMapOf(project.rows);
+    std::swap(project.rows[0], project.rows[2]);   // c, b, a
+    renumberingPass(project, oldMap);
+    EXPECT_EQ(project.rows[0]->task, "c");
+    EXPECT_EQ(prevTasksOf(project.rows), (std::vector<std::string>{"2", "3", ""}));
+}
+
+TEST(PredecessorLists, ShortFormNumbersAnAppendedTask)
+{
+    auto project = projectOf(makeTree({{"a"}, {"b", "1"}}));
+    project.rows.push_back(std::make_unique<Row>());
+    shortRenumberingPass(project);
+    EXPECT_EQ(project.rows[2]->no, 3);
+    EXPECT_EQ(project.noToRowMap.at(3), project.rows[2].get());
+}
+
+TEST(PredecessorLists, ClosureFollowsListsAndKeepsUnknownNumbers)
+{
+    auto project = projectOf(makeTree({{"1"}, {"2", "1"}, {"3", "2,9"}, {"4", "0,3"}}));
+    EXPECT_EQ(predecessorClosure(project, 4), (std::set<std::int64_t>{1, 2, 3, 9}));
+    project.tracedRowNoToPrevMap.clear();
+    EXPECT_EQ(predecessorClosure(project, 9), (std::set<std::int64_t>{}));
+    EXPECT_FALSE(project.tracedRowNoToPrevMap.contains(9));   // beyond the map: not memoised
+}
+
+TEST(PredecessorLists, ClosureOfALoopEnds)
+{
+    auto project = projectOf(makeTree({{"1", "3"}, {"2", "1"}, {"3", "2"}}));
+    EXPECT_EQ(predecessorClosure(project, 1), (std::set<std::int64_t>{1, 2, 3}));
+}
+
+TEST(PredecessorLists, TraceIncludesAncestorsAndTheirPredecessors)
+{
+    auto project = projectOf(makeTree({{"1", "3", {{"2"}}}, {"3", "4"}, {"4"}}));
+    std::vector<std::string> lines;
+    setDiagnosticSink([&lines](std::string_view line) { lines.emplace_back(line); });
+    EXPECT_EQ(trace(project, 2), (std::set<std::int64_t>{1, 2, 3, 4}));
+    setDiagnosticSink({});
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "seed.prevTasks:::3"), lines.end());
+}
+
+} // namespace
+} // namespace tarnel
