@@ -1,0 +1,31 @@
+// The recalculation pipeline.
+#include "engine/Recalculate.h"
+
+#include "engine/Diagnostics.h"
+#include "engine/PredecessorLists.h"
+
+namespace tarnel {
+
+void recalculate(Project& project)
+{
+    project.projEndDate.reset();
+    project.projPredictEndDate.reset();
+    project.projPredictEndTime = 0;
+    project.currentKeyRows.clear();
+    clearComputedFields(project.rows);
+
+    // The lists are normalised and checked after the schedule has used them: the corrected
+    // lists take effect in the next recalculation.
+    NoToRowMap numberMap;
+    std::int64_t highest = 0;
+    buildNumberMap(project.rows, numberMap, highest);
+    RowToNoMap taskNumberMap;
+    buildTaskNumberMap(project.rows, taskNumberMap);
+    project.tracedRowNoToPrevMap.clear();
+    rewritePrevTasks(project.rows, numberMap, taskNumberMap);
+    checkPrevTasks(project, project.rows);
+
+    diag("calc finished");
+}
+
+} // namespace tarnel
