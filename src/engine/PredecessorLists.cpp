@@ -1,8 +1,6 @@
 // Predecessor lists, as the renumbering and the recalculation use them.
 #include "engine/PredecessorLists.h"
 
-#include "engine/Diagnostics.h"
-
 #include <algorithm>
 #include <limits>
 
@@ -96,37 +94,6 @@ void rewritePrevTasks(RowList& list, const NoToRowMap& oldMap, const RowToNoMap&
     });
 }
 
-std::set<std::int64_t> trace(Project& project, std::int64_t n)
-{
-    auto& memo = project.tracedRowNoToPrevMap;
-    if (const auto found = memo.find(n); found != memo.end())
-        return found->second;
-    if (n > std::int64_t(project.noToRowMap.size()))
-        return {};
-    memo[n] = {};   // in progress: a loop back to n contributes nothing
-    const auto task = project.noToRowMap.find(n);
-    if (task == project.noToRowMap.end())
-        return {};
-    std::set<std::int64_t> result;
-    for (const Row* seed = task->second; seed; seed = seed->parent) {
-        const auto m = seed->no;
-        const auto seedTask = project.noToRowMap.find(m);
-        if (seedTask == project.noToRowMap.end())
-            continue;
-        const std::string& prevTasks = seedTask->second->prevTasks;
-        if (diagnosticsEnabled())
-            diag("seed.prevTasks:::" + prevTasks);
-        if (!prevTasks.empty())
-            for (auto q : readPrevNumbers(prevTasks)) {
-                const auto traced = trace(project, q);
-                result.insert(traced.begin(), traced.end());
-            }
-        result.insert(m);
-    }
-    memo[n] = result;
-    return result;
-}
-
 std::set<std::int64_t> predecessorClosure(Project& project, std::int64_t n)
 {
     auto& memo = project.tracedRowNoToPrevMap;
@@ -150,15 +117,43 @@ std::set<std::int64_t> predecessorClosure(Project& project, std::int64_t n)
     return result;
 }
 
+namespace {
+
+// Whether `target` is among the numbers that number `from` depends on, directly or through other
+// tasks: a task depends on itself, its ancestors and the tasks listed by any of them.
+bool dependsOn(const NoToRowMap& map, std::int64_t from, std::int64_t target)
+{
+    const auto size = std::int64_t(map.size());
+    std::set<std::int64_t> expanded;
+    std::vector<std::int64_t> pending{from};
+    while (!pending.empty()) {
+        const auto n = pending.back();
+        pending.pop_back();
+        const auto task = map.find(n);
+        if (n > size || task == map.end() || !expanded.insert(n).second)
+            continue;
+        for (const Row* seed = task->second; seed; seed = seed->parent) {
+            const auto seedTask = map.find(seed->no);
+            if (seedTask == map.end())
+                continue;
+            if (seed->no == target)
+                return true;
+            const auto listed = readPrevNumbers(seedTask->second->prevTasks);
+            pending.insert(pending.end(), listed.begin(), listed.end());
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void checkOneTask(Project& project, Row& row)
 {
+    const auto highest = rebuildNoToRowMap(project);
+    project.tracedRowNoToPrevMap.clear();
     std::set<std::int64_t> kept;
     for (auto p : readPrevNumbers(row.prevTasks)) {
-        project.tracedRowNoToPrevMap.clear();
-        const auto highest = rebuildNoToRowMap(project);
-        if (trace(project, p).contains(row.no))
-            continue;
-        if (p <= 0 || p > highest || isAncestorNumber(row, p))
+        if (p <= 0 || p > highest || isAncestorNumber(row, p) || dependsOn(project.noToRowMap, p, row.no))
             continue;
         kept.insert(p);
     }
@@ -184,14 +179,12 @@ void inheritPrevTasks(Row& row)
     });
 }
 
-void checkPrevTasks(Project& project, RowList& list)
+bool hasDepthFirstNumbers(const RowList& rows)
 {
-    for (auto index = list.size(); index-- > 0;) {
-        Row& row = *list[index];
-        checkOneTask(project, row);
-        inheritPrevTasks(row);
-        checkPrevTasks(project, row.children);
-    }
+    std::int64_t expected = 1;
+    bool inOrder = true;
+    forEachDepthFirst(rows, [&](Row& row) { inOrder = inOrder && row.no == expected++; });
+    return inOrder;
 }
 
 NoToRowMap numberMapOf(const RowList& list)
@@ -211,7 +204,7 @@ void renumberingPass(Project& project, const NoToRowMap& oldMap)
     rebuildNoToRowMap(project);
     project.tracedRowNoToPrevMap.clear();
     rewritePrevTasks(project.rows, oldMap, newMap);
-    checkPrevTasks(project, project.rows);
+    checkPrevTasks(project);
 }
 
 void shortRenumberingPass(Project& project)

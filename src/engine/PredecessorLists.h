@@ -22,20 +22,21 @@ std::string joinPrevNumbers(const std::set<std::int64_t>& numbers);
 // know and tasks that left the tree.
 void rewritePrevTasks(RowList& list, const NoToRowMap& oldMap, const RowToNoMap& newMap);
 
-// Everything task n depends on: its ancestors, the predecessors of itself and its ancestors, and
-// everything those depend on. Memoised in tracedRowNoToPrevMap; reads noToRowMap.
-std::set<std::int64_t> trace(Project& project, std::int64_t n);
 // Everything reachable from task n through predecessor lists alone. Same memo.
 std::set<std::int64_t> predecessorClosure(Project& project, std::int64_t n);
 
-// Drops from R's list: numbers that would close a loop, numbers below 1 or above the highest
-// task number, and R's ancestors.
+// Drops from R's list: numbers that would close a loop (R depends on a task that depends on R, a
+// task depending on its parent and on the tasks it lists), numbers below 1 or above the highest
+// task number, and R's ancestors. Rebuilds noToRowMap.
 void checkOneTask(Project& project, Row& row);
 // R gains its ancestors' predecessors, and every task below R its parent's.
 void inheritPrevTasks(Row& row);
-// Check one task, inherit, then the children; siblings from the last to the first, which decides
-// which edge of a loop is removed.
-void checkPrevTasks(Project& project, RowList& list);
+// Checks every list of the tree as if each task were checked and then inherited in turn, a parent
+// before its children and siblings from the last to the first: of two tasks that name each other,
+// the one checked first loses its entry. Needs the numbers to run 1, 2, 3, ... depth-first.
+void checkPrevTasks(Project& project);
+// Whether the numbers run 1, 2, 3, ... in depth-first order, as after every renumbering.
+bool hasDepthFirstNumbers(const RowList& rows);
 
 // The number map of the tree as it is now; take it before a change of shape.
 NoToRowMap numberMapOf(const RowList& list);

@@ -8,6 +8,11 @@ namespace tarnel {
 
 void recalculate(Project& project)
 {
+    // Every step relies on the numbers running 1, 2, 3, ... in table order, as they do after any
+    // renumbering; only a file written elsewhere can hold other numbers.
+    if (!hasDepthFirstNumbers(project.rows))
+        renumberingPass(project, numberMapOf(project.rows));
+
     project.projEndDate.reset();
     project.projPredictEndDate.reset();
     project.projPredictEndTime = 0;
@@ -23,7 +28,7 @@ void recalculate(Project& project)
     buildTaskNumberMap(project.rows, taskNumberMap);
     project.tracedRowNoToPrevMap.clear();
     rewritePrevTasks(project.rows, numberMap, taskNumberMap);
-    checkPrevTasks(project, project.rows);
+    checkPrevTasks(project);
 
     diag("calc finished");
 }

@@ -1,7 +1,6 @@
 // Predecessor lists: reading, rewriting, checking, inheriting, closures and the renumbering pass.
 #include "engine/PredecessorLists.h"
 
-#include "engine/Diagnostics.h"
 #include "TestTrees.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +52,7 @@ TEST(PredecessorLists, ReadsNumbersInTextOrder)
 TEST(PredecessorLists, CheckDropsTheEdgeOfALoopVisitedFirst)
 {
     auto project = projectOf(makeTree({{"one", "2"}, {"two", "1"}}));
-    checkPrevTasks(project, project.rows);
+    checkPrevTasks(project);
     EXPECT_EQ(prevTasksOf(project.rows), (std::vector<std::string>{"2", ""}));
 }
 
@@ -79,7 +78,7 @@ TEST(PredecessorLists, CheckBreaksALongerLoopAtTheTaskVisitedFirst)
 {
     // 1 waits for 3, 3 for 2, 2 for 1: task 3 is visited first and loses its entry.
     auto project = projectOf(makeTree({{"1", "3"}, {"2", "1"}, {"3", "2"}}));
-    checkPrevTasks(project, project.rows);
+    checkPrevTasks(project);
     EXPECT_EQ(prevTasksOf(project.rows), (std::vector<std::string>{"3", "1", ""}));
 }
 
@@ -88,17 +87,17 @@ TEST(PredecessorLists, SubtasksInheritTheirAncestorsPredecessors)
     auto project = projectOf(makeTree({{"1", "4", {{"2"}, {"3", "", {{"5-ish"}}}}}, {"4"}}));
     // Numbers: 1 (4), 2, 3, 4 (grandchild), 5 (top level). Point 1 at 5 instead.
     project.rows[0]->prevTasks = "5";
-    checkPrevTasks(project, project.rows);
+    checkPrevTasks(project);
     EXPECT_EQ(prevTasksOf(project.rows), (std::vector<std::string>{"5", "5", "5", "5", ""}));
 }
 
 TEST(PredecessorLists, InheritedNumbersStayWhenTheParentLosesThem)
 {
     auto project = projectOf(makeTree({{"1", "4", {{"2"}, {"3"}}}, {"4"}}));
-    checkPrevTasks(project, project.rows);
+    checkPrevTasks(project);
     EXPECT_EQ(prevTasksOf(project.rows), (std::vector<std::string>{"4", "4", "4", ""}));
     project.rows[0]->prevTasks = "";
-    checkPrevTasks(project, project.rows);
+    checkPrevTasks(project);
     EXPECT_EQ(prevTasksOf(project.rows), (std::vector<std::string>{"", "4", "4", ""}));
 }
 
@@ -145,16 +144,6 @@ TEST(PredecessorLists, ClosureOfALoopEnds)
 {
     auto project = projectOf(makeTree({{"1", "3"}, {"2", "1"}, {"3", "2"}}));
     EXPECT_EQ(predecessorClosure(project, 1), (std::set<std::int64_t>{1, 2, 3}));
-}
-
-TEST(PredecessorLists, TraceIncludesAncestorsAndTheirPredecessors)
-{
-    auto project = projectOf(makeTree({{"1", "3", {{"2"}}}, {"3", "4"}, {"4"}}));
-    std::vector<std::string> lines;
-    setDiagnosticSink([&lines](std::string_view line) { lines.emplace_back(line); });
-    EXPECT_EQ(trace(project, 2), (std::set<std::int64_t>{1, 2, 3, 4}));
-    setDiagnosticSink({});
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "seed.prevTasks:::3"), lines.end());
 }
 
 } // namespace

@@ -1,0 +1,41 @@
+// How the document commands meet the user and the window: messages, confirmations, file panels,
+// the title, the table and the recalculation. The app implements it with Qt; tests with a fake.
+#pragma once
+
+#include "engine/Row.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarnel {
+
+// What a file panel gave back: cancelled, or OK with a location that may still be missing.
+struct PanelResult {
+    bool accepted = false;
+    std::optional<std::string> path;
+};
+
+class DocumentUi {
+public:
+    virtual ~DocumentUi() = default;
+
+    // A modal message with one default button. `message` is a fixed, localisable text; `detail`
+    // (an error description or similar) is appended to it as it is.
+    virtual void alert(std::string_view message, std::string_view detail = {}) = 0;
+    // A modal question with "确定" (first, default) and "取消"; true only for "确定". A "{0}" in
+    // the message is replaced by `argument`.
+    virtual bool confirm(std::string_view message, std::string_view argument = {}) = 0;
+    // Panels that show the extension and allow only files ending in `extension` (without dot).
+    virtual PanelResult openPanel(std::string_view title, std::string_view extension) = 0;
+    virtual PanelResult savePanel(std::string_view title, std::string_view initialName,
+                                  std::string_view extension) = 0;
+
+    // "Tarnel - " + fileName + fileStatus on the main window, when there is one.
+    virtual void setTitle(std::string_view fileName, std::string_view fileStatus) = 0;
+    virtual void reloadTable() = 0;
+    // Deferred: a burst of requests costs one recalculation and one redraw.
+    virtual void requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask) = 0;
+};
+
+} // namespace tarnel

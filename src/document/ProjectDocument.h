@@ -1,0 +1,39 @@
+// The one open project with its file identity, location, display name, save status and merge
+// markers, and the two operations every edit uses: mark unsaved and mark saved.
+#pragma once
+
+#include "document/DocumentUi.h"
+#include "document/MergeMarkers.h"
+#include "engine/Project.h"
+
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace tarnel {
+
+inline constexpr std::string_view untitledFileName = "未命名.trl";
+inline constexpr std::string_view unsavedStatus = "（未保存）";
+// The diagram's day counts before and after the project; every new and open resets them.
+inline constexpr int defaultPrevDays = 7;
+
+struct ProjectDocument {
+    Project project;
+    std::optional<std::string> savedFileUrl;   // the file last opened from or saved to
+    std::string fileName{untitledFileName};
+    std::string fileStatus{unsavedStatus};
+    std::string fileUuid;
+    int prevDays = defaultPrevDays;
+    int nextDays = defaultPrevDays;
+    // True after an edit that has not been saved, opened over or discarded.
+    bool unsavedChanges = false;
+    MergeMarkers markers;
+    // Serialises changes of the tree against rebuilding the table; never held across a prompt.
+    std::mutex lock;
+};
+
+void refreshTitle(const ProjectDocument& document, DocumentUi& ui);
+void markUnsaved(ProjectDocument& document, DocumentUi& ui);
+void markSaved(ProjectDocument& document, DocumentUi& ui);
+
+} // namespace tarnel

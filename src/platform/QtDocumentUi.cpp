@@ -1,0 +1,106 @@
+// Message boxes, file dialogs and the title for the document commands.
+#include "platform/QtDocumentUi.h"
+
+#include "document/ProjectDocument.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace tarnel {
+
+namespace {
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+PanelResult resultOf(const QString& path)
+{
+    // A QFileDialog has no "OK without a location": an empty path means the user cancelled.
+    if (path.isEmpty())
+        return {};
+    return {true, path.toStdString()};
+}
+
+QString filterFor(std::string_view extension)
+{
+    return QStringLiteral("*.") + fromUtf8(extension);
+}
+
+} // namespace
+
+QtDocumentUi::QtDocumentUi(QWidget* window)
+    : m_window(window)
+{
+}
+
+QString QtDocumentUi::translated(std::string_view text)
+{
+    const std::string key(text);
+    return QCoreApplication::translate("tarnel::DocumentUi", key.c_str());
+}
+
+void QtDocumentUi::alert(std::string_view message, std::string_view detail)
+{
+    QMessageBox box(m_window);
+    box.setText(translated(message) + fromUtf8(detail));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+bool QtDocumentUi::confirm(std::string_view message, std::string_view argument)
+{
+    QString text = translated(message);
+    text.replace(QStringLiteral("{0}"), fromUtf8(argument));
+    QMessageBox box(m_window);
+    box.setText(text);
+    QPushButton* ok = box.addButton(translated("确定"), QMessageBox::AcceptRole);
+    box.addButton(translated("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(ok);
+    box.exec();
+    return box.clickedButton() == ok;
+}
+
+PanelResult QtDocumentUi::openPanel(std::string_view title, std::string_view extension)
+{
+    return resultOf(QFileDialog::getOpenFileName(m_window, translated(title), {},
+                                                 filterFor(extension)));
+}
+
+PanelResult QtDocumentUi::savePanel(std::string_view title, std::string_view initialName,
+                                    std::string_view extension)
+{
+    QFileDialog dialog(m_window, translated(title), {}, filterFor(extension));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(fromUtf8(extension));
+    dialog.selectFile(fromUtf8(initialName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return resultOf(dialog.selectedFiles().constFirst());
+}
+
+void QtDocumentUi::setTitle(std::string_view fileName, std::string_view fileStatus)
+{
+    if (!m_window)
+        return;
+    const QString name = fileName == untitledFileName ? translated(fileName) : fromUtf8(fileName);
+    const QString status = fileStatus.empty() ? QString() : translated(fileStatus);
+    m_window->window()->setWindowTitle(translated("Tarnel - ") + name + status);
+}
+
+void QtDocumentUi::reloadTable()
+{
+    if (onReloadTable)
+        onReloadTable();
+}
+
+void QtDocumentUi::requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask)
+{
+    if (onRequestRecalculation)
+        onRequestRecalculation(scrollPosition, focusTask);
+}
+
+} // namespace tarnel

@@ -1,0 +1,76 @@
+// A scripted DocumentUi: records what the commands showed and answers as the test tells it.
+#pragma once
+
+#include "document/DocumentUi.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace tarnel::test {
+
+class FakeDocumentUi : public DocumentUi {
+public:
+    // Answers, taken in order; a question with no answer left is refused (and panels cancelled).
+    std::deque<bool> confirmAnswers;
+    std::deque<PanelResult> panelAnswers;
+
+    // What was shown, one entry per call, e.g. "alert 打开文件失败：..." or "title Tarnel - a.trl".
+    std::vector<std::string> shown;
+    std::string title;
+    int tableReloads = 0;
+    struct Request {
+        std::optional<double> scrollPosition;
+        const Row* focusTask;
+    };
+    std::vector<Request> recalculationRequests;
+
+    void alert(std::string_view message, std::string_view detail) override
+    {
+        shown.push_back("alert " + std::string(message) + std::string(detail));
+    }
+    bool confirm(std::string_view message, std::string_view argument) override
+    {
+        std::string text(message);
+        if (const auto at = text.find("{0}"); at != std::string::npos)
+            text.replace(at, 3, argument);
+        shown.push_back("confirm " + text);
+        return take(confirmAnswers, false);
+    }
+    PanelResult openPanel(std::string_view title, std::string_view extension) override
+    {
+        shown.push_back("open " + std::string(title) + " ." + std::string(extension));
+        return take(panelAnswers, PanelResult{});
+    }
+    PanelResult savePanel(std::string_view title, std::string_view initialName,
+                          std::string_view extension) override
+    {
+        shown.push_back("save " + std::string(title) + " " + std::string(initialName) + " ."
+                        + std::string(extension));
+        return take(panelAnswers, PanelResult{});
+    }
+    void setTitle(std::string_view fileName, std::string_view fileStatus) override
+    {
+        title = "Tarnel - " + std::string(fileName) + std::string(fileStatus);
+    }
+    void reloadTable() override { ++tableReloads; }
+    void requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask) override
+    {
+        recalculationRequests.push_back({scrollPosition, focusTask});
+    }
+
+    static PanelResult chosen(std::string path) { return {true, std::move(path)}; }
+
+private:
+    template <typename T>
+    static T take(std::deque<T>& answers, T fallback)
+    {
+        if (answers.empty())
+            return fallback;
+        T answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+} // namespace tarnel::test

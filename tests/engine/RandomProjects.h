@@ -1,0 +1,19 @@
+// Seeded random projects for differential tests: nested trees with every kind of predecessor
+// entry a user or a file can produce, fixed starts, actual progress and calendar overrides.
+#pragma once
+
+#include "engine/Project.h"
+
+#include <cstdint>
+
+namespace tarnel::test {
+
+struct RandomProjectShape {
+    int maxTasks = 30;
+    int maxDepth = 4;
+};
+
+// The same seed gives the same project, numbered 1, 2, 3, ... depth-first.
+Project randomProject(std::uint64_t seed, RandomProjectShape shape = {});
+
+} // namespace tarnel::test

@@ -1,0 +1,68 @@
+// Plain predecessor checks: memoised recursive traces, the memo emptied for every predecessor.
+#include "reference/ReferencePredecessorLists.h"
+
+#include "engine/Diagnostics.h"
+#include "engine/PredecessorLists.h"
+
+namespace tarnel::reference {
+
+std::set<std::int64_t> trace(Project& project, std::int64_t n)
+{
+    auto& memo = project.tracedRowNoToPrevMap;
+    if (const auto found = memo.find(n); found != memo.end())
+        return found->second;
+    if (n > std::int64_t(project.noToRowMap.size()))
+        return {};
+    memo[n] = {};
+    const auto task = project.noToRowMap.find(n);
+    if (task == project.noToRowMap.end())
+        return {};
+    std::set<std::int64_t> result;
+    for (const Row* seed = task->second; seed; seed = seed->parent) {
+        const auto m = seed->no;
+        const auto seedTask = project.noToRowMap.find(m);
+        if (seedTask == project.noToRowMap.end())
+            continue;
+        const std::string& prevTasks = seedTask->second->prevTasks;
+        if (diagnosticsEnabled())
+            diag("seed.prevTasks:::" + prevTasks);
+        if (!prevTasks.empty())
+            for (auto q : readPrevNumbers(prevTasks)) {
+                const auto traced = trace(project, q);
+                result.insert(traced.begin(), traced.end());
+            }
+        result.insert(m);
+    }
+    memo[n] = result;
+    return result;
+}
+
+void checkOneTask(Project& project, Row& row)
+{
+    std::set<std::int64_t> kept;
+    for (auto p : readPrevNumbers(row.prevTasks)) {
+        project.tracedRowNoToPrevMap.clear();
+        const auto highest = rebuildNoToRowMap(project);
+        if (trace(project, p).contains(row.no))
+            continue;
+        bool isAncestor = false;
+        for (const Row* ancestor = row.parent; ancestor; ancestor = ancestor->parent)
+            isAncestor = isAncestor || ancestor->no == p;
+        if (p <= 0 || p > highest || isAncestor)
+            continue;
+        kept.insert(p);
+    }
+    row.prevTasks = joinPrevNumbers(kept);
+}
+
+void checkPrevTasks(Project& project, RowList& list)
+{
+    for (auto index = list.size(); index-- > 0;) {
+        Row& row = *list[index];
+        reference::checkOneTask(project, row);
+        inheritPrevTasks(row);
+        checkPrevTasks(project, row.children);
+    }
+}
+
+} // namespace tarnel::reference
