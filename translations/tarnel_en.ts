@@ -12,4 +12,95 @@
         <translation>Untitled.trl</translation>
     </message>
 </context>
+<context>
+    <name>tarnel::DocumentUi</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Tarnel - </source>
+        <translation>Tarnel - </translation>
+    </message>
+    <message>
+        <source>未命名.trl</source>
+        <translation>Untitled.trl</translation>
+    </message>
+    <message>
+        <source>（未保存）</source>
+        <translation> (unsaved)</translation>
+    </message>
+    <message>
+        <source>您当前的项目计划已经修改，您确定放弃保存吗？</source>
+        <translation>Your project plan has been modified. Do you really want to discard the changes?</translation>
+    </message>
+    <message>
+        <source>您当前的项目计划已经修改，您确定放弃保存、并打开新的文件吗？</source>
+        <translation>Your project plan has been modified. Do you really want to discard the changes and open the new file?</translation>
+    </message>
+    <message>
+        <source>您当前的项目计划已经修改，您确定放弃在合入前进行保存吗？</source>
+        <translation>Your project plan has been modified. Do you really want to merge without saving first?</translation>
+    </message>
+    <message>
+        <source>打开项目文件</source>
+        <translation>Open Project File</translation>
+    </message>
+    <message>
+        <source>无法打开文件</source>
+        <translation>Cannot open the file</translation>
+    </message>
+    <message>
+        <source>打开文件失败：</source>
+        <translation>Opening the file failed: </translation>
+    </message>
+    <message>
+        <source>已完成文件读入！</source>
+        <translation>The file has been read.</translation>
+    </message>
+    <message>
+        <source>保存当前项目到文件</source>
+        <translation>Save Current Project to File</translation>
+    </message>
+    <message>
+        <source>另存当前项目到文件</source>
+        <translation>Save Current Project As</translation>
+    </message>
+    <message>
+        <source>另存当前项目为新项目，并保存到文件</source>
+        <translation>Save Current Project as a New Project</translation>
+    </message>
+    <message>
+        <source>无法保存文件</source>
+        <translation>Cannot save the file</translation>
+    </message>
+    <message>
+        <source>保存文件错误：</source>
+        <translation>Error saving the file: </translation>
+    </message>
+    <message>
+        <source>请先打开文件</source>
+        <translation>Please open a file first</translation>
+    </message>
+    <message>
+        <source>合入项目文件</source>
+        <translation>Merge Project File</translation>
+    </message>
+    <message>
+        <source>注意：您正在合入“{0}”。合入.trl过程，只会合入新增行，以及任务名称、实际开始、实际结束的修改！</source>
+        <translation>Note: you are merging “{0}”. Merging a .trl file only brings in added rows and changes of task names, actual starts and actual ends!</translation>
+    </message>
+    <message>
+        <source>导出当前项目数据为Excel格式</source>
+        <translation>Export Current Project Data as Excel</translation>
+    </message>
+    <message>
+        <source>导出成功！</source>
+        <translation>Export succeeded!</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,214 @@
+// The document commands. A command that fails leaves the open project as it was and says why.
+#include "document/DocumentCommands.h"
+
+#include "document/FileIo.h"
+#include "document/FileNormalisation.h"
+#include "document/StorageObject.h"
+#include "document/Uuid.h"
+#include "engine/Diagnostics.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace tarnel {
+
+namespace {
+
+constexpr std::string_view discardQuestion = "您当前的项目计划已经修改，您确定放弃保存吗？";
+
+} // namespace
+
+std::string fileNameOf(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+DocumentCommands::DocumentCommands(ProjectDocument& document, DocumentUi& ui, const Clock& clock)
+    : m_document(document)
+    , m_ui(ui)
+    , m_clock(clock)
+{
+}
+
+std::string DocumentCommands::defaultFileName() const
+{
+    const LocalTime now = m_clock.now();
+    const std::chrono::year_month_day ymd{now.day};
+    const auto millis = now.timeOfDay.count();
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u_%02lld%02lld%02lld%03lld.trl", int(ymd.year()),
+                  unsigned(ymd.month()), unsigned(ymd.day()), millis / 3'600'000LL,
+                  millis / 60'000 % 60, millis / 1000 % 60, millis % 1000);
+    return text;
+}
+
+void DocumentCommands::newProject()
+{
+    diag("New");
+    if (m_document.unsavedChanges && !m_ui.confirm(discardQuestion))
+        return;
+    Project& project = m_document.project;
+    project.rows.clear();
+    project.myStartDate = project.projStartDate = m_clock.now().day;
+    project.holidayMap.clear();
+    project.dayOnMap.clear();
+    m_document.prevDays = m_document.nextDays = defaultPrevDays;
+    m_ui.requestRecalculation(projectStartScrollPosition, nullptr);
+
+    m_document.fileName = untitledFileName;
+    m_document.unsavedChanges = false;
+    m_document.fileUuid = generateUuid();
+    m_document.savedFileUrl.reset();
+    m_document.fileStatus = unsavedStatus;
+    refreshTitle(m_document, m_ui);
+}
+
+void DocumentCommands::open()
+{
+    diag("Open");
+    if (m_document.unsavedChanges && !m_ui.confirm(discardQuestion))
+        return;
+    const PanelResult chosen = m_ui.openPanel("打开项目文件", "trl");
+    if (!chosen.accepted)
+        return;
+    load(chosen.path);
+}
+
+void DocumentCommands::openHandedOverFiles(const std::vector<std::string>& paths)
+{
+    if (paths.empty())
+        return;
+    diag("open urls");
+    diag(paths.front());
+    if (m_document.unsavedChanges
+        && !m_ui.confirm("您当前的项目计划已经修改，您确定放弃保存、并打开新的文件吗？"))
+        return;
+    load(paths.front());
+}
+
+bool DocumentCommands::load(const std::optional<std::string>& path)
+{
+    if (!path) {
+        m_ui.alert("无法打开文件");
+        return false;
+    }
+    auto bytes = readWholeFile(*path);
+    if (!bytes) {
+        m_ui.alert("打开文件失败：", bytes.error().message);
+        return false;
+    }
+    auto storage = readStorageObject(*bytes);
+    if (!storage) {
+        m_ui.alert("打开文件失败：", storage.error().message);
+        return false;
+    }
+    diag("StorageObject " + storage->fileTypeVersion + " " + storage->fileUuid.value_or(""));
+    OpenedProject opened = adoptStorageObject(std::move(*storage), m_clock);
+    {
+        std::lock_guard guard(m_document.lock);
+        m_document.markers.clear();
+        m_document.project = std::move(opened.project);
+        m_document.prevDays = m_document.nextDays = defaultPrevDays;
+        m_ui.reloadTable();
+    }
+    m_ui.requestRecalculation(projectStartScrollPosition, nullptr);
+    m_ui.alert("已完成文件读入！");
+    m_document.savedFileUrl = path;
+    m_document.fileName = fileNameOf(*path);
+    m_document.unsavedChanges = false;
+    m_document.fileStatus.clear();
+    refreshTitle(m_document, m_ui);
+    m_document.fileUuid = std::move(opened.fileUuid);
+    return true;
+}
+
+std::optional<std::string> DocumentCommands::chooseSaveLocation(std::string_view title)
+{
+    const PanelResult chosen = m_ui.savePanel(title, defaultFileName(), "trl");
+    if (!chosen.accepted || !chosen.path)
+        return std::nullopt;
+    return chosen.path;
+}
+
+void DocumentCommands::save()
+{
+    diag("clicked save");
+    if (!m_document.savedFileUrl) {
+        const auto path = chooseSaveLocation("保存当前项目到文件");
+        if (!path)
+            return;
+        m_document.savedFileUrl = path;
+        m_document.fileName = fileNameOf(*path);
+    }
+    write();
+}
+
+void DocumentCommands::saveAs()
+{
+    const auto path = chooseSaveLocation("另存当前项目到文件");
+    if (!path)
+        return;
+    m_document.savedFileUrl = path;
+    m_document.fileName = fileNameOf(*path);
+    write();
+    m_ui.requestRecalculation(std::nullopt, nullptr);
+}
+
+void DocumentCommands::saveAsNew()
+{
+    const auto path = chooseSaveLocation("另存当前项目为新项目，并保存到文件");
+    if (!path)
+        return;
+    m_document.savedFileUrl = path;
+    m_document.fileName = fileNameOf(*path);
+    m_document.fileUuid = generateUuid();
+    forEachDepthFirst(m_document.project.rows, [](Row& row) { row.uuid = generateUuid(); });
+    write();
+    m_ui.requestRecalculation(std::nullopt, nullptr);
+}
+
+void DocumentCommands::forgetLocation()
+{
+    m_document.fileName = untitledFileName;
+    m_document.savedFileUrl.reset();
+    m_document.fileStatus = unsavedStatus;
+    refreshTitle(m_document, m_ui);
+}
+
+void DocumentCommands::write()
+{
+    if (!m_document.savedFileUrl) {
+        m_ui.alert("无法保存文件");
+        forgetLocation();
+        return;
+    }
+    auto text = writeStorageObject(m_document.project, m_document.fileUuid);
+    auto written = text ? writeFileAtomically(*m_document.savedFileUrl, *text)
+                        : std::expected<void, Error>(std::unexpected(text.error()));
+    if (!written) {
+        m_ui.alert("保存文件错误：", written.error().message);
+        forgetLocation();
+        return;
+    }
+    m_document.unsavedChanges = false;
+    m_document.fileName = fileNameOf(*m_document.savedFileUrl);
+    m_document.fileStatus.clear();
+    {
+        std::lock_guard guard(m_document.lock);
+        m_document.markers.clear();
+        m_ui.reloadTable();
+    }
+    refreshTitle(m_document, m_ui);
+}
+
+void DocumentCommands::revert()
+{
+    if (!m_document.savedFileUrl) {
+        m_ui.alert("请先打开文件");
+        return;
+    }
+    // No question: reverting is the user's explicit wish to drop the edits.
+    load(m_document.savedFileUrl);
+}
+
+} // namespace tarnel

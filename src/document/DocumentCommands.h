@@ -1,0 +1,50 @@
+// New, open, save, save as, save as new and revert: moving the project between memory and file.
+#pragma once
+
+#include "document/Clock.h"
+#include "document/DocumentUi.h"
+#include "document/ProjectDocument.h"
+
+#include <string>
+#include <vector>
+
+namespace tarnel {
+
+// The diagram scrolled to the project start: the width of the default 7 days before it.
+inline constexpr double projectStartScrollPosition = defaultPrevDays * 22.0;
+
+// The document commands, talking to the user only through `ui`.
+class DocumentCommands {
+public:
+    DocumentCommands(ProjectDocument& document, DocumentUi& ui, const Clock& clock);
+
+    void newProject();
+    void open();
+    // Files handed over by the system; only the first is opened.
+    void openHandedOverFiles(const std::vector<std::string>& paths);
+    void save();
+    void saveAs();
+    void saveAsNew();
+    void revert();
+
+    // "yyyy-MM-dd_HHmmssSSS.trl" of the current local time.
+    std::string defaultFileName() const;
+
+private:
+    ProjectDocument& m_document;
+    DocumentUi& m_ui;
+    const Clock& m_clock;
+
+    // Replaces the document by the file at `path`; on any failure shows why and changes nothing.
+    bool load(const std::optional<std::string>& path);
+    // Stores the document in the file at savedFileUrl.
+    void write();
+    // A save panel; the chosen location, or none when cancelled or given none.
+    std::optional<std::string> chooseSaveLocation(std::string_view title);
+    void forgetLocation();
+};
+
+// The last path component of a location.
+std::string fileNameOf(const std::string& path);
+
+} // namespace tarnel

@@ -1,0 +1,23 @@
+// Export: panel, text, atomic write, and the result in a message.
+#include "document/ExportCommand.h"
+
+#include "document/FileIo.h"
+#include "engine/Diagnostics.h"
+
+namespace tarnel {
+
+void exportXls(ProjectDocument& document, DocumentUi& ui, const ExportTexts& texts)
+{
+    diag("Export xls clicked");
+    const PanelResult chosen = ui.savePanel("导出当前项目数据为Excel格式",
+                                            suggestedExportName(document.fileName), "xls");
+    if (!chosen.accepted || !chosen.path)
+        return;
+    const auto written = writeFileAtomically(*chosen.path, spreadsheetText(document.project.rows, texts));
+    if (written)
+        ui.alert("导出成功！");
+    else
+        ui.alert("", written.error().message);
+}
+
+} // namespace tarnel

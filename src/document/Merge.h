@@ -1,0 +1,16 @@
+// Merging another project file into the open project: tasks matched by identity are updated,
+// missing tasks are added at their place, and every change is remembered in the merge markers.
+#pragma once
+
+#include "document/DocumentUi.h"
+#include "document/ProjectDocument.h"
+
+namespace tarnel {
+
+// The whole command from the menu: the questions, the panel, reading and merging.
+void mergeOtherTrl(ProjectDocument& document, DocumentUi& ui);
+
+// Merges an already read and linked task tree into the document (markers emptied first).
+void mergeRows(ProjectDocument& document, DocumentUi& ui, RowList& readRows);
+
+} // namespace tarnel

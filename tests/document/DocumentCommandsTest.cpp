@@ -1,0 +1,278 @@
+// New, open, save, save as, save as new and revert, driven through a scripted user interface.
+#include "document/DocumentCommands.h"
+
+#include "DocumentFixtures.h"
+#include "FakeDocumentUi.h"
+#include "document/StorageObject.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnel {
+namespace {
+
+using test::FakeDocumentUi;
+
+// Five tasks: four at the top level, the fifth under the second.
+std::string fiveTasks()
+{
+    using test::taskJson;
+    return test::projectJson(taskJson("A", 1, "one") + "," + taskJson("B", 2, "two", "1", taskJson("E", 3, "five"))
+                             + "," + taskJson("C", 4, "three", "3") + "," + taskJson("D", 5, "four"));
+}
+
+struct CommandsTest : ::testing::Test {
+    test::TempFolder folder;
+    test::FixedClock clock;
+    FakeDocumentUi ui;
+    ProjectDocument document;
+    DocumentCommands commands{document, ui, clock};
+
+    CommandsTest()
+    {
+        document.fileUuid = "ORIGINAL";
+        document.project.projStartDate = document.project.myStartDate = *dateOf("2024/02/01");
+        document.project.projPlanningEndDate = *dateOf("2024/05/01");
+    }
+
+    void addTask(const std::string& name)
+    {
+        auto row = std::make_unique<Row>();
+        row->task = name;
+        row->no = std::int64_t(document.project.rows.size()) + 1;
+        row->uuid = "U-" + name;
+        document.project.rows.push_back(std::move(row));
+    }
+
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> all;
+        forEachDepthFirst(document.project.rows, [&](Row& row) { all.push_back(row.task); });
+        return all;
+    }
+};
+
+TEST_F(CommandsTest, StatesOfUnsavedChangesAndTitle)
+{
+    EXPECT_FALSE(document.unsavedChanges);
+    EXPECT_EQ(document.fileStatus, "（未保存）");
+    markUnsaved(document, ui);
+    EXPECT_EQ(ui.title, "Tarnel - 未命名.trl（未保存）");
+    EXPECT_TRUE(document.unsavedChanges);
+
+    ui.panelAnswers.push_back(FakeDocumentUi::chosen(folder.file("plan.trl")));
+    commands.save();
+    EXPECT_EQ(ui.title, "Tarnel - plan.trl");
+    EXPECT_FALSE(document.unsavedChanges);
+    EXPECT_EQ(document.savedFileUrl, folder.file("plan.trl"));
+
+    markUnsaved(document, ui);
+    EXPECT_EQ(ui.title, "Tarnel - plan.trl（未保存）");
+    markSaved(document, ui);
+    EXPECT_EQ(ui.title, "Tarnel - plan.trl");
+}
+
+TEST_F(CommandsTest, NewAsksFirstWhenThereAreUnsavedChanges)
+{
+    addTask("kept");
+    document.unsavedChanges = true;
+    ui.title = "before";
+    commands.newProject();   // no answer scripted: refused
+    EXPECT_EQ(names(), std::vector<std::string>{"kept"});
+    EXPECT_TRUE(document.unsavedChanges);
+    EXPECT_EQ(ui.title, "before");
+    EXPECT_EQ(ui.shown.back(), "confirm 您当前的项目计划已经修改，您确定放弃保存吗？");
+
+    ui.confirmAnswers.push_back(true);
+    commands.newProject();
+    EXPECT_TRUE(names().empty());
+    EXPECT_FALSE(document.unsavedChanges);
+    EXPECT_EQ(ui.title, "Tarnel - 未命名.trl（未保存）");
+    EXPECT_EQ(document.project.projStartDate, clock.now().day);
+    EXPECT_EQ(document.project.projPlanningEndDate, dateOf("2024/05/01"));   // kept
+    EXPECT_NE(document.fileUuid, "ORIGINAL");
+    ASSERT_EQ(ui.recalculationRequests.size(), 1u);
+    EXPECT_EQ(ui.recalculationRequests[0].scrollPosition, 154.0);
+}
+
+TEST_F(CommandsTest, OpenReadsTasksAsStored)
+{
+    const auto path = folder.write("plan.trl", fiveTasks());
+    ui.panelAnswers.push_back(FakeDocumentUi::chosen(path));
+    commands.open();
+    EXPECT_EQ(names(), (std::vector<std::string>{"one", "two", "five", "three", "four"}));
+    EXPECT_EQ(document.project.rows[1]->children[0]->no, 3);
+    EXPECT_EQ(document.project.rows[1]->children[0]->parent, document.project.rows[1].get());
+    EXPECT_EQ(ui.title, "Tarnel - plan.trl");
+    EXPECT_EQ(document.fileUuid, "F1");
+    EXPECT_EQ(document.project.projStartDate, dateOf("2024/03/04"));
+    EXPECT_EQ(document.project.holidayMap.at("2024/03/06"), "memo");
+    EXPECT_FALSE(document.unsavedChanges);
+    EXPECT_EQ(ui.shown.front(), "open 打开项目文件 .trl");
+    EXPECT_EQ(ui.shown.back(), "alert 已完成文件读入！");
+    ASSERT_EQ(ui.recalculationRequests.size(), 1u);
+    EXPECT_EQ(ui.recalculationRequests[0].scrollPosition, 154.0);
+}
+
+TEST_F(CommandsTest, FailedOpenKeepsTheOpenProject)
+{
+    struct Case {
+        const char* name;
+        std::string file;       // empty: the panel gives no location
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no location", "", "alert 无法打开文件"},
+        {"missing file", folder.file("gone.trl"), "alert 打开文件失败："},
+        {"not JSON", folder.write("text.trl", "plain text"), "alert 打开文件失败："},
+        {"missing key", folder.write("nokey.trl", "{\"rows\":[]}"), "alert 打开文件失败："},
+    };
+    addTask("mine");
+    document.savedFileUrl = folder.file("mine.trl");
+    document.fileName = "mine.trl";
+    document.fileStatus = "（未保存）";
+    document.unsavedChanges = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.confirmAnswers.push_back(true);
+        ui.panelAnswers.push_back(c.file.empty() ? PanelResult{true, std::nullopt}
+                                                 : FakeDocumentUi::chosen(c.file));
+        commands.open();
+        EXPECT_EQ(ui.shown.back().rfind(c.message, 0), 0u) << ui.shown.back();
+        EXPECT_EQ(names(), std::vector<std::string>{"mine"});
+        EXPECT_EQ(document.savedFileUrl, folder.file("mine.trl"));
+        EXPECT_EQ(document.fileName, "mine.trl");
+        EXPECT_EQ(document.fileStatus, "（未保存）");
+        EXPECT_EQ(document.fileUuid, "ORIGINAL");
+        EXPECT_TRUE(document.unsavedChanges);
+        EXPECT_TRUE(ui.recalculationRequests.empty());
+    }
+}
+
+TEST_F(CommandsTest, CancelledPanelsAndRefusalsChangeNothing)
+{
+    addTask("mine");
+    commands.open();
+    commands.save();
+    commands.saveAs();
+    commands.saveAsNew();
+    EXPECT_EQ(names(), std::vector<std::string>{"mine"});
+    EXPECT_FALSE(document.savedFileUrl);
+    EXPECT_EQ(document.fileUuid, "ORIGINAL");
+    EXPECT_EQ(document.project.rows[0]->uuid, "U-mine");
+    EXPECT_TRUE(ui.title.empty());
+}
+
+TEST_F(CommandsTest, SaveProposesATimeStampedNameAndWritesTheFile)
+{
+    addTask("mine");
+    ui.panelAnswers.push_back(FakeDocumentUi::chosen(folder.file("2024-03-01_093005120.trl")));
+    commands.save();
+    EXPECT_EQ(ui.shown.front(), "save 保存当前项目到文件 2024-03-01_093005120.trl .trl");
+    const auto read = readStorageObject(test::contentsOf(folder.file("2024-03-01_093005120.trl")));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->rows[0]->task, "mine");
+    EXPECT_EQ(read->fileUuid, "ORIGINAL");
+
+    // A second save writes to the same file without asking.
+    document.project.rows[0]->task = "renamed";
+    commands.save();
+    EXPECT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(readStorageObject(test::contentsOf(*document.savedFileUrl))->rows[0]->task, "renamed");
+}
+
+TEST_F(CommandsTest, FailedWriteForgetsTheLocationButKeepsTasksAndFlag)
+{
+    struct Case { const char* name; std::string path; double days; };
+    const Case cases[] = {
+        {"folder missing", folder.file("missing/plan.trl"), 1},
+        {"duration not a number", folder.file("plan.trl"), std::nan("")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document.project.rows.clear();
+        addTask("mine");
+        document.project.rows[0]->days = c.days;
+        document.unsavedChanges = true;
+        ui.panelAnswers.push_back(FakeDocumentUi::chosen(c.path));
+        commands.saveAs();
+        EXPECT_EQ(ui.shown.back().rfind("alert 保存文件错误：", 0), 0u) << ui.shown.back();
+        EXPECT_EQ(ui.title, "Tarnel - 未命名.trl（未保存）");
+        EXPECT_FALSE(document.savedFileUrl);
+        EXPECT_TRUE(document.unsavedChanges);
+        EXPECT_EQ(names(), std::vector<std::string>{"mine"});
+        EXPECT_FALSE(std::filesystem::exists(c.path));
+    }
+    // The next save asks for a location again.
+    const auto asked = ui.shown.size();
+    commands.save();
+    EXPECT_EQ(ui.shown.size(), asked + 1);
+    EXPECT_EQ(ui.shown.back().rfind("save ", 0), 0u);
+}
+
+TEST_F(CommandsTest, SaveAsNewGivesNewIdentitiesAndLeavesTheOldFile)
+{
+    const auto original = folder.write("plan.trl", fiveTasks());
+    ui.panelAnswers.push_back(FakeDocumentUi::chosen(original));
+    commands.open();
+    ui.panelAnswers.push_back(FakeDocumentUi::chosen(folder.file("copy.trl")));
+    commands.saveAsNew();
+
+    EXPECT_EQ(test::contentsOf(original), fiveTasks());
+    const auto before = readStorageObject(fiveTasks());
+    const auto copy = readStorageObject(test::contentsOf(folder.file("copy.trl")));
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy->fileUuid, before->fileUuid);
+    std::vector<std::string> oldIds, newIds;
+    forEachDepthFirst(before->rows, [&](Row& row) { oldIds.push_back(*row.uuid); });
+    forEachDepthFirst(copy->rows, [&](Row& row) { newIds.push_back(*row.uuid); });
+    ASSERT_EQ(newIds.size(), 5u);
+    for (std::size_t k = 0; k < newIds.size(); ++k)
+        EXPECT_NE(newIds[k], oldIds[k]);
+    EXPECT_EQ(ui.title, "Tarnel - copy.trl");
+}
+
+TEST_F(CommandsTest, RevertRereadsTheFileWithoutAsking)
+{
+    commands.revert();
+    EXPECT_EQ(ui.shown.back(), "alert 请先打开文件");
+
+    const auto path = folder.write("plan.trl", fiveTasks());
+    ui.panelAnswers.push_back(FakeDocumentUi::chosen(path));
+    commands.open();
+    document.project.rows[0]->task = "edited";
+    markUnsaved(document, ui);
+    commands.revert();
+    EXPECT_EQ(document.project.rows[0]->task, "one");
+    EXPECT_FALSE(document.unsavedChanges);
+    EXPECT_EQ(ui.title, "Tarnel - plan.trl");
+    EXPECT_EQ(ui.shown.back(), "alert 已完成文件读入！");
+
+    // The file went bad meanwhile: the edits stay.
+    document.project.rows[0]->task = "edited again";
+    markUnsaved(document, ui);
+    folder.write("plan.trl", "{");
+    commands.revert();
+    EXPECT_EQ(document.project.rows[0]->task, "edited again");
+    EXPECT_TRUE(document.unsavedChanges);
+    EXPECT_EQ(ui.title, "Tarnel - plan.trl（未保存）");
+}
+
+TEST_F(CommandsTest, HandedOverFilesOpenOnlyTheFirstAfterAsking)
+{
+    const auto first = folder.write("first.trl", fiveTasks());
+    const auto second = folder.write("second.trl", test::projectJson(""));
+    document.unsavedChanges = true;
+    commands.openHandedOverFiles({first, second});
+    EXPECT_EQ(ui.shown.back(), "confirm 您当前的项目计划已经修改，您确定放弃保存、并打开新的文件吗？");
+    EXPECT_TRUE(names().empty());
+
+    ui.confirmAnswers.push_back(true);
+    commands.openHandedOverFiles({first, second});
+    EXPECT_EQ(names().size(), 5u);
+    EXPECT_EQ(document.fileName, "first.trl");
+    commands.openHandedOverFiles({});
+    EXPECT_EQ(document.fileName, "first.trl");
+}
+
+} // namespace
+} // namespace tarnel
