@@ -26,9 +26,8 @@ std::optional<Moment> projectStart(const Project& project)
 {
     if (!project.projStartDate)
         return std::nullopt;
-    const std::string day = dayString(*project.projStartDate);
     if (diagnosticsEnabled())
-        diag("dateString:::" + day);
+        diag("dateString:::" + dayString(*project.projStartDate));
     return Moment{*project.projStartDate, 0};
 }
 
