@@ -151,6 +151,8 @@ private:
     // the graph as it is now (Tarjan's algorithm without recursion).
     void split(const Numbers& nodes)
     {
+        if (nodes.empty())
+            return;
         const Number oldComponent = m_component[std::size_t(nodes.front())];
         std::vector<Numbers> adjacent(nodes.size());
         ++m_stamp;

@@ -2,6 +2,9 @@
 #include "engine/Recalculate.h"
 
 #include "engine/Diagnostics.h"
+#include "engine/Forecast.h"
+#include "engine/KeyRoute.h"
+#include "engine/PlannedSchedule.h"
 #include "engine/PredecessorLists.h"
 
 namespace tarnel {
@@ -19,7 +22,10 @@ void recalculate(Project& project)
     project.currentKeyRows.clear();
     clearComputedFields(project.rows);
 
-    // The lists are normalised and checked after the schedule has used them: the corrected
+    plannedSchedule(project);
+    forecast(project);
+
+    // The lists are normalised and checked after the schedules have used them: the corrected
     // lists take effect in the next recalculation.
     NoToRowMap numberMap;
     std::int64_t highest = 0;
@@ -29,6 +35,9 @@ void recalculate(Project& project)
     project.tracedRowNoToPrevMap.clear();
     rewritePrevTasks(project.rows, numberMap, taskNumberMap);
     checkPrevTasks(project);
+
+    // Follows the corrected lists and the forecast ends.
+    keyRoute(project.currentKeyRows, numberMap);
 
     diag("calc finished");
 }

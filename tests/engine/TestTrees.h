@@ -1,9 +1,11 @@
 // Small builders for task trees in tests.
 #pragma once
 
+#include "engine/Project.h"
 #include "engine/Row.h"
 #include "engine/TaskTree.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,5 +50,33 @@ inline std::vector<Row*> flatten(const RowList& rows)
     forEachDepthFirst(rows, [&all](Row& row) { all.push_back(&row); });
     return all;
 }
+
+// Changes a project before it is computed: fixed starts, actual progress, the project dates.
+using SetUp = std::function<void(Project&)>;
+
+// A project of the given tasks that starts on Monday 2024/03/04, then changed by setUp.
+inline Project makeProject(const std::vector<TaskSpec>& specs, const SetUp& setUp = {})
+{
+    Project project;
+    project.rows = makeTree(specs);
+    project.projStartDate = dateOf("2024/03/04");
+    rebuildNoToRowMap(project);
+    if (setUp)
+        setUp(project);
+    return project;
+}
+
+// One case of a table: a project, what to change in it, and what task `examined` should show.
+template <typename Expected>
+struct TaskCase {
+    const char* name;
+    std::vector<TaskSpec> tasks;
+    SetUp setUp;
+    std::int64_t examined;
+    Expected expected;
+};
+
+// The task numbered n.
+inline Row& rowNo(const Project& project, std::int64_t n) { return *project.noToRowMap.at(n); }
 
 } // namespace tarnel::test

@@ -1,0 +1,116 @@
+// Forecast starts and ends from actual progress, delays, and the latest forecast end.
+#include "engine/Forecast.h"
+
+#include "engine/Calendar.h"
+#include "engine/ScheduleSweep.h"
+
+#include <cmath>
+
+namespace tarnel {
+
+namespace {
+
+std::optional<Moment> forecastStart(const Project& project, Row& row, const PlacedTasks& placed)
+{
+    // A task that has started starts there, whatever its predecessors do.
+    if (row.actualStartDate)
+        return startAt({&row, actualStartFields});
+    auto candidate = nearestStart(row.parent, actualStartFields);
+    if (!candidate)
+        candidate = nearestStart(&row, fixedStartFields);
+    return startAfterPredecessors(project, row, candidate, placed, forecastEndFields);
+}
+
+struct ForecastEnd {
+    Moment end;
+    double days;           // working days
+    double calendarDays;
+};
+
+// A parent ends with the last of its descendants; a later moment replaces, an equal one does not.
+Moment latestDescendantEnd(const Row& row)
+{
+    std::optional<Moment> latest;
+    forEachDepthFirst(row.children, [&latest](Row& descendant) {
+        const Moment end = endOf(descendant, forecastEndFields);
+        if (!latest || end.seconds() > latest->seconds())
+            latest = end;
+    });
+    return *latest;
+}
+
+std::optional<ForecastEnd> forecastEnd(const WorkCalendar& calendar, const Row& row, Moment start)
+{
+    std::optional<Moment> end;
+    if (row.actualEndDate) {
+        const auto day = dateOf(*row.actualEndDate);
+        if (!day)
+            return std::nullopt;
+        end = Moment{*day, row.actualEndTime.value_or(1.0)};
+    } else if (!row.children.empty()) {
+        end = latestDescendantEnd(row);
+    } else {
+        const auto span = addWorkingDays(calendar, start.day, start.fraction, row.days);
+        if (!span)
+            return std::nullopt;
+        return ForecastEnd{{span->endDay, span->endFraction}, row.days, span->calendarDays};
+    }
+    return ForecastEnd{*end,
+                       workingTimeBetween(calendar, start.day, start.fraction, end->day,
+                                          end->fraction),
+                       (end->seconds() - start.seconds()) / 86400};
+}
+
+void updateProjectForecastEnd(Project& project, Row& row)
+{
+    const std::string& day = *row.predictEndDate;
+    const double time = row.predictEndTime;
+    if (!project.projPredictEndDate || day > *project.projPredictEndDate
+        || (day == *project.projPredictEndDate && time > project.projPredictEndTime)) {
+        project.projPredictEndDate = day;
+        project.projPredictEndTime = time;
+        project.currentKeyRows = {&row};
+    } else if (day == *project.projPredictEndDate
+               && std::abs(time - project.projPredictEndTime) < 0.001) {
+        project.currentKeyRows.push_back(&row);
+    }
+}
+
+bool place(Project& project, const WorkCalendar& calendar, Row& row, Moment start)
+{
+    auto found = forecastEnd(calendar, row, start);
+    if (!found)
+        return false;
+    Moment end = found->end;
+    const double delay = row.planningRealEndDate
+                             ? (end.seconds() - endOf(row, plannedEndFields).seconds()) / 86400
+                             : 0;
+    // An end at the very start of a day is shown as the end of the day before.
+    if (end.fraction < 0.001) {
+        end = {previousDay(end.day), 1};
+        if (!isInRange(end.day))
+            return false;
+    }
+    row.predictStartDate = dayString(start.day);
+    row.predictStartTime = start.fraction;
+    row.predictEndDate = dayString(end.day);
+    row.predictEndTime = end.fraction;
+    row.predictDays = found->days;
+    row.predictCalendarDays = found->calendarDays;
+    row.actualDelayDays = delay;
+    updateProjectForecastEnd(project, row);
+    return true;
+}
+
+} // namespace
+
+void forecast(Project& project)
+{
+    const WorkCalendar calendar(project.holidayMap, project.dayOnMap);
+    placeAll(project, [&](Row& row, const PlacedTasks& placed) {
+        const auto start = forecastStart(project, row, placed);
+        return start && place(project, calendar, row, *start);
+    });
+}
+
+} // namespace tarnel

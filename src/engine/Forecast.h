@@ -1,0 +1,14 @@
+// The forecast: every task placed again from its recorded actual start and end, measured against
+// the planned schedule, and the tasks that end the project.
+#pragma once
+
+#include "engine/Project.h"
+
+namespace tarnel {
+
+// Writes the forecast start, end and durations and the delay of every task it can place, and
+// projPredictEndDate, projPredictEndTime and currentKeyRows. Reads the planned ends, so it runs
+// after the planned schedule. Rebuilds noToRowMap and empties tracedRowNoToPrevMap.
+void forecast(Project& project);
+
+} // namespace tarnel

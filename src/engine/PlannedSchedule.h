@@ -1,0 +1,14 @@
+// The planned schedule: every task on working days after its predecessors, not before its fixed
+// start, and every parent stretched over its subtasks.
+#pragma once
+
+#include "engine/Project.h"
+
+namespace tarnel {
+
+// Writes the planned start, end and calendar days of every task it can place, `days` of parents
+// whose subtasks need more calendar time than their own duration, and projEndDate. Rebuilds
+// noToRowMap and empties tracedRowNoToPrevMap.
+void plannedSchedule(Project& project);
+
+} // namespace tarnel

@@ -1,0 +1,85 @@
+// What the planned schedule and the forecast share: collecting the tasks, sweeping until no task
+// can be placed, readiness, and choosing a start from stored starts and predecessor ends.
+#pragma once
+
+#include "engine/DayString.h"
+#include "engine/Project.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace tarnel {
+
+// A day with a day fraction.
+struct Moment {
+    Day day;
+    double fraction;
+
+    double seconds() const { return momentOf(day, fraction); }
+};
+
+// A stored start: a day field with its time-of-day field.
+struct DayTimeFields {
+    std::optional<std::string> Row::*day;
+    std::optional<double> Row::*time;
+};
+inline constexpr DayTimeFields fixedStartFields{&Row::planningStartDate, &Row::planningStartTime};
+inline constexpr DayTimeFields actualStartFields{&Row::actualStartDate, &Row::actualStartTime};
+
+// A computed end: the planned end or the forecast end.
+struct EndFields {
+    std::optional<std::string> Row::*day;
+    double Row::*time;
+};
+inline constexpr EndFields plannedEndFields{&Row::planningRealEndDate, &Row::planningRealEndTime};
+inline constexpr EndFields forecastEndFields{&Row::predictEndDate, &Row::predictEndTime};
+
+// A stored start on the task that holds it.
+struct HeldStart {
+    Row* holder;
+    DayTimeFields fields;
+};
+
+// The start held by `from` or, failing that, by its nearest ancestor that holds one; none when
+// from is null or nobody above holds one.
+std::optional<HeldStart> nearestStart(Row* from, DayTimeFields fields);
+
+// The end a placed task holds in the given fields.
+Moment endOf(const Row& row, EndFields fields);
+
+// The tasks one schedule has placed so far.
+class PlacedTasks {
+public:
+    void add(Row& row);
+    bool contains(const Row& row) const;
+    // The first task placed with number n, or null.
+    Row* firstWithNo(std::int64_t n) const;
+
+private:
+    std::unordered_set<const Row*> m_rows;
+    std::unordered_map<std::int64_t, Row*> m_firstByNo;
+};
+
+// A start read from a task's fields. An absent time is set to 0 on its holder, since it is now
+// used. None when the day text cannot be read or the start leaves years 1 to 9999.
+std::optional<Moment> startAt(const HeldStart& start);
+
+// Where a task starts: the candidate, moved later by each direct predecessor that ends later (an
+// equal end keeps the candidate); the project start when there is neither. None when a day cannot
+// be read, the project has no start date, or the start leaves years 1 to 9999.
+std::optional<Moment> startAfterPredecessors(const Project& project, const Row& row,
+                                             const std::optional<HeldStart>& candidate,
+                                             const PlacedTasks& placed, EndFields ends);
+
+// Places one task if it can; false leaves it, and everything waiting for it, unplaced.
+using PlaceTask = std::function<bool(Row& row, const PlacedTasks& placed)>;
+
+// Collects the tasks depth-first, placing at once those without predecessor text and subtasks,
+// then sweeps the rest in that order until a sweep leaves every one of them waiting.
+void placeAll(Project& project, const PlaceTask& place);
+
+} // namespace tarnel
