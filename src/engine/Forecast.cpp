@@ -104,10 +104,10 @@ bool place(Project& project, const WorkCalendar& calendar, Row& row, Moment star
 
 } // namespace
 
-void forecast(Project& project)
+void forecast(Project& project, PlacementOrder order)
 {
     const WorkCalendar calendar(project.holidayMap, project.dayOnMap);
-    placeAll(project, [&](Row& row, const PlacedTasks& placed) {
+    order(project, [&](Row& row, const PlacedTasks& placed) {
         const auto start = forecastStart(project, row, placed);
         return start && place(project, calendar, row, *start);
     });

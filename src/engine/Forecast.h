@@ -3,12 +3,13 @@
 #pragma once
 
 #include "engine/Project.h"
+#include "engine/ScheduleSweep.h"
 
 namespace tarnel {
 
 // Writes the forecast start, end and durations and the delay of every task it can place, and
 // projPredictEndDate, projPredictEndTime and currentKeyRows. Reads the planned ends, so it runs
 // after the planned schedule. Rebuilds noToRowMap and empties tracedRowNoToPrevMap.
-void forecast(Project& project);
+void forecast(Project& project, PlacementOrder order = placeAll);
 
 } // namespace tarnel

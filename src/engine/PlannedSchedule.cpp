@@ -81,10 +81,10 @@ bool place(Project& project, const WorkCalendar& calendar, Row& row, Moment star
 
 } // namespace
 
-void plannedSchedule(Project& project)
+void plannedSchedule(Project& project, PlacementOrder order)
 {
     const WorkCalendar calendar(project.holidayMap, project.dayOnMap);
-    placeAll(project, [&](Row& row, const PlacedTasks& placed) {
+    order(project, [&](Row& row, const PlacedTasks& placed) {
         const auto fixedStart = nearestStart(&row, fixedStartFields);
         const auto start =
             startAfterPredecessors(project, row, fixedStart, placed, plannedEndFields);

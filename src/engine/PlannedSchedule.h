@@ -3,12 +3,13 @@
 #pragma once
 
 #include "engine/Project.h"
+#include "engine/ScheduleSweep.h"
 
 namespace tarnel {
 
 // Writes the planned start, end and calendar days of every task it can place, `days` of parents
 // whose subtasks need more calendar time than their own duration, and projEndDate. Rebuilds
 // noToRowMap and empties tracedRowNoToPrevMap.
-void plannedSchedule(Project& project);
+void plannedSchedule(Project& project, PlacementOrder order = placeAll);
 
 } // namespace tarnel

@@ -94,29 +94,6 @@ void rewritePrevTasks(RowList& list, const NoToRowMap& oldMap, const RowToNoMap&
     });
 }
 
-std::set<std::int64_t> predecessorClosure(Project& project, std::int64_t n)
-{
-    auto& memo = project.tracedRowNoToPrevMap;
-    if (const auto found = memo.find(n); found != memo.end())
-        return found->second;
-    if (n > std::int64_t(project.noToRowMap.size()))
-        return {};
-    memo[n] = {};
-    std::set<std::int64_t> result;
-    const auto task = project.noToRowMap.find(n);
-    if (task != project.noToRowMap.end() && !task->second->prevTasks.empty()) {
-        for (auto p : readPrevNumbers(task->second->prevTasks)) {
-            if (p == 0)
-                continue;
-            result.insert(p);
-            const auto reached = predecessorClosure(project, p);
-            result.insert(reached.begin(), reached.end());
-        }
-    }
-    memo[n] = result;
-    return result;
-}
-
 namespace {
 
 // Whether `target` is among the numbers that number `from` depends on, directly or through other

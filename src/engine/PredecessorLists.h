@@ -22,8 +22,6 @@ std::string joinPrevNumbers(const std::set<std::int64_t>& numbers);
 // know and tasks that left the tree.
 void rewritePrevTasks(RowList& list, const NoToRowMap& oldMap, const RowToNoMap& newMap);
 
-// Everything reachable from task n through predecessor lists alone. Same memo.
-std::set<std::int64_t> predecessorClosure(Project& project, std::int64_t n);
 
 // Drops from R's list: numbers that would close a loop (R depends on a task that depends on R, a
 // task depending on its parent and on the tasks it lists), numbers below 1 or above the highest

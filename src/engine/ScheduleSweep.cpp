@@ -4,7 +4,10 @@
 #include "engine/Diagnostics.h"
 #include "engine/PredecessorLists.h"
 
+#include <algorithm>
 #include <cassert>
+#include <limits>
+#include <queue>
 #include <utility>
 #include <vector>
 
@@ -40,19 +43,6 @@ std::optional<Moment> readStart(const HeldStart& start)
     if (!time)
         time = 0.0;
     return Moment{*day, *time};
-}
-
-bool isReady(Project& project, const Row& row, const PlacedTasks& placed)
-{
-    for (auto n : predecessorClosure(project, row.no))
-        if (!placed.firstWithNo(n))
-            return false;
-    // A task is placed only after all its subtasks, so a placed child is complete down to its
-    // leaves.
-    for (const auto& child : row.children)
-        if (!placed.contains(*child))
-            return false;
-    return true;
 }
 
 } // namespace
@@ -126,26 +116,76 @@ void placeAll(Project& project, const PlaceTask& place)
         else if (place(row, placed))
             placed.add(row);
     });
-
     rebuildNoToRowMap(project);
     project.tracedRowNoToPrevMap.clear();
-    while (!pending.empty()) {
-        std::vector<Row*> next;
-        for (Row* row : pending) {
-            const bool ready = isReady(project, *row, placed);
-            if (diagnosticsEnabled())
-                diag(std::to_string(row->no) + (ready ? ":::true" : ":::false"));
-            // A ready task that cannot be placed leaves the sweeps: nothing it waits for can
-            // change any more.
-            if (!ready)
-                next.push_back(row);
-            else if (place(*row, placed))
-                placed.add(*row);
+
+    // A pending task is ready once its subtasks and the tasks its list names are placed (a task
+    // is placed only after everything it waits for, so the direct ones suffice). Sweeps go through
+    // the pending tasks in order and repeat while any is placed; so a task is placed in the first
+    // sweep in which everything it waits for was placed before its turn: in a sweep before the
+    // last of them, or in the same sweep at an earlier position. That order is computed here, and
+    // the tasks are placed in it, without running the sweeps.
+    const auto count = std::int64_t(project.noToRowMap.size());
+    std::unordered_map<const Row*, std::size_t> positionOf;
+    for (std::size_t k = 0; k < pending.size(); ++k)
+        positionOf.emplace(pending[k], k);
+    constexpr auto never = std::numeric_limits<std::size_t>::max();
+    std::vector<std::int64_t> sweep(pending.size(), 1);
+    std::vector<std::size_t> waitingFor(pending.size(), 0);
+    std::vector<std::vector<std::size_t>> waiters(pending.size());
+    using Turn = std::pair<std::int64_t, std::size_t>;   // sweep, position
+    std::priority_queue<Turn, std::vector<Turn>, std::greater<>> ready;
+
+    for (std::size_t k = 0; k < pending.size(); ++k) {
+        std::vector<const Row*> needs;
+        for (const auto& child : pending[k]->children)
+            needs.push_back(child.get());
+        for (auto p : readPrevNumbers(pending[k]->prevTasks)) {
+            const auto task = p == 0 || p > count ? project.noToRowMap.end() : project.noToRowMap.find(p);
+            if (task != project.noToRowMap.end())
+                needs.push_back(task->second);
+            else if (p != 0)
+                waitingFor[k] = never;   // no task has that number
         }
-        if (next.size() == pending.size())
-            break;
-        pending = std::move(next);
+        std::sort(needs.begin(), needs.end());
+        needs.erase(std::unique(needs.begin(), needs.end()), needs.end());
+        for (const Row* need : needs) {
+            const auto waited = positionOf.find(need);
+            if (waited == positionOf.end()) {
+                if (!placed.contains(*need))
+                    waitingFor[k] = never;   // could not be placed at collection
+                continue;
+            }
+            if (waitingFor[k] != never)
+                ++waitingFor[k];
+            waiters[waited->second].push_back(k);
+        }
+        if (waitingFor[k] == 0)
+            ready.emplace(1, k);
     }
+
+    std::vector<char> wasReady(pending.size(), false);
+    while (!ready.empty()) {
+        const auto [turn, k] = ready.top();
+        ready.pop();
+        Row& row = *pending[k];
+        wasReady[k] = true;
+        if (diagnosticsEnabled())
+            diag(std::to_string(row.no) + ":::true");
+        // A ready task that cannot be placed holds up everything waiting for it.
+        if (!place(row, placed))
+            continue;
+        placed.add(row);
+        for (const std::size_t waiter : waiters[k]) {
+            sweep[waiter] = std::max(sweep[waiter], turn + (k > waiter ? 1 : 0));
+            if (waitingFor[waiter] != never && --waitingFor[waiter] == 0)
+                ready.emplace(sweep[waiter], waiter);
+        }
+    }
+    if (diagnosticsEnabled())
+        for (std::size_t k = 0; k < pending.size(); ++k)
+            if (!wasReady[k])
+                diag(std::to_string(pending[k]->no) + ":::false");
 }
 
 } // namespace tarnel

@@ -79,7 +79,12 @@ std::optional<Moment> startAfterPredecessors(const Project& project, const Row& 
 using PlaceTask = std::function<bool(Row& row, const PlacedTasks& placed)>;
 
 // Collects the tasks depth-first, placing at once those without predecessor text and subtasks,
-// then sweeps the rest in that order until a sweep leaves every one of them waiting.
+// then places the rest in the order that sweeping them again and again, each sweep in that order,
+// until a sweep leaves every one of them waiting, would place them. Needs the numbers to run
+// 1, 2, 3, ... depth-first.
 void placeAll(Project& project, const PlaceTask& place);
+
+// How a schedule orders its placements: placeAll, or in tests the sweeps run one by one.
+using PlacementOrder = void (*)(Project& project, const PlaceTask& place);
 
 } // namespace tarnel

@@ -3,6 +3,7 @@
 
 #include "CapturedDiagnostics.h"
 #include "TestTrees.h"
+#include "reference/ReferenceSchedule.h"
 
 #include <gtest/gtest.h>
 
@@ -243,11 +244,21 @@ TEST(PlannedSchedule, UsedFixedStartTimesBecomeZero)
     expectPlanned(rowNo(project, 2), {"2024/03/05", 0, "2024/03/05", 1, 1});
 }
 
-TEST(PlannedSchedule, ReportsEachPendingTaskInEachSweep)
+TEST(PlannedSchedule, ReportsEachPendingTaskOnceWhenPlacedOrLeftWaiting)
+{
+    auto project = makeProject({{"parent", "", {{"a", "", {}, 2}, {"b", "2", {}, 3}}}, {"lost", "9"}});
+    test::CapturedDiagnostics diagnostics;
+    plannedSchedule(project);
+    EXPECT_EQ(diagnostics.lines,
+              (std::vector<std::string>{"dateString:::2024/03/04", "3:::true", "1:::true",
+                                        "dateString:::2024/03/04", "4:::false"}));
+}
+
+TEST(PlannedSchedule, PlainSweepsReportEachPendingTaskInEachSweep)
 {
     auto project = makeProject({{"parent", "", {{"a", "", {}, 2}, {"b", "2", {}, 3}}}});
     test::CapturedDiagnostics diagnostics;
-    plannedSchedule(project);
+    plannedSchedule(project, reference::placeAll);
     EXPECT_EQ(diagnostics.lines,
               (std::vector<std::string>{"dateString:::2024/03/04", "1:::false", "3:::true",
                                         "1:::true", "dateString:::2024/03/04"}));

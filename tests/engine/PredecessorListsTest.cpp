@@ -2,6 +2,7 @@
 #include "engine/PredecessorLists.h"
 
 #include "TestTrees.h"
+#include "reference/ReferenceSchedule.h"
 
 #include <gtest/gtest.h>
 
@@ -134,16 +135,16 @@ TEST(PredecessorLists, ShortFormNumbersAnAppendedTask)
 TEST(PredecessorLists, ClosureFollowsListsAndKeepsUnknownNumbers)
 {
     auto project = projectOf(makeTree({{"1"}, {"2", "1"}, {"3", "2,9"}, {"4", "0,3"}}));
-    EXPECT_EQ(predecessorClosure(project, 4), (std::set<std::int64_t>{1, 2, 3, 9}));
+    EXPECT_EQ(reference::predecessorClosure(project, 4), (std::set<std::int64_t>{1, 2, 3, 9}));
     project.tracedRowNoToPrevMap.clear();
-    EXPECT_EQ(predecessorClosure(project, 9), (std::set<std::int64_t>{}));
+    EXPECT_EQ(reference::predecessorClosure(project, 9), (std::set<std::int64_t>{}));
     EXPECT_FALSE(project.tracedRowNoToPrevMap.contains(9));   // beyond the map: not memoised
 }
 
 TEST(PredecessorLists, ClosureOfALoopEnds)
 {
     auto project = projectOf(makeTree({{"1", "3"}, {"2", "1"}, {"3", "2"}}));
-    EXPECT_EQ(predecessorClosure(project, 1), (std::set<std::int64_t>{1, 2, 3}));
+    EXPECT_EQ(reference::predecessorClosure(project, 1), (std::set<std::int64_t>{1, 2, 3}));
 }
 
 } // namespace

@@ -1,0 +1,102 @@
+// Plain sweeps and the plain recalculation.
+#include "reference/ReferenceSchedule.h"
+
+#include "engine/Diagnostics.h"
+#include "engine/Forecast.h"
+#include "engine/KeyRoute.h"
+#include "engine/PlannedSchedule.h"
+#include "engine/PredecessorLists.h"
+#include "reference/ReferencePredecessorLists.h"
+
+namespace tarnel::reference {
+
+namespace {
+
+bool isReady(Project& project, const Row& row, const PlacedTasks& placed)
+{
+    for (auto n : predecessorClosure(project, row.no))
+        if (!placed.firstWithNo(n))
+            return false;
+    for (const auto& child : row.children)
+        if (!placed.contains(*child))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::set<std::int64_t> predecessorClosure(Project& project, std::int64_t n)
+{
+    auto& memo = project.tracedRowNoToPrevMap;
+    if (const auto found = memo.find(n); found != memo.end())
+        return found->second;
+    if (n > std::int64_t(project.noToRowMap.size()))
+        return {};
+    memo[n] = {};
+    std::set<std::int64_t> result;
+    const auto task = project.noToRowMap.find(n);
+    if (task != project.noToRowMap.end() && !task->second->prevTasks.empty()) {
+        for (auto p : readPrevNumbers(task->second->prevTasks)) {
+            if (p == 0)
+                continue;
+            result.insert(p);
+            const auto reached = predecessorClosure(project, p);
+            result.insert(reached.begin(), reached.end());
+        }
+    }
+    memo[n] = result;
+    return result;
+}
+
+void placeAll(Project& project, const PlaceTask& place)
+{
+    PlacedTasks placed;
+    std::vector<Row*> pending;
+    forEachDepthFirst(project.rows, [&](Row& row) {
+        if (!row.prevTasks.empty() || !row.children.empty())
+            pending.push_back(&row);
+        else if (place(row, placed))
+            placed.add(row);
+    });
+
+    rebuildNoToRowMap(project);
+    project.tracedRowNoToPrevMap.clear();
+    while (!pending.empty()) {
+        std::vector<Row*> next;
+        for (Row* row : pending) {
+            const bool ready = isReady(project, *row, placed);
+            if (diagnosticsEnabled())
+                diag(std::to_string(row->no) + (ready ? ":::true" : ":::false"));
+            if (!ready)
+                next.push_back(row);
+            else if (place(*row, placed))
+                placed.add(*row);
+        }
+        if (next.size() == pending.size())
+            break;
+        pending = std::move(next);
+    }
+}
+
+void recalculate(Project& project)
+{
+    project.projEndDate.reset();
+    project.projPredictEndDate.reset();
+    project.projPredictEndTime = 0;
+    project.currentKeyRows.clear();
+    clearComputedFields(project.rows);
+    plannedSchedule(project, placeAll);
+    forecast(project, placeAll);
+    NoToRowMap numberMap;
+    std::int64_t highest = 0;
+    buildNumberMap(project.rows, numberMap, highest);
+    RowToNoMap taskNumberMap;
+    buildTaskNumberMap(project.rows, taskNumberMap);
+    project.tracedRowNoToPrevMap.clear();
+    rewritePrevTasks(project.rows, numberMap, taskNumberMap);
+    checkPrevTasks(project, project.rows);
+    keyRoute(project.currentKeyRows, numberMap);
+    diag("calc finished");
+}
+
+} // namespace tarnel::reference
