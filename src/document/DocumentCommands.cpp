@@ -34,11 +34,11 @@ std::string DocumentCommands::defaultFileName() const
 {
     const LocalTime now = m_clock.now();
     const std::chrono::year_month_day ymd{now.day};
-    const auto millis = now.timeOfDay.count();
+    const auto millis = static_cast<long long>(now.timeOfDay.count());
     char text[64];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u_%02lld%02lld%02lld%03lld.trl", int(ymd.year()),
                   unsigned(ymd.month()), unsigned(ymd.day()), millis / 3'600'000LL,
-                  millis / 60'000 % 60, millis / 1000 % 60, millis % 1000);
+                  millis / 60'000LL % 60, millis / 1000 % 60, millis % 1000);
     return text;
 }
 

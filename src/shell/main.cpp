@@ -1,4 +1,6 @@
-// Starts Tarnel: the main window, in the user's language.
+// Starts Tarnel: a headless mode when the arguments ask for one, otherwise the main window, in the
+// user's language.
+#include "document/CommandLine.h"
 #include "engine/Diagnostics.h"
 #include "shell/MainWC.h"
 
@@ -7,11 +9,21 @@
 #include <QLoggingCategory>
 #include <QTranslator>
 
+#include <iostream>
+#include <string>
+#include <vector>
+
 // Off by default so a large project never floods the terminal: QT_LOGGING_RULES="tarnel.diag=true".
 Q_LOGGING_CATEGORY(lcDiag, "tarnel.diag", QtWarningMsg)
 
 int main(int argc, char* argv[])
 {
+    // Before any window system is touched, so that these modes run without a display.
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const tarnel::SystemClock clock;
+    if (const auto status = tarnel::runCommandLine(args, std::cout, std::cerr, clock))
+        return *status;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tarnel");
 

@@ -1,11 +1,13 @@
 // New, open, save, save as, save as new and revert, driven through a scripted user interface.
 #include "document/DocumentCommands.h"
 
-#include "DocumentFixtures.h"
+#include "TestSupport.h"
 #include "FakeDocumentUi.h"
 #include "document/StorageObject.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace tarnel {
 namespace {
@@ -22,7 +24,7 @@ std::string fiveTasks()
 
 struct CommandsTest : ::testing::Test {
     test::TempFolder folder;
-    test::FixedClock clock;
+    test::FixedClock clock{test::day("2024/03/01"), std::chrono::milliseconds{34'205'120}};
     FakeDocumentUi ui;
     ProjectDocument document;
     DocumentCommands commands{document, ui, clock};
@@ -59,11 +61,11 @@ TEST_F(CommandsTest, StatesOfUnsavedChangesAndTitle)
     EXPECT_EQ(ui.title, "Tarnel - 未命名.trl（未保存）");
     EXPECT_TRUE(document.unsavedChanges);
 
-    ui.panelAnswers.push_back(FakeDocumentUi::chosen(folder.file("plan.trl")));
+    ui.panelAnswers.push_back(FakeDocumentUi::chosen((folder / "plan.trl").string()));
     commands.save();
     EXPECT_EQ(ui.title, "Tarnel - plan.trl");
     EXPECT_FALSE(document.unsavedChanges);
-    EXPECT_EQ(document.savedFileUrl, folder.file("plan.trl"));
+    EXPECT_EQ(document.savedFileUrl, (folder / "plan.trl").string());
 
     markUnsaved(document, ui);
     EXPECT_EQ(ui.title, "Tarnel - plan.trl（未保存）");
@@ -96,7 +98,7 @@ TEST_F(CommandsTest, NewAsksFirstWhenThereAreUnsavedChanges)
 
 TEST_F(CommandsTest, OpenReadsTasksAsStored)
 {
-    const auto path = folder.write("plan.trl", fiveTasks());
+    const auto path = test::writeFile(folder, "plan.trl", fiveTasks());
     ui.panelAnswers.push_back(FakeDocumentUi::chosen(path));
     commands.open();
     EXPECT_EQ(names(), (std::vector<std::string>{"one", "two", "five", "three", "four"}));
@@ -122,12 +124,12 @@ TEST_F(CommandsTest, FailedOpenKeepsTheOpenProject)
     };
     const Case cases[] = {
         {"no location", "", "alert 无法打开文件"},
-        {"missing file", folder.file("gone.trl"), "alert 打开文件失败："},
-        {"not JSON", folder.write("text.trl", "plain text"), "alert 打开文件失败："},
-        {"missing key", folder.write("nokey.trl", "{\"rows\":[]}"), "alert 打开文件失败："},
+        {"missing file", (folder / "gone.trl").string(), "alert 打开文件失败："},
+        {"not JSON", test::writeFile(folder, "text.trl", "plain text"), "alert 打开文件失败："},
+        {"missing key", test::writeFile(folder, "nokey.trl", "{\"rows\":[]}"), "alert 打开文件失败："},
     };
     addTask("mine");
-    document.savedFileUrl = folder.file("mine.trl");
+    document.savedFileUrl = (folder / "mine.trl").string();
     document.fileName = "mine.trl";
     document.fileStatus = "（未保存）";
     document.unsavedChanges = true;
@@ -139,7 +141,7 @@ TEST_F(CommandsTest, FailedOpenKeepsTheOpenProject)
         commands.open();
         EXPECT_EQ(ui.shown.back().rfind(c.message, 0), 0u) << ui.shown.back();
         EXPECT_EQ(names(), std::vector<std::string>{"mine"});
-        EXPECT_EQ(document.savedFileUrl, folder.file("mine.trl"));
+        EXPECT_EQ(document.savedFileUrl, (folder / "mine.trl").string());
         EXPECT_EQ(document.fileName, "mine.trl");
         EXPECT_EQ(document.fileStatus, "（未保存）");
         EXPECT_EQ(document.fileUuid, "ORIGINAL");
@@ -165,10 +167,10 @@ TEST_F(CommandsTest, CancelledPanelsAndRefusalsChangeNothing)
 TEST_F(CommandsTest, SaveProposesATimeStampedNameAndWritesTheFile)
 {
     addTask("mine");
-    ui.panelAnswers.push_back(FakeDocumentUi::chosen(folder.file("2024-03-01_093005120.trl")));
+    ui.panelAnswers.push_back(FakeDocumentUi::chosen((folder / "2024-03-01_093005120.trl").string()));
     commands.save();
     EXPECT_EQ(ui.shown.front(), "save 保存当前项目到文件 2024-03-01_093005120.trl .trl");
-    const auto read = readStorageObject(test::contentsOf(folder.file("2024-03-01_093005120.trl")));
+    const auto read = readStorageObject(test::readText((folder / "2024-03-01_093005120.trl").string()));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->rows[0]->task, "mine");
     EXPECT_EQ(read->fileUuid, "ORIGINAL");
@@ -177,15 +179,15 @@ TEST_F(CommandsTest, SaveProposesATimeStampedNameAndWritesTheFile)
     document.project.rows[0]->task = "renamed";
     commands.save();
     EXPECT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(readStorageObject(test::contentsOf(*document.savedFileUrl))->rows[0]->task, "renamed");
+    EXPECT_EQ(readStorageObject(test::readText(*document.savedFileUrl))->rows[0]->task, "renamed");
 }
 
 TEST_F(CommandsTest, FailedWriteForgetsTheLocationButKeepsTasksAndFlag)
 {
     struct Case { const char* name; std::string path; double days; };
     const Case cases[] = {
-        {"folder missing", folder.file("missing/plan.trl"), 1},
-        {"duration not a number", folder.file("plan.trl"), std::nan("")},
+        {"folder missing", (folder / "missing/plan.trl").string(), 1},
+        {"duration not a number", (folder / "plan.trl").string(), std::nan("")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,15 +213,15 @@ TEST_F(CommandsTest, FailedWriteForgetsTheLocationButKeepsTasksAndFlag)
 
 TEST_F(CommandsTest, SaveAsNewGivesNewIdentitiesAndLeavesTheOldFile)
 {
-    const auto original = folder.write("plan.trl", fiveTasks());
+    const auto original = test::writeFile(folder, "plan.trl", fiveTasks());
     ui.panelAnswers.push_back(FakeDocumentUi::chosen(original));
     commands.open();
-    ui.panelAnswers.push_back(FakeDocumentUi::chosen(folder.file("copy.trl")));
+    ui.panelAnswers.push_back(FakeDocumentUi::chosen((folder / "copy.trl").string()));
     commands.saveAsNew();
 
-    EXPECT_EQ(test::contentsOf(original), fiveTasks());
+    EXPECT_EQ(test::readText(original), fiveTasks());
     const auto before = readStorageObject(fiveTasks());
-    const auto copy = readStorageObject(test::contentsOf(folder.file("copy.trl")));
+    const auto copy = readStorageObject(test::readText((folder / "copy.trl").string()));
     ASSERT_TRUE(copy);
     EXPECT_NE(copy->fileUuid, before->fileUuid);
     std::vector<std::string> oldIds, newIds;
@@ -236,7 +238,7 @@ TEST_F(CommandsTest, RevertRereadsTheFileWithoutAsking)
     commands.revert();
     EXPECT_EQ(ui.shown.back(), "alert 请先打开文件");
 
-    const auto path = folder.write("plan.trl", fiveTasks());
+    const auto path = test::writeFile(folder, "plan.trl", fiveTasks());
     ui.panelAnswers.push_back(FakeDocumentUi::chosen(path));
     commands.open();
     document.project.rows[0]->task = "edited";
@@ -250,7 +252,7 @@ TEST_F(CommandsTest, RevertRereadsTheFileWithoutAsking)
     // The file went bad meanwhile: the edits stay.
     document.project.rows[0]->task = "edited again";
     markUnsaved(document, ui);
-    folder.write("plan.trl", "{");
+    test::writeFile(folder, "plan.trl", "{");
     commands.revert();
     EXPECT_EQ(document.project.rows[0]->task, "edited again");
     EXPECT_TRUE(document.unsavedChanges);
@@ -259,8 +261,8 @@ TEST_F(CommandsTest, RevertRereadsTheFileWithoutAsking)
 
 TEST_F(CommandsTest, HandedOverFilesOpenOnlyTheFirstAfterAsking)
 {
-    const auto first = folder.write("first.trl", fiveTasks());
-    const auto second = folder.write("second.trl", test::projectJson(""));
+    const auto first = test::writeFile(folder, "first.trl", fiveTasks());
+    const auto second = test::writeFile(folder, "second.trl", test::projectJson(""));
     document.unsavedChanges = true;
     commands.openHandedOverFiles({first, second});
     EXPECT_EQ(ui.shown.back(), "confirm 您当前的项目计划已经修改，您确定放弃保存、并打开新的文件吗？");

@@ -1,13 +1,15 @@
 // Merging another project file: matching by identity, adding at the read place, the markers.
 #include "document/Merge.h"
 
-#include "DocumentFixtures.h"
+#include "TestSupport.h"
 #include "FakeDocumentUi.h"
 #include "document/DocumentCommands.h"
 #include "document/StorageObject.h"
 #include "engine/PredecessorLists.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace tarnel {
 namespace {
@@ -24,14 +26,14 @@ std::string baseFile()
 
 struct MergeTest : ::testing::Test {
     test::TempFolder folder;
-    test::FixedClock clock;
+    test::FixedClock clock{test::day("2024/03/01"), std::chrono::milliseconds{34'205'120}};
     FakeDocumentUi ui;
     ProjectDocument document;
 
     void open(const std::string& text)
     {
         DocumentCommands commands(document, ui, clock);
-        ui.panelAnswers.push_back(FakeDocumentUi::chosen(folder.write("open.trl", text)));
+        ui.panelAnswers.push_back(FakeDocumentUi::chosen(test::writeFile(folder, "open.trl", text)));
         commands.open();
         ui.shown.clear();
         ui.recalculationRequests.clear();
@@ -39,7 +41,7 @@ struct MergeTest : ::testing::Test {
 
     void merge(const std::string& text)
     {
-        ui.panelAnswers.push_back(FakeDocumentUi::chosen(folder.write("other.trl", text)));
+        ui.panelAnswers.push_back(FakeDocumentUi::chosen(test::writeFile(folder, "other.trl", text)));
         ui.confirmAnswers.push_back(true);
         mergeOtherTrl(document, ui);
     }
@@ -126,12 +128,12 @@ TEST_F(MergeTest, ErrorsAndRefusalsChangeNothing)
 {
     open(baseFile());
     const auto before = outline();
-    ui.panelAnswers.push_back(FakeDocumentUi::chosen(folder.write("bad.trl", "[1,2]")));
+    ui.panelAnswers.push_back(FakeDocumentUi::chosen(test::writeFile(folder, "bad.trl", "[1,2]")));
     ui.confirmAnswers.push_back(true);
     mergeOtherTrl(document, ui);
     EXPECT_EQ(ui.shown.back().rfind("alert 打开文件失败：", 0), 0u);
 
-    ui.panelAnswers.push_back(FakeDocumentUi::chosen(folder.write("other.trl", test::projectJson(""))));
+    ui.panelAnswers.push_back(FakeDocumentUi::chosen(test::writeFile(folder, "other.trl", test::projectJson(""))));
     mergeOtherTrl(document, ui);   // the notice is refused
 
     document.unsavedChanges = true;

@@ -1,0 +1,24 @@
+// Moving whole files between disk and memory. Writing replaces a file only once the new content
+// is complete on disk, so a failed write never costs the user the old file.
+#pragma once
+
+#include "document/Error.h"
+
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tarnel {
+
+// The whole content of a regular file; CannotRead with the system's description otherwise.
+[[nodiscard]] std::expected<std::string, Error> readWholeFile(const std::filesystem::path& path);
+
+// Writes bytes to a temporary file in the target's folder, flushes it to disk and renames it over
+// the target, keeping the target's permissions; through a symbolic link the file it points to is
+// replaced. On failure the temporary file is removed, the target is as it was, and the error is
+// CannotWrite with the system's description.
+[[nodiscard]] std::expected<void, Error> writeFileAtomically(const std::filesystem::path& path,
+                                                             std::string_view bytes);
+
+} // namespace tarnel

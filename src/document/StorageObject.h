@@ -1,0 +1,45 @@
+// The project file: its root record, reading it from JSON text and writing a project as that text.
+#pragma once
+
+#include "document/Error.h"
+#include "engine/Calendar.h"
+#include "engine/Project.h"
+#include "engine/Row.h"
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarnel {
+
+// The version every file is written with; reading accepts any text.
+inline constexpr std::string_view currentFileTypeVersion = "3.0.0";
+
+// Tasks nest at most this many levels; a deeper file is a read error.
+inline constexpr std::size_t maxTaskLevels = 1000;
+
+// The root record as read, before the normalisation that makes it a project: dates are still the
+// text of the file, and tasks may lack identities.
+struct StorageObject {
+    std::optional<std::string> fileUuid;               // absent when the file has none or ""
+    std::string fileTypeVersion;
+    RowList rows;                                      // parents not linked yet
+    std::string projStartDate;
+    std::string myStartDate;
+    std::optional<std::string> projPlanningEndDate;
+    DayMap holidayMap;
+    DayMap dayOnMap;
+};
+
+// Reads the bytes of a project file. Nothing of a file with an error is used: the error names the
+// byte where the text stops being JSON, the missing key, or the key with the wrong type and the
+// task that holds it.
+[[nodiscard]] std::expected<StorageObject, Error> readStorageObject(std::string_view bytes);
+
+// The file text of a project with the given file identity. Absent dates are written as "".
+// Fails with NotFinite when a number of a task is infinite or not a number.
+[[nodiscard]] std::expected<std::string, Error> writeStorageObject(const Project& project,
+                                                                   std::string_view fileUuid);
+
+} // namespace tarnel

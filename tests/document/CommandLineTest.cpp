@@ -1,0 +1,167 @@
+// The headless modes, run through the function main() calls.
+#include "document/CommandLine.h"
+
+#include "document/StorageObject.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <sstream>
+
+namespace tarnel {
+namespace {
+
+using test::addChild;
+using test::day;
+using test::task;
+
+struct Outcome {
+    std::optional<int> status;
+    std::string out;
+    std::string err;
+};
+
+Outcome run(const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const test::FixedClock clock(day("2024/06/15"));
+    const auto status = runCommandLine(args, out, err, clock);
+    return {status, out.str(), err.str()};
+}
+
+// A project file with a task, its subtask and a second task.
+std::string projectFile()
+{
+    Project project;
+    Row& a = *project.rows.emplace_back(task(1, "设计"));
+    a.days = 2;
+    addChild(a, task(2, "评审")).days = 1;
+    project.rows.emplace_back(task(3, "实现 & 测试"))->prevTasks = "1";
+    project.projStartDate = day("2024/03/04");
+    return *writeStorageObject(project, "F");
+}
+
+constexpr const char* usage =
+    "用法：tarnel --export-xls OUT.xls FILE.trl 或 tarnel --schedule-json FILE.trl\n";
+
+TEST(CommandLine, LeavesOtherArgumentsToTheWindow)
+{
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {}, {"plan.trl"}, {"-platform", "offscreen"}, {"plan.trl", "--schedule-json"}}) {
+        const Outcome result = run(args);
+        EXPECT_FALSE(result.status.has_value());
+        EXPECT_EQ(result.out + result.err, "");
+    }
+}
+
+TEST(CommandLine, WrongArgumentCountsPrintTheUsage)
+{
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--export-xls"},
+             {"--export-xls", "out.xls"},
+             {"--export-xls", "out.xls", "plan.trl", "more"},
+             {"--schedule-json"},
+             {"--schedule-json", "plan.trl", "more"}}) {
+        SCOPED_TRACE(args.size());
+        const Outcome result = run(args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, usage);
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST(CommandLine, AFileThatDoesNotOpenFailsWithOneLine)
+{
+    const test::TempFolder folder;
+    test::writeText(folder / "broken.trl", "{\"rows\":");
+    test::writeText(folder / "incomplete.trl", "{}");
+    struct Case { std::string file; std::string message; };
+    const Case cases[] = {
+        {(folder / "missing.trl").string(),
+         "无法读取“" + (folder / "missing.trl").string() + "”：No such file or directory"},
+        {(folder / "broken.trl").string(), "不是有效的 JSON：第 9 个字节处的内容不是有效的值"},
+        {(folder / "incomplete.trl").string(), "项目文件缺少键“fileTypeVersion”"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        for (const auto& args : std::vector<std::vector<std::string>>{
+                 {"--schedule-json", c.file}, {"--export-xls", (folder / "out.xls").string(), c.file}}) {
+            const Outcome result = run(args);
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.err, "打开文件失败：" + c.message + "\n");
+            EXPECT_EQ(result.out, "");
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.xls"));
+}
+
+TEST(CommandLine, ExportsTheProjectAsTheSpreadsheet)
+{
+    const test::TempFolder folder;
+    test::writeText(folder / "plan.trl", projectFile());
+    test::writeText(folder / "plan.xls", "old export");
+    const Outcome result = run({"--export-xls", (folder / "plan.xls").string(), (folder / "plan.trl").string()});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out + result.err, "");
+    const std::string text = test::readText(folder / "plan.xls");
+    EXPECT_TRUE(text.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"));
+    EXPECT_TRUE(text.ends_with("</Workbook>"));
+    EXPECT_NE(text.find(R"(<Cell ss:Index="2" ss:MergeAcross="1"><Data ss:Type="String">设计<)"),
+              std::string::npos);
+    EXPECT_NE(text.find(R"(<Cell ss:Index="3" ss:MergeAcross="0"><Data ss:Type="String">评审<)"),
+              std::string::npos);
+    EXPECT_NE(text.find(">实现 &amp; 测试<"), std::string::npos);
+}
+
+TEST(CommandLine, AnExportThatCannotBeWrittenFails)
+{
+    const test::TempFolder folder;
+    test::writeText(folder / "plan.trl", projectFile());
+    const auto target = folder / "missing" / "plan.xls";
+    const Outcome result = run({"--export-xls", target.string(), (folder / "plan.trl").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "导出失败：无法写入“" + target.string() + "”：No such file or directory\n");
+}
+
+TEST(CommandLine, PrintsTheScheduleAsOneJsonObject)
+{
+    const test::TempFolder folder;
+    test::writeText(folder / "plan.trl", projectFile());
+    const Outcome result = run({"--schedule-json", (folder / "plan.trl").string()});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    ASSERT_TRUE(result.out.ends_with("}\n"));
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
+
+    rapidjson::Document json;
+    json.Parse(result.out.c_str());
+    ASSERT_FALSE(json.HasParseError());
+    ASSERT_TRUE(json.IsObject());
+    EXPECT_TRUE(json["projPredictEndTime"].IsNumber());
+    EXPECT_TRUE(json["currentKeyRows"].IsArray());
+    const auto& rows = json["rows"];
+    ASSERT_TRUE(rows.IsArray());
+    ASSERT_EQ(rows.Size(), 3u);
+    const char* names[] = {"设计", "评审", "实现 & 测试"};
+    const int levels[] = {0, 1, 0};
+    for (rapidjson::SizeType i = 0; i < rows.Size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& row = rows[i];
+        EXPECT_EQ(row["no"].GetInt64(), std::int64_t(i) + 1);
+        EXPECT_STREQ(row["task"].GetString(), names[i]);
+        EXPECT_EQ(row["level"].GetInt(), levels[i]);
+        EXPECT_TRUE(row["prevTasks"].IsString());
+        EXPECT_TRUE(row["isOnKeyRoute"].IsBool());
+        for (const char* key : {"days", "calendarDays", "planningRealStartTime", "planningRealEndTime",
+                                "actualDelayDays", "predictDays", "predictCalendarDays",
+                                "predictStartTime", "predictEndTime"})
+            EXPECT_TRUE(row.HasMember(key) && row[key].IsNumber()) << key;
+        for (const auto& member : row.GetObject())
+            EXPECT_FALSE(member.value.IsNull()) << member.name.GetString();
+    }
+}
+
+} // namespace
+} // namespace tarnel

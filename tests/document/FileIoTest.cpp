@@ -1,0 +1,117 @@
+// Whole-file reads, and writes that leave the old file whole when they fail.
+#include "document/FileIo.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace tarnel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The names in a folder, so that a test sees a temporary file left behind.
+std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(FileIo, ReadsWholeFilesAndNamesWhatCannotBeRead)
+{
+    const test::TempFolder folder;
+    const std::string bytes("a\0b 中\xFF", 8);
+    test::writeText(folder / "plain", bytes);
+    EXPECT_EQ(readWholeFile(folder / "plain").value_or(""), bytes);
+
+    const auto missing = readWholeFile(folder / "missing.trl");
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_EQ(missing.error().code, Error::Code::CannotRead);
+    EXPECT_EQ(missing.error().message,
+              "无法读取“" + (folder / "missing.trl").string() + "”：No such file or directory");
+
+    const auto directory = readWholeFile(folder.path());
+    ASSERT_FALSE(directory.has_value());
+    EXPECT_EQ(directory.error().message, "无法读取“" + folder.path().string() + "”：不是普通文件");
+
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(readWholeFile(folder / "pipe").has_value());
+}
+
+TEST(FileIo, WritesANewFileAndReplacesAnOldOneKeepingItsPermissions)
+{
+    const test::TempFolder folder;
+    const fs::path target = folder / "plan.xls";
+    ASSERT_TRUE(writeFileAtomically(target, "first").has_value());
+    EXPECT_EQ(test::readText(target), "first");
+
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(writeFileAtomically(target, "second").has_value());
+    EXPECT_EQ(test::readText(target), "second");
+    EXPECT_EQ(fs::status(target).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"plan.xls"}));
+}
+
+TEST(FileIo, WritingThroughALinkReplacesTheFileItPointsTo)
+{
+    const test::TempFolder folder;
+    test::writeText(folder / "real.trl", "old");
+    fs::create_symlink("real.trl", folder / "link.trl");
+    ASSERT_TRUE(writeFileAtomically(folder / "link.trl", "new").has_value());
+    EXPECT_TRUE(fs::is_symlink(folder / "link.trl"));
+    EXPECT_EQ(test::readText(folder / "real.trl"), "new");
+}
+
+TEST(FileIo, FailedWritesLeaveNoTemporaryFile)
+{
+    const test::TempFolder folder;
+    // The folder does not exist: nothing can be created.
+    auto written = writeFileAtomically(folder / "missing" / "plan.xls", "text");
+    ASSERT_FALSE(written.has_value());
+    EXPECT_EQ(written.error().code, Error::Code::CannotWrite);
+    EXPECT_EQ(written.error().message, "无法写入“" + (folder / "missing" / "plan.xls").string()
+                                           + "”：No such file or directory");
+
+    // The rename fails: the target is a folder, which stays as it was.
+    fs::create_directory(folder / "taken.xls");
+    written = writeFileAtomically(folder / "taken.xls", "text");
+    ASSERT_FALSE(written.has_value());
+    EXPECT_EQ(written.error().code, Error::Code::CannotWrite);
+    EXPECT_TRUE(fs::is_directory(folder / "taken.xls"));
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"taken.xls"}));
+}
+
+// A write that stops part way, as on a full disk: the file-size limit makes write() fail.
+TEST(FileIo, AWriteThatFailsPartWayLeavesTheOldFileWhole)
+{
+    const test::TempFolder folder;
+    const fs::path target = folder / "plan.trl";
+    const std::string old(3000, 'o');
+    test::writeText(target, old);
+
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    rlimit limit = oldLimit;
+    limit.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto written = writeFileAtomically(target, std::string(5000, 'n'));
+    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldSignal);
+
+    ASSERT_FALSE(written.has_value());
+    EXPECT_EQ(written.error().message, "无法写入“" + target.string() + "”：File too large");
+    EXPECT_EQ(test::readText(target), old);
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"plan.trl"}));
+}
+
+} // namespace
+} // namespace tarnel

@@ -1,0 +1,72 @@
+// The computed schedule as JSON.
+#include "document/ScheduleJson.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tarnel {
+namespace {
+
+using test::addChild;
+using test::task;
+
+Project scheduledProject()
+{
+    Project project;
+    Row& a = *project.rows.emplace_back(task(1, "A"));
+    a.days = 2;
+    a.calendarDays = 2;
+    a.planningRealStartDate = "2024/03/04";
+    a.planningRealEndDate = "2024/03/05";
+    a.planningRealEndTime = 1;
+    a.predictDays = 2;
+    a.predictCalendarDays = 2;
+    a.predictStartDate = "2024/03/04";
+    a.predictEndDate = "2024/03/05";
+    a.isOnKeyRoute = true;
+    addChild(a, task(2, "B")).prevTasks = "1";
+    project.projEndDate = "2024/03/05";
+    project.projPredictEndTime = 1;
+    project.currentKeyRows = {&a};
+    return project;
+}
+
+TEST(ScheduleJson, WritesResultsAndEveryComputedFieldDepthFirstLeavingOutAbsentValues)
+{
+    Project project = scheduledProject();
+    const auto text = scheduleJson(project);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text,
+              R"({"projEndDate":"2024/03/05","projPredictEndTime":1,"currentKeyRows":[1],"rows":[)"
+              R"({"no":1,"task":"A","days":2,"prevTasks":"","calendarDays":2,)"
+              R"("planningRealStartDate":"2024/03/04","planningRealEndDate":"2024/03/05",)"
+              R"("planningRealStartTime":0,"planningRealEndTime":1,"level":0,"actualDelayDays":0,)"
+              R"("predictDays":2,"predictCalendarDays":2,"predictStartDate":"2024/03/04",)"
+              R"("predictEndDate":"2024/03/05","predictStartTime":0,"predictEndTime":1,)"
+              R"("isOnKeyRoute":true},)"
+              R"({"no":2,"task":"B","days":0,"prevTasks":"1","calendarDays":0,)"
+              R"("planningRealStartTime":0,"planningRealEndTime":0,"level":1,"actualDelayDays":0,)"
+              R"("predictDays":0,"predictCalendarDays":0,"predictStartTime":0,"predictEndTime":1,)"
+              R"("isOnKeyRoute":false}]})");
+}
+
+TEST(ScheduleJson, FailsOnANumberThatIsNotFinite)
+{
+    Project project = scheduledProject();
+    project.rows[0]->children[0]->predictDays = INFINITY;
+    auto text = scheduleJson(project);
+    ASSERT_FALSE(text.has_value());
+    EXPECT_EQ(text.error().code, Error::Code::NotFinite);
+    EXPECT_EQ(text.error().message, "任务 2 的“predictDays”不是有限的数值，无法写成 JSON");
+
+    project.projPredictEndTime = NAN;
+    text = scheduleJson(project);
+    ASSERT_FALSE(text.has_value());
+    EXPECT_EQ(text.error().message, "项目的“projPredictEndTime”不是有限的数值，无法写成 JSON");
+}
+
+} // namespace
+} // namespace tarnel
