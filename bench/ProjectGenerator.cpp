@@ -192,4 +192,37 @@ Project generateProject(std::size_t taskCount, std::uint64_t seed)
     return Generator(taskCount, seed).run();
 }
 
+Project generateReverseChain(std::size_t taskCount)
+{
+    Project project;
+    project.projStartDate = projectStart;
+    project.myStartDate = projectStart;
+    project.projPlanningEndDate = projectStart + days{180};
+    for (std::size_t k = 1; k <= taskCount; ++k) {
+        auto row = std::make_unique<Row>();
+        row->no = std::int64_t(k);
+        row->task = "任务 " + std::to_string(k);
+        row->days = double(1 + k % 5);
+        if (k < taskCount)
+            row->prevTasks = std::to_string(k + 1);
+        project.rows.push_back(std::move(row));
+    }
+    rebuildNoToRowMap(project);
+    return project;
+}
+
+Project generateCycles(std::size_t taskCount, std::uint64_t seed)
+{
+    Project project = generateProject(taskCount, seed);
+    Random random(seed + 1);
+    const auto count = std::int64_t(taskCount);
+    forEachDepthFirst(project.rows, [&](Row& row) {
+        if (row.children.empty() && random.chance(0.5)) {
+            const auto later = std::min(count, row.no + random.between(1, 8));
+            row.prevTasks += (row.prevTasks.empty() ? "" : ",") + std::to_string(later);
+        }
+    });
+    return project;
+}
+
 } // namespace tarnel

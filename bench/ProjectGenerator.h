@@ -15,4 +15,12 @@ namespace tarnel {
 // the form a recalculation leaves them (checked, inherited by subtasks, ascending).
 Project generateProject(std::size_t taskCount, std::uint64_t seed);
 
+// A chain of top-level tasks in which each task waits for the one after it, so the tasks come
+// in the opposite order of their dependencies: the plain sweeps would need one sweep per task.
+Project generateReverseChain(std::size_t taskCount);
+
+// A realistic project whose tasks also name tasks further down, so that predecessor lists close
+// loops everywhere and the check has to break them.
+Project generateCycles(std::size_t taskCount, std::uint64_t seed);
+
 } // namespace tarnel

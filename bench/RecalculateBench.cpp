@@ -1,4 +1,4 @@
-// Recalculating whole generated projects of growing size.
+// Recalculating generated projects of growing size, realistic and worst cases.
 #include "ProjectGenerator.h"
 
 #include "engine/Recalculate.h"
@@ -9,15 +9,43 @@ namespace {
 
 using namespace tarnel;
 
-void recalculateProject(benchmark::State& state)
+std::vector<std::string> listsOf(const Project& project)
 {
-    auto project = generateProject(std::size_t(state.range(0)), 20240108);
-    for (auto _ : state)
+    std::vector<std::string> lists;
+    forEachDepthFirst(project.rows, [&](Row& row) { lists.push_back(row.prevTasks); });
+    return lists;
+}
+
+// Every iteration starts from the generated lists: a recalculation rewrites them, and a project
+// full of loops would otherwise be measured without its loops after the first run.
+void recalculateFresh(benchmark::State& state, Project project)
+{
+    const auto lists = listsOf(project);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::size_t k = 0;
+        forEachDepthFirst(project.rows, [&](Row& row) { row.prevTasks = lists[k++]; });
+        state.ResumeTiming();
         recalculate(project);
+    }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(recalculateProject)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
-// Far slower while the predecessor check is quadratic: one iteration, run on its own.
-BENCHMARK(recalculateProject)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void recalculateRealistic(benchmark::State& state)
+{
+    recalculateFresh(state, generateProject(std::size_t(state.range(0)), 20240108));
+}
+void recalculateReverseChain(benchmark::State& state)
+{
+    recalculateFresh(state, generateReverseChain(std::size_t(state.range(0))));
+}
+void recalculateCycles(benchmark::State& state)
+{
+    recalculateFresh(state, generateCycles(std::size_t(state.range(0)), 20240108));
+}
+
+BENCHMARK(recalculateRealistic)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(recalculateReverseChain)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(recalculateCycles)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -44,6 +44,13 @@ std::int64_t weekdaysBefore(Day day)
     return weeks * 5 + std::min<std::int64_t>(rest, 5);
 }
 
+// The day at which weekdaysBefore reaches `index` + 1: the weekday with that running index.
+Day weekdayAt(std::int64_t index)
+{
+    const std::int64_t weeks = floorDiv(index, 5);
+    return Day{std::chrono::days{4 + weeks * 7 + (index - weeks * 5)}};
+}
+
 } // namespace
 
 bool isWeekend(Day day)
@@ -99,6 +106,27 @@ std::int64_t WorkCalendar::workingDaysIn(Day from, Day to) const
            - exceptionsBefore(from);
 }
 
+std::optional<Day> WorkCalendar::nthWorkingDay(Day from, std::int64_t n) const
+{
+    // Most spans hold no holiday and no extra working day: then it is the n-th weekday.
+    const Day guess = weekdayAt(weekdaysBefore(from) + n - 1);
+    if (guess <= lastDay() && !isDayOff(guess) && workingDaysIn(from, guess) == n)
+        return guess;
+    if (workingDaysIn(from, lastDay()) < n)
+        return std::nullopt;
+    // The first day whose count reaches n.
+    std::int64_t low = 0;
+    std::int64_t high = (lastDay() - from).count();
+    while (low < high) {
+        const std::int64_t mid = low + (high - low) / 2;
+        if (workingDaysIn(from, from + std::chrono::days{mid}) >= n)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return from + std::chrono::days{low};
+}
+
 double addOnesOneByOne(double x, std::int64_t count)
 {
     // Below 2 a single addition may cross zero or several binades: take those one at a time.
@@ -149,20 +177,11 @@ std::optional<WorkSpan> addWorkingDays(const WorkCalendar& calendar, Day start,
 
     Day endDay = previousDay(d);
     if (n > 0) {
-        if (d > lastDay() || calendar.workingDaysIn(d, lastDay()) < n)
+        const auto last = d > lastDay() ? std::nullopt : calendar.nthWorkingDay(d, n);
+        if (!last)
             return std::nullopt;
-        // The n-th working day from d: the first day whose count reaches n.
-        std::int64_t low = 0;
-        std::int64_t high = (lastDay() - d).count();
-        while (low < high) {
-            const std::int64_t mid = low + (high - low) / 2;
-            if (calendar.workingDaysIn(d, d + std::chrono::days{mid}) >= n)
-                high = mid;
-            else
-                low = mid + 1;
-        }
-        endDay = d + std::chrono::days{low};
-        calendarDays = addOnesOneByOne(calendarDays, low + 1 - n);   // one per day off passed
+        endDay = *last;
+        calendarDays = addOnesOneByOne(calendarDays, (endDay - d).count() + 1 - n);   // one per day off
     }
     if (!isInRange(endDay))
         return std::nullopt;

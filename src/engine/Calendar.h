@@ -25,6 +25,8 @@ public:
     bool isDayOff(Day day) const;
     // Working days in [from, to]; 0 when to is before from.
     std::int64_t workingDaysIn(Day from, Day to) const;
+    // The n-th working day at or after `from` (n ≥ 1); none beyond year 9999.
+    std::optional<Day> nthWorkingDay(Day from, std::int64_t n) const;
 
 private:
     // Days whose state differs from their weekday's: -1 for a holiday on a weekday, +1 for an

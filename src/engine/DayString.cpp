@@ -2,7 +2,6 @@
 #include "engine/DayString.h"
 
 #include <charconv>
-#include <cstdio>
 
 namespace tarnel {
 
@@ -15,10 +14,16 @@ bool isInRange(Day day) { return day >= firstDay() && day <= lastDay(); }
 std::string dayString(Day day)
 {
     const year_month_day ymd{day};
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d/%02u/%02u", int(ymd.year()), unsigned(ymd.month()),
-                  unsigned(ymd.day()));
-    return text;
+    const int y = int(ymd.year());
+    const unsigned m = unsigned(ymd.month());
+    const unsigned d = unsigned(ymd.day());
+    // Written by hand: the schedule writes millions of these on a large project.
+    const char text[10] = {char('0' + y / 1000 % 10), char('0' + y / 100 % 10), char('0' + y / 10 % 10),
+                           char('0' + y % 10),        '/',
+                           char('0' + m / 10),        char('0' + m % 10),
+                           '/',                       char('0' + d / 10),
+                           char('0' + d % 10)};
+    return std::string(text, sizeof text);
 }
 
 namespace {

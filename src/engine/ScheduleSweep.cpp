@@ -65,16 +65,8 @@ Moment endOf(const Row& row, EndFields fields)
 
 void PlacedTasks::add(Row& row)
 {
-    m_rows.insert(&row);
-    m_firstByNo.try_emplace(row.no, &row);
-}
-
-bool PlacedTasks::contains(const Row& row) const { return m_rows.contains(&row); }
-
-Row* PlacedTasks::firstWithNo(std::int64_t n) const
-{
-    const auto found = m_firstByNo.find(n);
-    return found == m_firstByNo.end() ? nullptr : found->second;
+    if (row.no >= 1 && std::size_t(row.no) < m_byNo.size() && !m_byNo[std::size_t(row.no)])
+        m_byNo[std::size_t(row.no)] = &row;
 }
 
 std::optional<Moment> startAt(const HeldStart& start)
@@ -108,7 +100,8 @@ std::optional<Moment> startAfterPredecessors(const Project& project, const Row& 
 
 void placeAll(Project& project, const PlaceTask& place)
 {
-    PlacedTasks placed;
+    assert(hasDepthFirstNumbers(project.rows));
+    PlacedTasks placed(countRows(project.rows));
     std::vector<Row*> pending;
     forEachDepthFirst(project.rows, [&](Row& row) {
         if (!row.prevTasks.empty() || !row.children.empty())
@@ -126,9 +119,10 @@ void placeAll(Project& project, const PlaceTask& place)
     // last of them, or in the same sweep at an earlier position. That order is computed here, and
     // the tasks are placed in it, without running the sweeps.
     const auto count = std::int64_t(project.noToRowMap.size());
-    std::unordered_map<const Row*, std::size_t> positionOf;
+    constexpr auto notPending = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> positionOf(std::size_t(count + 1), notPending);   // by task number
     for (std::size_t k = 0; k < pending.size(); ++k)
-        positionOf.emplace(pending[k], k);
+        positionOf[std::size_t(pending[k]->no)] = k;
     constexpr auto never = std::numeric_limits<std::size_t>::max();
     std::vector<std::int64_t> sweep(pending.size(), 1);
     std::vector<std::size_t> waitingFor(pending.size(), 0);
@@ -150,15 +144,15 @@ void placeAll(Project& project, const PlaceTask& place)
         std::sort(needs.begin(), needs.end());
         needs.erase(std::unique(needs.begin(), needs.end()), needs.end());
         for (const Row* need : needs) {
-            const auto waited = positionOf.find(need);
-            if (waited == positionOf.end()) {
+            const std::size_t waited = positionOf[std::size_t(need->no)];
+            if (waited == notPending) {
                 if (!placed.contains(*need))
                     waitingFor[k] = never;   // could not be placed at collection
                 continue;
             }
             if (waitingFor[k] != never)
                 ++waitingFor[k];
-            waiters[waited->second].push_back(k);
+            waiters[waited].push_back(k);
         }
         if (waitingFor[k] == 0)
             ready.emplace(1, k);

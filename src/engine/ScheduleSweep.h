@@ -9,8 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 namespace tarnel {
 
@@ -51,17 +50,20 @@ std::optional<HeldStart> nearestStart(Row* from, DayTimeFields fields);
 // The end a placed task holds in the given fields.
 Moment endOf(const Row& row, EndFields fields);
 
-// The tasks one schedule has placed so far.
+// The tasks one schedule has placed so far, in a project numbered 1 to taskCount.
 class PlacedTasks {
 public:
+    explicit PlacedTasks(std::size_t taskCount) : m_byNo(taskCount + 1, nullptr) {}
     void add(Row& row);
-    bool contains(const Row& row) const;
+    bool contains(const Row& row) const { return firstWithNo(row.no) == &row; }
     // The first task placed with number n, or null.
-    Row* firstWithNo(std::int64_t n) const;
+    Row* firstWithNo(std::int64_t n) const
+    {
+        return n >= 1 && std::size_t(n) < m_byNo.size() ? m_byNo[std::size_t(n)] : nullptr;
+    }
 
 private:
-    std::unordered_set<const Row*> m_rows;
-    std::unordered_map<std::int64_t, Row*> m_firstByNo;
+    std::vector<Row*> m_byNo;
 };
 
 // A start read from a task's fields. An absent time is set to 0 on its holder, since it is now

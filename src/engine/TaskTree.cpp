@@ -6,23 +6,6 @@
 
 namespace tarnel {
 
-void forEachDepthFirst(const RowList& list, const std::function<void(Row&)>& visit)
-{
-    // Each frame is a list and the index of the next task to visit in it.
-    std::vector<std::pair<const RowList*, std::size_t>> stack{{&list, 0}};
-    while (!stack.empty()) {
-        auto& [current, index] = stack.back();
-        if (index == current->size()) {
-            stack.pop_back();
-            continue;
-        }
-        Row& row = *(*current)[index++];
-        visit(row);
-        if (!row.children.empty())
-            stack.emplace_back(&row.children, 0);
-    }
-}
-
 void linkParents(RowList& list, Row* parent)
 {
     for (auto& row : list)

@@ -4,7 +4,7 @@
 #include "engine/Row.h"
 
 #include <cstdint>
-#include <functional>
+#include <utility>
 #include <unordered_map>
 
 namespace tarnel {
@@ -16,7 +16,23 @@ using RowToNoMap = std::unordered_map<const Row*, std::int64_t>;
 
 // Calls visit for every task in depth-first order (a task before its children). No recursion,
 // so a deep tree cannot exhaust the stack.
-void forEachDepthFirst(const RowList& list, const std::function<void(Row&)>& visit);
+template <typename Visit>
+void forEachDepthFirst(const RowList& list, Visit&& visit)
+{
+    // Each frame is a list and the index of the next task to visit in it.
+    std::vector<std::pair<const RowList*, std::size_t>> stack{{&list, 0}};
+    while (!stack.empty()) {
+        auto& [current, index] = stack.back();
+        if (index == current->size()) {
+            stack.pop_back();
+            continue;
+        }
+        Row& row = *(*current)[index++];
+        visit(row);
+        if (!row.children.empty())
+            stack.emplace_back(&row.children, 0);
+    }
+}
 
 void linkParents(RowList& list, Row* parent);
 void renumber(RowList& list, std::int64_t& counter);

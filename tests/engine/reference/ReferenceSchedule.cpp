@@ -50,7 +50,7 @@ std::set<std::int64_t> predecessorClosure(Project& project, std::int64_t n)
 
 void placeAll(Project& project, const PlaceTask& place)
 {
-    PlacedTasks placed;
+    PlacedTasks placed(countRows(project.rows));
     std::vector<Row*> pending;
     forEachDepthFirst(project.rows, [&](Row& row) {
         if (!row.prevTasks.empty() || !row.children.empty())
