@@ -46,6 +46,7 @@ public:
         return m_document.Double(number);
     }
 
+    // The rest as the document takes them; the numeric ones only complete the reader's interface.
     bool Null() { return m_document.Null(); }
     bool Bool(bool value) { return m_document.Bool(value); }
     bool Int(int value) { return m_document.Int(value); }
@@ -113,7 +114,8 @@ std::string_view syntaxProblem(rapidjson::ParseErrorCode code)
 Error notJson(std::size_t offset, std::string_view problem)
 {
     return {Error::Code::NotJson,
-            "不是有效的 JSON：第 " + std::to_string(offset + 1) + " 个字节处" + std::string(problem)};
+            "不是有效的 JSON：第 " + std::to_string(offset + 1) + " 个字节处"
+                + std::string(problem)};
 }
 
 } // namespace

@@ -87,7 +87,8 @@ TEST(CommandLine, AFileThatDoesNotOpenFailsWithOneLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         for (const auto& args : std::vector<std::vector<std::string>>{
-                 {"--schedule-json", c.file}, {"--export-xls", (folder / "out.xls").string(), c.file}}) {
+                 {"--schedule-json", c.file},
+                 {"--export-xls", (folder / "out.xls").string(), c.file}}) {
             const Outcome result = run(args);
             EXPECT_EQ(result.status, 1);
             EXPECT_EQ(result.err, "打开文件失败：" + c.message + "\n");
@@ -102,11 +103,12 @@ TEST(CommandLine, ExportsTheProjectAsTheSpreadsheet)
     const test::TempFolder folder;
     test::writeText(folder / "plan.trl", projectFile());
     test::writeText(folder / "plan.xls", "old export");
-    const Outcome result = run({"--export-xls", (folder / "plan.xls").string(), (folder / "plan.trl").string()});
+    const Outcome result =
+        run({"--export-xls", (folder / "plan.xls").string(), (folder / "plan.trl").string()});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out + result.err, "");
     const std::string text = test::readText(folder / "plan.xls");
-    EXPECT_TRUE(text.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"));
+    EXPECT_TRUE(text.starts_with(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"));
     EXPECT_TRUE(text.ends_with("</Workbook>"));
     EXPECT_NE(text.find(R"(<Cell ss:Index="2" ss:MergeAcross="1"><Data ss:Type="String">设计<)"),
               std::string::npos);
@@ -122,7 +124,8 @@ TEST(CommandLine, AnExportThatCannotBeWrittenFails)
     const auto target = folder / "missing" / "plan.xls";
     const Outcome result = run({"--export-xls", target.string(), (folder / "plan.trl").string()});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "导出失败：无法写入“" + target.string() + "”：No such file or directory\n");
+    EXPECT_EQ(result.err,
+              "导出失败：无法写入“" + target.string() + "”：No such file or directory\n");
 }
 
 TEST(CommandLine, PrintsTheScheduleAsOneJsonObject)
@@ -154,9 +157,10 @@ TEST(CommandLine, PrintsTheScheduleAsOneJsonObject)
         EXPECT_EQ(row["level"].GetInt(), levels[i]);
         EXPECT_TRUE(row["prevTasks"].IsString());
         EXPECT_TRUE(row["isOnKeyRoute"].IsBool());
-        for (const char* key : {"days", "calendarDays", "planningRealStartTime", "planningRealEndTime",
-                                "actualDelayDays", "predictDays", "predictCalendarDays",
-                                "predictStartTime", "predictEndTime"})
+        for (const char* key :
+             {"days", "calendarDays", "planningRealStartTime", "planningRealEndTime",
+              "actualDelayDays", "predictDays", "predictCalendarDays", "predictStartTime",
+              "predictEndTime"})
             EXPECT_TRUE(row.HasMember(key) && row[key].IsNumber()) << key;
         for (const auto& member : row.GetObject())
             EXPECT_FALSE(member.value.IsNull()) << member.name.GetString();

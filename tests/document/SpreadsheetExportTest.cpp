@@ -16,7 +16,8 @@ constexpr std::string_view closing = "    </Table>\n</Worksheet>\n</Workbook>";
 // The texts of one column's data cells, top to bottom.
 std::vector<std::string> column(const std::string& text, int index)
 {
-    const std::string start = "<Cell ss:Index=\"" + std::to_string(index) + "\"><Data ss:Type=\"String\">";
+    const std::string start =
+        "<Cell ss:Index=\"" + std::to_string(index) + "\"><Data ss:Type=\"String\">";
     std::vector<std::string> cells;
     for (auto at = text.find(start); at != std::string::npos; at = text.find(start, at)) {
         at += start.size();

@@ -45,7 +45,10 @@ std::string exact(double value)
 }
 
 std::string exact(const std::optional<double>& value) { return value ? exact(*value) : "absent"; }
-std::string exact(const std::optional<std::string>& value) { return value ? "\"" + *value + "\"" : "absent"; }
+std::string exact(const std::optional<std::string>& value)
+{
+    return value ? "\"" + *value + "\"" : "absent";
+}
 
 // Every stored field of every task, its depth and its parent, in depth-first order; doubles bit
 // for bit.
@@ -144,7 +147,8 @@ TEST(StorageObject, WritesTextAsItIsAndEscapesOnlyWhatJsonRequires)
     project.rows.push_back(task(1, "2024/03/01 计划 \"q\" \\ \n\t\x01\x7f"));
     const auto text = writeStorageObject(project, fileUuid);
     ASSERT_TRUE(text.has_value());
-    EXPECT_NE(text->find(R"("task":"2024/03/01 计划 \"q\" \\ \n\t\u0001)" "\x7f\""), std::string::npos);
+    EXPECT_NE(text->find(R"("task":"2024/03/01 计划 \"q\" \\ \n\t\u0001)" "\x7f\""),
+              std::string::npos);
     EXPECT_EQ(text->find("\\/"), std::string::npos);
     EXPECT_EQ(text->find("\\u8BA1"), std::string::npos);
 }
@@ -249,29 +253,23 @@ std::string fileWithTask(const Members& taskMembers)
     return objectText(baseRoot("[" + objectText(taskMembers) + "]"));
 }
 
-std::string shown(const std::optional<std::string>& value) { return value ? "\"" + *value + "\"" : "absent"; }
-std::string shown(const std::optional<double>& value)
-{
-    return value ? std::to_string(*value) : "absent";
-}
-
 // How a read key shows, for the table below.
 std::string shownField(const StorageObject& storage, const std::string& key)
 {
     const Row& row = *storage.rows.at(0);
     const std::map<std::string, std::function<std::string()>> fields = {
-        {"uuid", [&] { return shown(row.uuid); }},
+        {"uuid", [&] { return exact(row.uuid); }},
         {"no", [&] { return std::to_string(row.no); }},
-        {"startDate", [&] { return shown(row.startDate); }},
-        {"planningStartDate", [&] { return shown(row.planningStartDate); }},
-        {"planningStartTime", [&] { return shown(row.planningStartTime); }},
-        {"actualStartDate", [&] { return shown(row.actualStartDate); }},
-        {"actualEndDate", [&] { return shown(row.actualEndDate); }},
-        {"actualStartTime", [&] { return shown(row.actualStartTime); }},
-        {"actualEndTime", [&] { return shown(row.actualEndTime); }},
-        {"fileUuid", [&] { return shown(storage.fileUuid); }},
+        {"startDate", [&] { return exact(row.startDate); }},
+        {"planningStartDate", [&] { return exact(row.planningStartDate); }},
+        {"planningStartTime", [&] { return exact(row.planningStartTime); }},
+        {"actualStartDate", [&] { return exact(row.actualStartDate); }},
+        {"actualEndDate", [&] { return exact(row.actualEndDate); }},
+        {"actualStartTime", [&] { return exact(row.actualStartTime); }},
+        {"actualEndTime", [&] { return exact(row.actualEndTime); }},
+        {"fileUuid", [&] { return exact(storage.fileUuid); }},
         {"fileTypeVersion", [&] { return storage.fileTypeVersion; }},
-        {"projPlanningEndDate", [&] { return shown(storage.projPlanningEndDate); }},
+        {"projPlanningEndDate", [&] { return exact(storage.projPlanningEndDate); }},
         {"projStartDate", [&] { return storage.projStartDate; }},
         {"holidayMap", [&] { return std::to_string(storage.holidayMap.size()); }},
     };
@@ -379,17 +377,18 @@ TEST(StorageObject, ReadsEachKeyByItsPresenceRule)
 
 TEST(StorageObject, LaterDuplicateKeyWins)
 {
-    auto read = readStorageObject(fileWithTask(with(baseTask, "task", R"("first","task":"second")")));
+    const auto duplicated = with(baseTask, "task", R"("first","task":"second")");
+    auto read = readStorageObject(fileWithTask(duplicated));
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->rows[0]->task, "second");
 }
 
 TEST(StorageObject, ReadsNumbersCorrectlyRounded)
 {
-    for (const char* text : {"0e-30", "0.0e100", "0.000000000000000000000000000000", "-0e-30", "-0.0",
-                             "0e-23", "1E2", "5e-324", "2.2250738585072011e-308", "0.1",
-                             "9007199254740993", "18446744073709551616", "-9223372036854775809",
-                             "123456789012345678901234567890e-10", "1.7976931348623157e308"}) {
+    for (const char* text :
+         {"0e-30", "0.0e100", "0.000000000000000000000000000000", "-0e-30", "-0.0", "0e-23", "1E2",
+          "5e-324", "2.2250738585072011e-308", "0.1", "9007199254740993", "18446744073709551616",
+          "-9223372036854775809", "123456789012345678901234567890e-10", "1.7976931348623157e308"}) {
         SCOPED_TRACE(text);
         const auto read = readStorageObject(fileWithTask(with(baseTask, "days", text)));
         ASSERT_TRUE(read.has_value()) << read.error().message;
@@ -436,7 +435,8 @@ TEST(StorageObject, ReadErrorsSayWhatIsWrongAndWhere)
          Error::Code::WrongType, "项目文件的键“rows”应为数组，实为对象"},
         {"task that is no object", objectText(baseRoot("[1]")), Error::Code::WrongType,
          "rows[0] 应为任务对象，实为数字"},
-        {"missing key in a subtask", fileWithTask(with(baseTask, "children", childWithoutDays.c_str())),
+        {"missing key in a subtask",
+         fileWithTask(with(baseTask, "children", childWithoutDays.c_str())),
          Error::Code::MissingKey, "任务 2（rows[0].children[0]）缺少键“days”"},
         {"task key of the wrong type", fileWithTask(with(baseTask, "days", R"("2")")),
          Error::Code::WrongType, "任务 1（rows[0]）的键“days”应为数字，实为文本"},
@@ -463,7 +463,8 @@ TEST(StorageObject, ReadErrorsSayWhatIsWrongAndWhere)
 // Tasks nested `levels` deep, one task on each level.
 std::string nestedFile(std::size_t levels)
 {
-    const std::string open = R"({"no":1,"task":"","days":0,"resource":"","prevTasks":"","children":[)";
+    const std::string open =
+        R"({"no":1,"task":"","days":0,"resource":"","prevTasks":"","children":[)";
     std::string rows;
     rows.reserve(levels * (open.size() + 2));
     for (std::size_t i = 0; i < levels; ++i)

@@ -36,7 +36,8 @@ class TempFolder {
 public:
     TempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnel-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tarnel-test-XXXXXX").string();
         m_path = ::mkdtemp(pattern.data());
     }
     TempFolder(const TempFolder&) = delete;
