@@ -108,15 +108,27 @@ std::int64_t WorkCalendar::workingDaysIn(Day from, Day to) const
 
 std::optional<Day> WorkCalendar::nthWorkingDay(Day from, std::int64_t n) const
 {
-    // Most spans hold no holiday and no extra working day: then it is the n-th weekday.
-    const Day guess = weekdayAt(weekdaysBefore(from) + n - 1);
-    if (guess <= lastDay() && !isDayOff(guess) && workingDaysIn(from, guess) == n)
-        return guess;
+    // Most spans hold no holiday and no extra working day: then it is the n-th weekday. Holidays
+    // only push the end later, so count what the guess reached and guess again from there.
+    Day guess;
+    std::int64_t counted = 0;
+    for (;;) {
+        guess = weekdayAt(weekdaysBefore(from) + n - 1);
+        if (guess > lastDay())
+            break;
+        counted = workingDaysIn(from, guess);
+        if (counted == n && !isDayOff(guess))
+            return guess;
+        if (counted >= n)
+            break;   // extra working days on weekends: the end lies before the guess
+        from = nextDay(guess);
+        n -= counted;
+    }
     if (workingDaysIn(from, lastDay()) < n)
         return std::nullopt;
     // The first day whose count reaches n.
     std::int64_t low = 0;
-    std::int64_t high = (lastDay() - from).count();
+    std::int64_t high = (std::min(guess, lastDay()) - from).count();
     while (low < high) {
         const std::int64_t mid = low + (high - low) / 2;
         if (workingDaysIn(from, from + std::chrono::days{mid}) >= n)

@@ -18,7 +18,7 @@ std::optional<Moment> forecastStart(const Project& project, Row& row, const Plac
     auto candidate = nearestStart(row.parent, actualStartFields);
     if (!candidate)
         candidate = nearestStart(&row, fixedStartFields);
-    return startAfterPredecessors(project, row, candidate, placed, forecastEndFields);
+    return startAfterPredecessors(project, row, candidate, placed);
 }
 
 struct ForecastEnd {
@@ -27,19 +27,40 @@ struct ForecastEnd {
     double calendarDays;
 };
 
-// A parent ends with the last of its descendants; a later moment replaces, an equal one does not.
-Moment latestDescendantEnd(const Row& row)
-{
-    std::optional<Moment> latest;
-    forEachDepthFirst(row.children, [&latest](Row& descendant) {
-        const Moment end = endOf(descendant, forecastEndFields);
-        if (!latest || end.seconds() > latest->seconds())
-            latest = end;
-    });
-    return *latest;
-}
+// The latest forecast end of each placed task and everything below it, the first in depth-first
+// order among equal moments. Kept as tasks are placed (subtasks before their parent), so a
+// parent's end needs no walk through its subtree.
+class LatestEnds {
+public:
+    explicit LatestEnds(std::size_t taskCount) : m_within(taskCount + 1) {}
 
-std::optional<ForecastEnd> forecastEnd(const WorkCalendar& calendar, const Row& row, Moment start)
+    // A parent ends with the last of its descendants; a later moment replaces, an equal one does not.
+    Moment below(const Row& row) const
+    {
+        Moment latest = m_within[std::size_t(row.children.front()->no)];
+        for (const auto& child : row.children) {
+            const Moment within = m_within[std::size_t(child->no)];
+            if (within.seconds() > latest.seconds())
+                latest = within;
+        }
+        return latest;
+    }
+    void record(const Row& row, Moment end)
+    {
+        if (!row.children.empty()) {
+            const Moment latest = below(row);
+            if (latest.seconds() > end.seconds())
+                end = latest;
+        }
+        m_within[std::size_t(row.no)] = end;
+    }
+
+private:
+    std::vector<Moment> m_within;   // by task number
+};
+
+std::optional<ForecastEnd> forecastEnd(const WorkCalendar& calendar, const LatestEnds& latestEnds,
+                                       const Row& row, Moment start)
 {
     std::optional<Moment> end;
     if (row.actualEndDate) {
@@ -48,7 +69,7 @@ std::optional<ForecastEnd> forecastEnd(const WorkCalendar& calendar, const Row& 
             return std::nullopt;
         end = Moment{*day, row.actualEndTime.value_or(1.0)};
     } else if (!row.children.empty()) {
-        end = latestDescendantEnd(row);
+        end = latestEnds.below(row);
     } else {
         const auto span = addWorkingDays(calendar, start.day, start.fraction, row.days);
         if (!span)
@@ -76,11 +97,12 @@ void updateProjectForecastEnd(Project& project, Row& row)
     }
 }
 
-bool place(Project& project, const WorkCalendar& calendar, Row& row, Moment start)
+std::optional<Moment> place(Project& project, const WorkCalendar& calendar, LatestEnds& latestEnds,
+                            Row& row, Moment start)
 {
-    auto found = forecastEnd(calendar, row, start);
+    auto found = forecastEnd(calendar, latestEnds, row, start);
     if (!found)
-        return false;
+        return std::nullopt;
     Moment end = found->end;
     const double delay = row.planningRealEndDate
                              ? (end.seconds() - endOf(row, plannedEndFields).seconds()) / 86400
@@ -89,7 +111,7 @@ bool place(Project& project, const WorkCalendar& calendar, Row& row, Moment star
     if (end.fraction < 0.001) {
         end = {previousDay(end.day), 1};
         if (!isInRange(end.day))
-            return false;
+            return std::nullopt;
     }
     row.predictStartDate = dayString(start.day);
     row.predictStartTime = start.fraction;
@@ -99,7 +121,8 @@ bool place(Project& project, const WorkCalendar& calendar, Row& row, Moment star
     row.predictCalendarDays = found->calendarDays;
     row.actualDelayDays = delay;
     updateProjectForecastEnd(project, row);
-    return true;
+    latestEnds.record(row, end);
+    return end;
 }
 
 } // namespace
@@ -107,9 +130,10 @@ bool place(Project& project, const WorkCalendar& calendar, Row& row, Moment star
 void forecast(Project& project, PlacementOrder order)
 {
     const WorkCalendar calendar(project.holidayMap, project.dayOnMap);
+    LatestEnds latestEnds(countRows(project.rows));
     order(project, [&](Row& row, const PlacedTasks& placed) {
         const auto start = forecastStart(project, row, placed);
-        return start && place(project, calendar, row, *start);
+        return start ? place(project, calendar, latestEnds, row, *start) : std::nullopt;
     });
 }
 

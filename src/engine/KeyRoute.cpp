@@ -24,9 +24,9 @@ std::vector<Row*> latestPredecessors(const Row& row, const NoToRowMap& numberMap
 {
     std::vector<Row*> predecessors;
     for (auto p : readPrevNumbers(row.prevTasks)) {
-        const auto found = numberMap.find(p);
-        if (found != numberMap.end() && found->second->predictEndDate)
-            predecessors.push_back(found->second);
+        Row* found = numberMap.find(p);
+        if (found && found->predictEndDate)
+            predecessors.push_back(found);
     }
     std::optional<std::string> latestDay;
     double latestTime = 0;

@@ -20,7 +20,8 @@ Moment plannedStartOf(const Row& row)
 
 // When the subtasks span more calendar time than the parent's own duration, the parent takes
 // their span, and its `days` becomes the working days inside it, kept for later recalculations.
-void stretchOverSubtasks(const WorkCalendar& calendar, Row& row)
+// Gives the parent's end: its own or the subtasks' latest.
+Moment stretchOverSubtasks(const WorkCalendar& calendar, Row& row, Moment ownEnd)
 {
     Moment earliest = plannedStartOf(*row.children.front());
     Moment latest = endOf(*row.children.front(), plannedEndFields);
@@ -45,7 +46,7 @@ void stretchOverSubtasks(const WorkCalendar& calendar, Row& row)
     const double span = std::max(
         0.0, double((latest.day - earliest.day).count()) + (latest.fraction - earliest.fraction));
     if (span <= row.calendarDays)
-        return;
+        return ownEnd;
     row.calendarDays = span;
     double days = span;
     if (calendar.isDayOff(earliest.day))
@@ -60,23 +61,25 @@ void stretchOverSubtasks(const WorkCalendar& calendar, Row& row)
     row.days = days;
     row.planningRealEndDate = dayString(latest.day);
     row.planningRealEndTime = latest.fraction;
+    return latest;
 }
 
-bool place(Project& project, const WorkCalendar& calendar, Row& row, Moment start)
+std::optional<Moment> place(Project& project, const WorkCalendar& calendar, Row& row, Moment start)
 {
     const auto span = addWorkingDays(calendar, start.day, start.fraction, row.days);
     if (!span)
-        return false;
+        return std::nullopt;
     row.planningRealStartDate = dayString(start.day);
     row.planningRealStartTime = start.fraction;
     row.planningRealEndDate = dayString(span->endDay);
     row.planningRealEndTime = span->endFraction;
     row.calendarDays = span->calendarDays;
+    Moment end{span->endDay, span->endFraction};
     if (!row.children.empty())
-        stretchOverSubtasks(calendar, row);
+        end = stretchOverSubtasks(calendar, row, end);
     if (!project.projEndDate || *project.projEndDate < *row.planningRealEndDate)
         project.projEndDate = row.planningRealEndDate;
-    return true;
+    return end;
 }
 
 } // namespace
@@ -86,9 +89,8 @@ void plannedSchedule(Project& project, PlacementOrder order)
     const WorkCalendar calendar(project.holidayMap, project.dayOnMap);
     order(project, [&](Row& row, const PlacedTasks& placed) {
         const auto fixedStart = nearestStart(&row, fixedStartFields);
-        const auto start =
-            startAfterPredecessors(project, row, fixedStart, placed, plannedEndFields);
-        return start && place(project, calendar, row, *start);
+        const auto start = startAfterPredecessors(project, row, fixedStart, placed);
+        return start ? place(project, calendar, row, *start) : std::nullopt;
     });
 }
 

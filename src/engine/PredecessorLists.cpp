@@ -2,13 +2,30 @@
 #include "engine/PredecessorLists.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 namespace tarnel {
 
 namespace {
 
-std::int64_t readPiece(std::string_view piece)
+std::set<std::int64_t> readPrevSet(std::string_view text)
+{
+    const auto numbers = readPrevNumbers(text);
+    return {numbers.begin(), numbers.end()};
+}
+
+bool isAncestorNumber(const Row& row, std::int64_t number)
+{
+    for (const Row* ancestor = row.parent; ancestor; ancestor = ancestor->parent)
+        if (ancestor->no == number)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::int64_t readPrevPiece(std::string_view piece)
 {
     bool negative = false;
     if (piece.front() == '+' || piece.front() == '-') {
@@ -36,34 +53,10 @@ std::int64_t readPiece(std::string_view piece)
     return value;
 }
 
-std::set<std::int64_t> readPrevSet(std::string_view text)
-{
-    const auto numbers = readPrevNumbers(text);
-    return {numbers.begin(), numbers.end()};
-}
-
-bool isAncestorNumber(const Row& row, std::int64_t number)
-{
-    for (const Row* ancestor = row.parent; ancestor; ancestor = ancestor->parent)
-        if (ancestor->no == number)
-            return true;
-    return false;
-}
-
-} // namespace
-
 std::vector<std::int64_t> readPrevNumbers(std::string_view text)
 {
     std::vector<std::int64_t> numbers;
-    while (!text.empty()) {
-        const auto comma = text.find(',');
-        const auto piece = text.substr(0, comma);
-        if (!piece.empty())
-            numbers.push_back(readPiece(piece));
-        if (comma == std::string_view::npos)
-            break;
-        text.remove_prefix(comma + 1);
-    }
+    forEachPrevNumber(text, [&numbers](std::int64_t n) { numbers.push_back(n); });
     return numbers;
 }
 
@@ -83,14 +76,37 @@ void rewritePrevTasks(RowList& list, const NoToRowMap& oldMap, const RowToNoMap&
     forEachDepthFirst(list, [&](Row& row) {
         std::set<std::int64_t> renumbered;
         for (auto n : readPrevSet(row.prevTasks)) {
-            const auto old = oldMap.find(n);
-            if (old == oldMap.end())
+            const Row* old = oldMap.find(n);
+            if (!old)
                 continue;
-            const auto now = newMap.find(old->second);
+            const auto now = newMap.find(old);
             if (now != newMap.end())
                 renumbered.insert(now->second);
         }
         row.prevTasks = joinPrevNumbers(renumbered);
+    });
+}
+
+void normalisePrevTasks(RowList& list, const NoToRowMap& numberMap)
+{
+    std::vector<std::int64_t> numbers;
+    std::string text;
+    forEachDepthFirst(list, [&](Row& row) {
+        numbers.clear();
+        for (auto n : readPrevNumbers(row.prevTasks))
+            if (const Row* task = numberMap.find(n))
+                numbers.push_back(task->no);
+        std::sort(numbers.begin(), numbers.end());
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+        text.clear();
+        for (auto number : numbers) {
+            if (!text.empty())
+                text += ',';
+            char digits[24];
+            text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+        }
+        if (text != row.prevTasks)   // most lists already are canonical: no new text for them
+            row.prevTasks = text;
     });
 }
 
@@ -106,16 +122,16 @@ bool dependsOn(const NoToRowMap& map, std::int64_t from, std::int64_t target)
     while (!pending.empty()) {
         const auto n = pending.back();
         pending.pop_back();
-        const auto task = map.find(n);
-        if (n > size || task == map.end() || !expanded.insert(n).second)
+        const Row* task = map.find(n);
+        if (n > size || !task || !expanded.insert(n).second)
             continue;
-        for (const Row* seed = task->second; seed; seed = seed->parent) {
-            const auto seedTask = map.find(seed->no);
-            if (seedTask == map.end())
+        for (const Row* seed = task; seed; seed = seed->parent) {
+            const Row* seedTask = map.find(seed->no);
+            if (!seedTask)
                 continue;
             if (seed->no == target)
                 return true;
-            const auto listed = readPrevNumbers(seedTask->second->prevTasks);
+            const auto listed = readPrevNumbers(seedTask->prevTasks);
             pending.insert(pending.end(), listed.begin(), listed.end());
         }
     }

@@ -15,12 +15,20 @@ namespace tarnel {
 // Numbers in text order, duplicates kept; empty pieces skipped; a piece that is not a base-10
 // integer (optionally signed) that fits in 64 bits reads as 0.
 std::vector<std::int64_t> readPrevNumbers(std::string_view text);
+// The same numbers handed to `use` one by one, for the hot paths that need no list.
+template <typename Use>
+void forEachPrevNumber(std::string_view text, Use&& use);
+// One piece between commas, read as above.
+std::int64_t readPrevPiece(std::string_view piece);
 // Canonical form: ascending, each once, joined with ",".
 std::string joinPrevNumbers(const std::set<std::int64_t>& numbers);
 
 // Rewrites every list of the subtree to the new numbers, dropping numbers the old map does not
 // know and tasks that left the tree.
 void rewritePrevTasks(RowList& list, const NoToRowMap& oldMap, const RowToNoMap& newMap);
+// The same rewrite when no number has changed since the map was built: numbers that name no task
+// are dropped and each list is put in canonical form.
+void normalisePrevTasks(RowList& list, const NoToRowMap& numberMap);
 
 
 // Drops from R's list: numbers that would close a loop (R depends on a task that depends on R, a
@@ -42,5 +50,18 @@ NoToRowMap numberMapOf(const RowList& list);
 void renumberingPass(Project& project, const NoToRowMap& oldMap);
 // After appending a task at the end of the top level: no existing number changes.
 void shortRenumberingPass(Project& project);
+
+template <typename Use>
+void forEachPrevNumber(std::string_view text, Use&& use)
+{
+    while (!text.empty()) {
+        const auto comma = text.find(',');
+        if (comma != 0)
+            use(readPrevPiece(text.substr(0, comma)));
+        if (comma == std::string_view::npos)
+            break;
+        text.remove_prefix(comma + 1);
+    }
+}
 
 } // namespace tarnel

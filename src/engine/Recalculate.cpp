@@ -27,13 +27,12 @@ void recalculate(Project& project)
 
     // The lists are normalised and checked after the schedules have used them: the corrected
     // lists take effect in the next recalculation.
+    // Rewriting through this pass's task-number map would give every task its own number again.
     NoToRowMap numberMap;
     std::int64_t highest = 0;
     buildNumberMap(project.rows, numberMap, highest);
-    RowToNoMap taskNumberMap;
-    buildTaskNumberMap(project.rows, taskNumberMap);
     project.tracedRowNoToPrevMap.clear();
-    rewritePrevTasks(project.rows, numberMap, taskNumberMap);
+    normalisePrevTasks(project.rows, numberMap);
     checkPrevTasks(project);
 
     // Follows the corrected lists and the forecast ends.

@@ -63,10 +63,12 @@ Moment endOf(const Row& row, EndFields fields)
     return {*day, row.*fields.time};
 }
 
-void PlacedTasks::add(Row& row)
+void PlacedTasks::add(Row& row, Moment end)
 {
-    if (row.no >= 1 && std::size_t(row.no) < m_byNo.size() && !m_byNo[std::size_t(row.no)])
+    if (row.no >= 1 && std::size_t(row.no) < m_byNo.size() && !m_byNo[std::size_t(row.no)]) {
         m_byNo[std::size_t(row.no)] = &row;
+        m_endByNo[std::size_t(row.no)] = end;
+    }
 }
 
 std::optional<Moment> startAt(const HeldStart& start)
@@ -77,7 +79,7 @@ std::optional<Moment> startAt(const HeldStart& start)
 
 std::optional<Moment> startAfterPredecessors(const Project& project, const Row& row,
                                              const std::optional<HeldStart>& candidate,
-                                             const PlacedTasks& placed, EndFields ends)
+                                             const PlacedTasks& placed)
 {
     std::optional<Moment> start;
     if (candidate) {
@@ -85,14 +87,13 @@ std::optional<Moment> startAfterPredecessors(const Project& project, const Row& 
         if (!start)
             return std::nullopt;
     }
-    for (auto p : readPrevNumbers(row.prevTasks)) {
-        const Row* predecessor = placed.firstWithNo(p);
-        if (!predecessor)
-            continue;
-        const Moment end = endOf(*predecessor, ends);
+    forEachPrevNumber(row.prevTasks, [&](std::int64_t p) {
+        if (!placed.firstWithNo(p))
+            return;
+        const Moment end = placed.endOf(p);
         if (!start || end.seconds() > start->seconds())
             start = end;
-    }
+    });
     if (!start)
         return projectStart(project);
     return startingAt(*start);
@@ -106,8 +107,8 @@ void placeAll(Project& project, const PlaceTask& place)
     forEachDepthFirst(project.rows, [&](Row& row) {
         if (!row.prevTasks.empty() || !row.children.empty())
             pending.push_back(&row);
-        else if (place(row, placed))
-            placed.add(row);
+        else if (const auto end = place(row, placed))
+            placed.add(row, *end);
     });
     rebuildNoToRowMap(project);
     project.tracedRowNoToPrevMap.clear();
@@ -126,21 +127,20 @@ void placeAll(Project& project, const PlaceTask& place)
     constexpr auto never = std::numeric_limits<std::size_t>::max();
     std::vector<std::int64_t> sweep(pending.size(), 1);
     std::vector<std::size_t> waitingFor(pending.size(), 0);
-    std::vector<std::vector<std::size_t>> waiters(pending.size());
-    using Turn = std::pair<std::int64_t, std::size_t>;   // sweep, position
-    std::priority_queue<Turn, std::vector<Turn>, std::greater<>> ready;
-
+    // Who waits for whom, as (waited position, waiter position) pairs, then grouped by the waited.
+    std::vector<std::pair<std::size_t, std::size_t>> waits;
+    std::vector<const Row*> needs;
     for (std::size_t k = 0; k < pending.size(); ++k) {
-        std::vector<const Row*> needs;
+        needs.clear();
         for (const auto& child : pending[k]->children)
             needs.push_back(child.get());
-        for (auto p : readPrevNumbers(pending[k]->prevTasks)) {
-            const auto task = p == 0 || p > count ? project.noToRowMap.end() : project.noToRowMap.find(p);
-            if (task != project.noToRowMap.end())
-                needs.push_back(task->second);
+        forEachPrevNumber(pending[k]->prevTasks, [&](std::int64_t p) {
+            Row* task = p == 0 || p > count ? nullptr : project.noToRowMap.find(p);
+            if (task)
+                needs.push_back(task);
             else if (p != 0)
                 waitingFor[k] = never;   // no task has that number
-        }
+        });
         std::sort(needs.begin(), needs.end());
         needs.erase(std::unique(needs.begin(), needs.end()), needs.end());
         for (const Row* need : needs) {
@@ -152,11 +152,26 @@ void placeAll(Project& project, const PlaceTask& place)
             }
             if (waitingFor[k] != never)
                 ++waitingFor[k];
-            waiters[waited].push_back(k);
+            waits.emplace_back(waited, k);
         }
+    }
+    std::vector<std::size_t> firstWaiter(pending.size() + 1, 0);
+    for (const auto& [waited, waiter] : waits)
+        ++firstWaiter[waited + 1];
+    for (std::size_t k = 0; k < pending.size(); ++k)
+        firstWaiter[k + 1] += firstWaiter[k];
+    std::vector<std::size_t> waiters(waits.size());
+    {
+        auto next = firstWaiter;
+        for (const auto& [waited, waiter] : waits)
+            waiters[next[waited]++] = waiter;
+    }
+
+    using Turn = std::pair<std::int64_t, std::size_t>;   // sweep, position
+    std::priority_queue<Turn, std::vector<Turn>, std::greater<>> ready;
+    for (std::size_t k = 0; k < pending.size(); ++k)
         if (waitingFor[k] == 0)
             ready.emplace(1, k);
-    }
 
     std::vector<char> wasReady(pending.size(), false);
     while (!ready.empty()) {
@@ -167,10 +182,12 @@ void placeAll(Project& project, const PlaceTask& place)
         if (diagnosticsEnabled())
             diag(std::to_string(row.no) + ":::true");
         // A ready task that cannot be placed holds up everything waiting for it.
-        if (!place(row, placed))
+        const auto end = place(row, placed);
+        if (!end)
             continue;
-        placed.add(row);
-        for (const std::size_t waiter : waiters[k]) {
+        placed.add(row, *end);
+        for (std::size_t w = firstWaiter[k]; w < firstWaiter[k + 1]; ++w) {
+            const std::size_t waiter = waiters[w];
             sweep[waiter] = std::max(sweep[waiter], turn + (k > waiter ? 1 : 0));
             if (waitingFor[waiter] != never && --waitingFor[waiter] == 0)
                 ready.emplace(sweep[waiter], waiter);

@@ -50,20 +50,24 @@ std::optional<HeldStart> nearestStart(Row* from, DayTimeFields fields);
 // The end a placed task holds in the given fields.
 Moment endOf(const Row& row, EndFields fields);
 
-// The tasks one schedule has placed so far, in a project numbered 1 to taskCount.
+// The tasks one schedule has placed so far, with the ends it gave them, in a project numbered
+// 1 to taskCount.
 class PlacedTasks {
 public:
-    explicit PlacedTasks(std::size_t taskCount) : m_byNo(taskCount + 1, nullptr) {}
-    void add(Row& row);
+    explicit PlacedTasks(std::size_t taskCount) : m_byNo(taskCount + 1, nullptr), m_endByNo(taskCount + 1) {}
+    void add(Row& row, Moment end);
     bool contains(const Row& row) const { return firstWithNo(row.no) == &row; }
     // The first task placed with number n, or null.
     Row* firstWithNo(std::int64_t n) const
     {
         return n >= 1 && std::size_t(n) < m_byNo.size() ? m_byNo[std::size_t(n)] : nullptr;
     }
+    // The end of firstWithNo(n), which must be placed.
+    Moment endOf(std::int64_t n) const { return m_endByNo[std::size_t(n)]; }
 
 private:
     std::vector<Row*> m_byNo;
+    std::vector<Moment> m_endByNo;
 };
 
 // A start read from a task's fields. An absent time is set to 0 on its holder, since it is now
@@ -75,10 +79,11 @@ std::optional<Moment> startAt(const HeldStart& start);
 // be read, the project has no start date, or the start leaves years 1 to 9999.
 std::optional<Moment> startAfterPredecessors(const Project& project, const Row& row,
                                              const std::optional<HeldStart>& candidate,
-                                             const PlacedTasks& placed, EndFields ends);
+                                             const PlacedTasks& placed);
 
-// Places one task if it can; false leaves it, and everything waiting for it, unplaced.
-using PlaceTask = std::function<bool(Row& row, const PlacedTasks& placed)>;
+// Places one task if it can and gives the end it now holds; none leaves it, and everything
+// waiting for it, unplaced.
+using PlaceTask = std::function<std::optional<Moment>(Row& row, const PlacedTasks& placed)>;
 
 // Collects the tasks depth-first, placing at once those without predecessor text and subtasks,
 // then places the rest in the order that sweeping them again and again, each sweep in that order,

@@ -24,7 +24,7 @@ void renumber(RowList& list, std::int64_t& counter)
 void buildNumberMap(const RowList& list, NoToRowMap& map, std::int64_t& highest)
 {
     forEachDepthFirst(list, [&](Row& row) {
-        map[row.no] = &row;
+        map.set(row.no, &row);
         highest = std::max(highest, row.no);
     });
 }

@@ -1,6 +1,7 @@
 // The small walks over the task tree that every other part uses: parents, numbers, levels, clearing.
 #pragma once
 
+#include "engine/NoToRowMap.h"
 #include "engine/Row.h"
 
 #include <cstdint>
@@ -9,8 +10,6 @@
 
 namespace tarnel {
 
-// Number to task. Non-owning; stale after any change of tree shape until it is rebuilt.
-using NoToRowMap = std::unordered_map<std::int64_t, Row*>;
 // Task to number, keyed by the task object itself, so a removed task is never found.
 using RowToNoMap = std::unordered_map<const Row*, std::int64_t>;
 

@@ -32,7 +32,7 @@ std::vector<std::int64_t> markedFrom(const RowList& rows, const std::vector<End>
     const auto numberMap = numberMapOf(rows);
     std::vector<Row*> keyRows;
     for (auto n : keyNumbers)
-        keyRows.push_back(numberMap.at(n));
+        keyRows.push_back(numberMap.find(n));
     keyRoute(keyRows, numberMap);
     std::vector<std::int64_t> marked;
     for (const Row* row : all)

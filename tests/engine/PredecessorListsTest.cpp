@@ -110,7 +110,7 @@ TEST(PredecessorLists, RewriteFollowsTheNewNumbersAndDropsRemovedTasks)
     project.rows.erase(project.rows.begin());
     renumberingPass(project, oldMap);
     EXPECT_EQ(prevTasksOf(project.rows), (std::vector<std::string>{"2", ""}));
-    EXPECT_EQ(project.noToRowMap.at(2), project.rows[1].get());
+    EXPECT_EQ(project.noToRowMap.find(2), project.rows[1].get());
 }
 
 TEST(PredecessorLists, RenumberingPassAfterAMoveKeepsTheSameTasks)
@@ -129,7 +129,7 @@ TEST(PredecessorLists, ShortFormNumbersAnAppendedTask)
     project.rows.push_back(std::make_unique<Row>());
     shortRenumberingPass(project);
     EXPECT_EQ(project.rows[2]->no, 3);
-    EXPECT_EQ(project.noToRowMap.at(3), project.rows[2].get());
+    EXPECT_EQ(project.noToRowMap.find(3), project.rows[2].get());
 }
 
 TEST(PredecessorLists, ClosureFollowsListsAndKeepsUnknownNumbers)

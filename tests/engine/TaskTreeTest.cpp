@@ -87,7 +87,7 @@ TEST(TaskTree, SameNumberMeansEqualAndTheLaterTaskWinsTheMap)
     NoToRowMap map;
     std::int64_t highest = 0;
     buildNumberMap(rows, map, highest);
-    EXPECT_EQ(map.at(1), rows[1].get());
+    EXPECT_EQ(map.find(1), rows[1].get());
     EXPECT_EQ(highest, 1);
 }
 

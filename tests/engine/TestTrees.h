@@ -77,6 +77,6 @@ struct TaskCase {
 };
 
 // The task numbered n.
-inline Row& rowNo(const Project& project, std::int64_t n) { return *project.noToRowMap.at(n); }
+inline Row& rowNo(const Project& project, std::int64_t n) { return *project.noToRowMap.find(n); }
 
 } // namespace tarnel::test

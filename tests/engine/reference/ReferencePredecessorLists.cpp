@@ -14,16 +14,16 @@ std::set<std::int64_t> trace(Project& project, std::int64_t n)
     if (n > std::int64_t(project.noToRowMap.size()))
         return {};
     memo[n] = {};
-    const auto task = project.noToRowMap.find(n);
-    if (task == project.noToRowMap.end())
+    const Row* task = project.noToRowMap.find(n);
+    if (!task)
         return {};
     std::set<std::int64_t> result;
-    for (const Row* seed = task->second; seed; seed = seed->parent) {
+    for (const Row* seed = task; seed; seed = seed->parent) {
         const auto m = seed->no;
-        const auto seedTask = project.noToRowMap.find(m);
-        if (seedTask == project.noToRowMap.end())
+        const Row* seedTask = project.noToRowMap.find(m);
+        if (!seedTask)
             continue;
-        const std::string& prevTasks = seedTask->second->prevTasks;
+        const std::string& prevTasks = seedTask->prevTasks;
         if (diagnosticsEnabled())
             diag("seed.prevTasks:::" + prevTasks);
         if (!prevTasks.empty())

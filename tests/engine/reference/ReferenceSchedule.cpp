@@ -34,9 +34,9 @@ std::set<std::int64_t> predecessorClosure(Project& project, std::int64_t n)
         return {};
     memo[n] = {};
     std::set<std::int64_t> result;
-    const auto task = project.noToRowMap.find(n);
-    if (task != project.noToRowMap.end() && !task->second->prevTasks.empty()) {
-        for (auto p : readPrevNumbers(task->second->prevTasks)) {
+    const Row* task = project.noToRowMap.find(n);
+    if (task && !task->prevTasks.empty()) {
+        for (auto p : readPrevNumbers(task->prevTasks)) {
             if (p == 0)
                 continue;
             result.insert(p);
@@ -55,8 +55,8 @@ void placeAll(Project& project, const PlaceTask& place)
     forEachDepthFirst(project.rows, [&](Row& row) {
         if (!row.prevTasks.empty() || !row.children.empty())
             pending.push_back(&row);
-        else if (place(row, placed))
-            placed.add(row);
+        else if (const auto end = place(row, placed))
+            placed.add(row, *end);
     });
 
     rebuildNoToRowMap(project);
@@ -69,8 +69,8 @@ void placeAll(Project& project, const PlaceTask& place)
                 diag(std::to_string(row->no) + (ready ? ":::true" : ":::false"));
             if (!ready)
                 next.push_back(row);
-            else if (place(*row, placed))
-                placed.add(*row);
+            else if (const auto end = place(*row, placed))
+                placed.add(*row, *end);
         }
         if (next.size() == pending.size())
             break;
