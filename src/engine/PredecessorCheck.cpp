@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <span>
 
 namespace tarnel {
 
@@ -23,13 +24,6 @@ namespace {
 
 using Number = std::int64_t;
 using Numbers = std::vector<Number>;
-
-Numbers sortedUnique(Numbers numbers)
-{
-    std::sort(numbers.begin(), numbers.end());
-    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    return numbers;
-}
 
 class TreeCheck {
 public:
@@ -39,8 +33,8 @@ public:
         , m_parent(std::size_t(m_count + 1), 0)
         , m_top(std::size_t(m_count + 1), 0)
         , m_subtreeEnd(std::size_t(m_count + 1), 0)
-        , m_original(std::size_t(m_count + 1))
-        , m_final(std::size_t(m_count + 1))
+        , m_originalBegin(std::size_t(m_count + 2), 0)
+        , m_finalAt(std::size_t(m_count + 1))
         , m_visited(std::size_t(m_count + 1), false)
         , m_component(std::size_t(m_count + 1), 0)
         , m_seen(std::size_t(m_count + 1), 0)
@@ -52,7 +46,13 @@ public:
             m_task[n] = &row;
             m_parent[n] = row.parent ? row.parent->no : 0;
             m_top[n] = row.parent ? m_top[std::size_t(m_parent[n])] : row.no;
-            m_original[n] = sortedUnique(readPrevNumbers(row.prevTasks));
+            // Depth-first order is number order, so each task's list follows the one before.
+            const auto begin = m_originalNumbers.size();
+            forEachPrevNumber(row.prevTasks, [this](Number q) { m_originalNumbers.push_back(q); });
+            std::sort(m_originalNumbers.begin() + std::ptrdiff_t(begin), m_originalNumbers.end());
+            m_originalNumbers.erase(std::unique(m_originalNumbers.begin() + std::ptrdiff_t(begin), m_originalNumbers.end()),
+                                    m_originalNumbers.end());
+            m_originalBegin[n + 1] = m_originalNumbers.size();
         });
         // Numbers run depth-first, so a subtree is a run of numbers.
         for (Number n = m_count; n >= 1; --n) {
@@ -88,8 +88,16 @@ private:
     Numbers m_parent;        // 0 at the top level
     Numbers m_top;           // the top-level task above (or the task itself)
     Numbers m_subtreeEnd;
-    std::vector<Numbers> m_original;   // each list as it was before the check
-    std::vector<Numbers> m_final;      // each list once checked
+    // Each list as it was before the check, task n's at [m_originalBegin[n], m_originalBegin[n + 1]).
+    Numbers m_originalNumbers;
+    std::vector<std::size_t> m_originalBegin;
+    // Each list once checked: offset and length in m_finalNumbers.
+    Numbers m_finalNumbers;
+    std::vector<std::pair<std::size_t, std::size_t>> m_finalAt;
+    // Scratch of one task's check.
+    Numbers m_candidates;
+    Numbers m_kept;
+    std::string m_text;
     std::vector<char> m_visited;
     Numbers m_component;
     std::vector<Numbers> m_members;    // component id to its tasks
@@ -99,6 +107,16 @@ private:
     Numbers m_position;
 
     bool isTask(Number n) const { return n >= 1 && n <= m_count; }
+    std::span<const Number> original(Number n) const
+    {
+        const auto i = std::size_t(n);
+        return {m_originalNumbers.data() + m_originalBegin[i], m_originalBegin[i + 1] - m_originalBegin[i]};
+    }
+    std::span<const Number> final(Number n) const
+    {
+        const auto [offset, length] = m_finalAt[std::size_t(n)];
+        return {m_finalNumbers.data() + offset, length};
+    }
     bool isAncestor(Number a, Number n) const { return a < n && n <= m_subtreeEnd[std::size_t(a)]; }
 
     // What task y depends on right now: its parent and the numbers in its list. An unchecked task
@@ -109,20 +127,20 @@ private:
         const auto i = std::size_t(y);
         if (m_parent[i])
             visit(m_parent[i]);
-        const auto listed = [&](const Numbers& numbers) {
+        const auto listed = [&](std::span<const Number> numbers) {
             for (Number q : numbers)
                 if (isTask(q))
                     visit(q);
         };
         if (m_visited[i]) {
-            listed(m_final[i]);
+            listed(final(y));
             return;
         }
-        listed(m_original[i]);
+        listed(original(y));
         if (!m_visited[std::size_t(m_top[i])])
             return;
         for (Number b = m_parent[i]; b && m_parent[std::size_t(b)]; b = m_parent[std::size_t(b)])
-            listed(m_original[std::size_t(b)]);
+            listed(original(b));
     }
 
     bool reaches(Number from, Number target)
@@ -154,17 +172,21 @@ private:
         if (nodes.empty())
             return;
         const Number oldComponent = m_component[std::size_t(nodes.front())];
-        std::vector<Numbers> adjacent(nodes.size());
         ++m_stamp;
         for (std::size_t k = 0; k < nodes.size(); ++k) {
             m_seen[std::size_t(nodes[k])] = m_stamp;
             m_position[std::size_t(nodes[k])] = Number(k);
         }
-        for (std::size_t k = 0; k < nodes.size(); ++k)
+        // The edges inside the component, by position: node k's at [edgeBegin[k], edgeBegin[k + 1]).
+        Numbers edges;
+        std::vector<std::size_t> edgeBegin(nodes.size() + 1, 0);
+        for (std::size_t k = 0; k < nodes.size(); ++k) {
             forEachEdge(nodes[k], [&](Number next) {
                 if (m_seen[std::size_t(next)] == m_stamp && m_component[std::size_t(next)] == oldComponent)
-                    adjacent[k].push_back(m_position[std::size_t(next)]);
+                    edges.push_back(m_position[std::size_t(next)]);
             });
+            edgeBegin[k + 1] = edges.size();
+        }
 
         Numbers order(nodes.size(), -1);
         Numbers low(nodes.size(), 0);
@@ -182,8 +204,8 @@ private:
             while (!frames.empty()) {
                 auto& [v, edge] = frames.back();
                 const auto vi = std::size_t(v);
-                if (edge < adjacent[vi].size()) {
-                    const auto w = std::size_t(adjacent[vi][edge++]);
+                if (edgeBegin[vi] + edge < edgeBegin[vi + 1]) {
+                    const auto w = std::size_t(edges[edgeBegin[vi] + edge++]);
                     if (order[w] < 0) {
                         order[w] = low[w] = counter++;
                         stack.push_back(Number(w));
@@ -220,21 +242,20 @@ private:
     {
         const auto i = std::size_t(x);
         const Number parent = m_parent[i];
-        const Numbers* parentFinal = parent ? &m_final[std::size_t(parent)] : nullptr;
+        const std::span<const Number> parentFinal = parent ? final(parent) : std::span<const Number>{};
 
-        Numbers candidates = m_original[i];
+        m_candidates.assign(original(x).begin(), original(x).end());
         for (Number b = parent; b && m_parent[std::size_t(b)]; b = m_parent[std::size_t(b)])
-            candidates.insert(candidates.end(), m_original[std::size_t(b)].begin(),
-                              m_original[std::size_t(b)].end());
-        if (parentFinal)
-            candidates.insert(candidates.end(), parentFinal->begin(), parentFinal->end());
-        candidates = sortedUnique(std::move(candidates));
+            m_candidates.insert(m_candidates.end(), original(b).begin(), original(b).end());
+        m_candidates.insert(m_candidates.end(), parentFinal.begin(), parentFinal.end());
+        std::sort(m_candidates.begin(), m_candidates.end());
+        m_candidates.erase(std::unique(m_candidates.begin(), m_candidates.end()), m_candidates.end());
 
-        Numbers kept;
+        m_kept.clear();
         bool searched = false;
-        for (Number q : candidates) {
-            if (parentFinal && std::binary_search(parentFinal->begin(), parentFinal->end(), q)) {
-                kept.push_back(q);
+        for (Number q : m_candidates) {
+            if (std::binary_search(parentFinal.begin(), parentFinal.end(), q)) {
+                m_kept.push_back(q);
                 continue;
             }
             if (!isTask(q) || q == x || isAncestor(q, x))
@@ -244,11 +265,16 @@ private:
                 if (reaches(q, x))
                     continue;
             }
-            kept.push_back(q);
+            m_kept.push_back(q);
         }
-        m_task[i]->prevTasks = joinPrevNumbers(std::set<Number>(kept.begin(), kept.end()));
-        m_final[i] = std::move(kept);
+        m_finalAt[i] = {m_finalNumbers.size(), m_kept.size()};
+        m_finalNumbers.insert(m_finalNumbers.end(), m_kept.begin(), m_kept.end());
         m_visited[i] = true;
+
+        writePrevNumbers(m_kept, m_text);
+        if (m_task[i]->prevTasks != m_text)
+            m_task[i]->prevTasks = m_text;
+
         if (searched) {
             const Numbers members = std::move(m_members[std::size_t(m_component[i])]);
             split(members);

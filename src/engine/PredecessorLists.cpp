@@ -60,14 +60,22 @@ std::vector<std::int64_t> readPrevNumbers(std::string_view text)
     return numbers;
 }
 
-std::string joinPrevNumbers(const std::set<std::int64_t>& numbers)
+void writePrevNumbers(std::span<const std::int64_t> numbers, std::string& text)
 {
-    std::string text;
+    text.clear();
     for (auto number : numbers) {
         if (!text.empty())
             text += ',';
-        text += std::to_string(number);
+        char digits[24];
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
     }
+}
+
+std::string joinPrevNumbers(const std::set<std::int64_t>& numbers)
+{
+    const std::vector<std::int64_t> ascending(numbers.begin(), numbers.end());
+    std::string text;
+    writePrevNumbers(ascending, text);
     return text;
 }
 
@@ -98,13 +106,7 @@ void normalisePrevTasks(RowList& list, const NoToRowMap& numberMap)
                 numbers.push_back(task->no);
         std::sort(numbers.begin(), numbers.end());
         numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-        text.clear();
-        for (auto number : numbers) {
-            if (!text.empty())
-                text += ',';
-            char digits[24];
-            text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
-        }
+        writePrevNumbers(numbers, text);
         if (text != row.prevTasks)   // most lists already are canonical: no new text for them
             row.prevTasks = text;
     });

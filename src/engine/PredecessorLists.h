@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,9 @@ void forEachPrevNumber(std::string_view text, Use&& use);
 std::int64_t readPrevPiece(std::string_view piece);
 // Canonical form: ascending, each once, joined with ",".
 std::string joinPrevNumbers(const std::set<std::int64_t>& numbers);
+// The same into `text` (emptied first), from numbers already ascending and unique; reuses the
+// text's storage.
+void writePrevNumbers(std::span<const std::int64_t> numbers, std::string& text);
 
 // Rewrites every list of the subtree to the new numbers, dropping numbers the old map does not
 // know and tasks that left the tree.
