@@ -45,8 +45,12 @@ void exportText(benchmark::State& state)
 {
     Project project = generateProject(std::size_t(state.range(0)), 20240108);
     recalculate(project);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(spreadsheetText(project.rows));
+    // The export streams its text to the file; here the pieces are only counted.
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        writeSpreadsheet(project.rows, {}, [&bytes](std::string_view piece) { bytes += piece.size(); });
+        benchmark::DoNotOptimize(bytes);
+    }
 }
 
 BENCHMARK(readProjectFile)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);

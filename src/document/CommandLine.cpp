@@ -52,7 +52,9 @@ std::optional<int> runCommandLine(std::span<const std::string> args, std::ostrea
         return fail(err, "打开文件失败：", project.error().message);
 
     if (isExport) {
-        const auto written = writeFileAtomically(args[1], spreadsheetText(project->rows));
+        const auto written = writeFileAtomically(args[1], [&](const auto& write) {
+            writeSpreadsheet(project->rows, {}, write);
+        });
         if (!written)
             return fail(err, "导出失败：", written.error().message);
         return 0;

@@ -13,7 +13,9 @@ void exportXls(ProjectDocument& document, DocumentUi& ui, const ExportTexts& tex
                                             suggestedExportName(document.fileName), "xls");
     if (!chosen.accepted || !chosen.path)
         return;
-    const auto written = writeFileAtomically(*chosen.path, spreadsheetText(document.project.rows, texts));
+    const auto written = writeFileAtomically(*chosen.path, [&](const auto& write) {
+        writeSpreadsheet(document.project.rows, texts, write);
+    });
     if (written)
         ui.alert("导出成功！");
     else

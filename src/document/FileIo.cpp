@@ -116,6 +116,12 @@ std::expected<std::string, Error> readWholeFile(const std::filesystem::path& pat
 std::expected<void, Error> writeFileAtomically(const std::filesystem::path& path,
                                                std::string_view bytes)
 {
+    return writeFileAtomically(path, [bytes](const auto& write) { write(bytes); });
+}
+
+std::expected<void, Error> writeFileAtomically(const std::filesystem::path& path,
+                                               const ContentSource& source)
+{
     std::error_code ignored;
     std::filesystem::path target = std::filesystem::canonical(path, ignored);
     if (target.empty())
@@ -130,7 +136,20 @@ std::expected<void, Error> writeFileAtomically(const std::filesystem::path& path
     if (::stat(target.c_str(), &old) == 0)
         ::fchmod(fd.get(), old.st_mode & 07777);
 
-    int failure = writeAll(fd.get(), bytes);
+    // Pieces are gathered into large writes; after a failure the rest is not written.
+    int failure = 0;
+    std::string pending;
+    const auto flush = [&] {
+        if (failure == 0)
+            failure = writeAll(fd.get(), pending);
+        pending.clear();
+    };
+    source([&](std::string_view piece) {
+        pending += piece;
+        if (pending.size() >= (1u << 20))
+            flush();
+    });
+    flush();
     // EINVAL: the file system cannot sync; the data still reaches it through close and rename.
     if (failure == 0 && ::fsync(fd.get()) != 0 && errno != EINVAL)
         failure = errno;

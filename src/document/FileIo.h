@@ -6,6 +6,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,12 @@ namespace tarnel {
 // CannotWrite with the system's description.
 [[nodiscard]] std::expected<void, Error> writeFileAtomically(const std::filesystem::path& path,
                                                              std::string_view bytes);
+
+// Hands out a file's content piece by piece, in order, to `write`.
+using ContentSource = std::function<void(const std::function<void(std::string_view)>& write)>;
+
+// The same for content produced piece by piece, so a large file never has to be held whole.
+[[nodiscard]] std::expected<void, Error> writeFileAtomically(const std::filesystem::path& path,
+                                                             const ContentSource& source);
 
 } // namespace tarnel

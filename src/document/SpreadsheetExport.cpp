@@ -65,7 +65,20 @@ bool isXmlCharacter(char32_t c)
 // not UTF-8, are left out: one of them would make the whole file unreadable.
 void appendText(std::string& out, std::string_view text)
 {
+    const auto isPlain = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte >= 0x20 && byte < 0x80 && c != '&' && c != '<' && c != '>') || c == '\t'
+               || c == '\n' || c == '\r';
+    };
     while (!text.empty()) {
+        // Plain ASCII needs neither decoding nor escaping: copy it in runs.
+        std::size_t run = 0;
+        while (run < text.size() && isPlain(text[run]))
+            ++run;
+        out.append(text.substr(0, run));
+        text.remove_prefix(run);
+        if (text.empty())
+            break;
         const CodePoint c = decodeUtf8(text);
         const std::size_t length = c.length == 0 ? 1 : c.length;
         if (c.value == '&')
@@ -125,6 +138,14 @@ std::array<std::string, 21> valuesOf(const Row& row)
 
 std::string spreadsheetText(RowList& rows, const ExportTexts& texts)
 {
+    std::string text;
+    writeSpreadsheet(rows, texts, [&text](std::string_view piece) { text += piece; });
+    return text;
+}
+
+void writeSpreadsheet(RowList& rows, const ExportTexts& texts,
+                      const std::function<void(std::string_view)>& write)
+{
     const int maxLevel = assignLevels(rows, 0);
     std::string out(prologue);
     out += worksheetStart;
@@ -152,7 +173,11 @@ std::string spreadsheetText(RowList& rows, const ExportTexts& texts)
     out += rowEnd;
 
     // A task's name starts in the column of its level and spans the rest of the name area.
-    forEachDepthFirst(rows, [&out, maxLevel](Row& row) {
+    forEachDepthFirst(rows, [&out, &write, maxLevel](Row& row) {
+        if (out.size() >= (1u << 16)) {
+            write(out);
+            out.clear();
+        }
         out += dataRowStart;
         out += std::to_string(row.no);
         out += dataCell;
@@ -171,7 +196,7 @@ std::string spreadsheetText(RowList& rows, const ExportTexts& texts)
         out += rowEnd;
     });
     out += closing;
-    return out;
+    write(out);
 }
 
 std::string suggestedExportName(std::string_view fileName)

@@ -5,6 +5,7 @@
 #include "engine/Row.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,9 @@ struct ExportTexts {
 // Sets every task's level to its depth, then writes every task in depth-first order with the
 // values of the last recalculation. Characters an XML file cannot hold are left out of all texts.
 std::string spreadsheetText(RowList& rows, const ExportTexts& texts = {});
+// The same text handed to `write` piece by piece, so a large project's sheet is never held whole.
+void writeSpreadsheet(RowList& rows, const ExportTexts& texts,
+                      const std::function<void(std::string_view)>& write);
 
 // plan.trl gives plan.xls; a name with any other ending keeps it: plan.old gives plan.old.xls.
 std::string suggestedExportName(std::string_view fileName);
