@@ -144,13 +144,7 @@ private:
     {
         if (m_inRun && !m_waiting.empty()) {
             std::lock_guard guard(m_document.lock);
-            std::int64_t counter = 1;
-            renumber(m_project.rows, counter);
-            RowToNoMap newMap;
-            buildTaskNumberMap(m_project.rows, newMap);
-            rebuildNoToRowMap(m_project);
-            m_project.tracedRowNoToPrevMap.clear();
-            rewritePrevTasks(m_project.rows, *m_runStart, newMap);
+            renumberAndRewrite(m_project, *m_runStart);
             for (Row* task : m_waiting)
                 task->prevTasks = task->parent ? task->parent->prevTasks : std::string();
             m_ui.reloadTable();

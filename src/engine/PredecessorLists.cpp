@@ -190,7 +190,7 @@ NoToRowMap numberMapOf(const RowList& list)
     return map;
 }
 
-void renumberingPass(Project& project, const NoToRowMap& oldMap)
+void renumberAndRewrite(Project& project, const NoToRowMap& oldMap)
 {
     std::int64_t counter = 1;
     renumber(project.rows, counter);
@@ -199,6 +199,11 @@ void renumberingPass(Project& project, const NoToRowMap& oldMap)
     rebuildNoToRowMap(project);
     project.tracedRowNoToPrevMap.clear();
     rewritePrevTasks(project.rows, oldMap, newMap);
+}
+
+void renumberingPass(Project& project, const NoToRowMap& oldMap)
+{
+    renumberAndRewrite(project, oldMap);
     checkPrevTasks(project);
 }
 

@@ -52,6 +52,8 @@ bool hasDepthFirstNumbers(const RowList& rows);
 NoToRowMap numberMapOf(const RowList& list);
 // After a change of shape: renumber, rebuild noToRowMap, rewrite and check every list.
 void renumberingPass(Project& project, const NoToRowMap& oldMap);
+// The renumbering pass without its final check: numbers, noToRowMap and lists follow the shape.
+void renumberAndRewrite(Project& project, const NoToRowMap& oldMap);
 // After appending a task at the end of the top level: no existing number changes.
 void shortRenumberingPass(Project& project);
 

@@ -99,10 +99,8 @@ std::optional<Moment> startAfterPredecessors(const Project& project, const Row& 
     return startingAt(*start);
 }
 
-void placeAll(Project& project, const PlaceTask& place)
+std::vector<Row*> placeUnconstrained(Project& project, const PlaceTask& place, PlacedTasks& placed)
 {
-    assert(hasDepthFirstNumbers(project.rows));
-    PlacedTasks placed(countRows(project.rows));
     std::vector<Row*> pending;
     forEachDepthFirst(project.rows, [&](Row& row) {
         if (!row.prevTasks.empty() || !row.children.empty())
@@ -112,6 +110,14 @@ void placeAll(Project& project, const PlaceTask& place)
     });
     rebuildNoToRowMap(project);
     project.tracedRowNoToPrevMap.clear();
+    return pending;
+}
+
+void placeAll(Project& project, const PlaceTask& place)
+{
+    assert(hasDepthFirstNumbers(project.rows));
+    PlacedTasks placed(countRows(project.rows));
+    const std::vector<Row*> pending = placeUnconstrained(project, place, placed);
 
     // A pending task is ready once its subtasks and the tasks its list names are placed (a task
     // is placed only after everything it waits for, so the direct ones suffice). Sweeps go through

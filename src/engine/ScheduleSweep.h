@@ -91,6 +91,10 @@ using PlaceTask = std::function<std::optional<Moment>(Row& row, const PlacedTask
 // 1, 2, 3, ... depth-first.
 void placeAll(Project& project, const PlaceTask& place);
 
+// The collection: tasks without predecessor text and subtasks are placed in depth-first order;
+// the others are given back, in that order, to wait.
+std::vector<Row*> placeUnconstrained(Project& project, const PlaceTask& place, PlacedTasks& placed);
+
 // How a schedule orders its placements: placeAll, or in tests the sweeps run one by one.
 using PlacementOrder = void (*)(Project& project, const PlaceTask& place);
 

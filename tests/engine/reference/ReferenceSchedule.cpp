@@ -51,16 +51,7 @@ std::set<std::int64_t> predecessorClosure(Project& project, std::int64_t n)
 void placeAll(Project& project, const PlaceTask& place)
 {
     PlacedTasks placed(countRows(project.rows));
-    std::vector<Row*> pending;
-    forEachDepthFirst(project.rows, [&](Row& row) {
-        if (!row.prevTasks.empty() || !row.children.empty())
-            pending.push_back(&row);
-        else if (const auto end = place(row, placed))
-            placed.add(row, *end);
-    });
-
-    rebuildNoToRowMap(project);
-    project.tracedRowNoToPrevMap.clear();
+    std::vector<Row*> pending = placeUnconstrained(project, place, placed);
     while (!pending.empty()) {
         std::vector<Row*> next;
         for (Row* row : pending) {
