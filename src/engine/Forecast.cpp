@@ -32,8 +32,6 @@ struct ForecastEnd {
 // parent's end needs no walk through its subtree.
 class LatestEnds {
 public:
-    explicit LatestEnds(std::size_t taskCount) : m_within(taskCount + 1) {}
-
     // A parent ends with the last of its descendants; a later moment replaces, an equal one does not.
     Moment below(const Row& row) const
     {
@@ -52,6 +50,8 @@ public:
             if (latest.seconds() > end.seconds())
                 end = latest;
         }
+        if (m_within.size() <= std::size_t(row.no))
+            m_within.resize(std::size_t(row.no) + 1);
         m_within[std::size_t(row.no)] = end;
     }
 
@@ -130,7 +130,7 @@ std::optional<Moment> place(Project& project, const WorkCalendar& calendar, Late
 void forecast(Project& project, PlacementOrder order)
 {
     const WorkCalendar calendar(project.holidayMap, project.dayOnMap);
-    LatestEnds latestEnds(countRows(project.rows));
+    LatestEnds latestEnds;
     order(project, [&](Row& row, const PlacedTasks& placed) {
         const auto start = forecastStart(project, row, placed);
         return start ? place(project, calendar, latestEnds, row, *start) : std::nullopt;

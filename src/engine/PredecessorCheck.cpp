@@ -27,8 +27,9 @@ using Numbers = std::vector<Number>;
 
 class TreeCheck {
 public:
+    // Reads the tree through noToRowMap, which must be up to date.
     explicit TreeCheck(Project& project)
-        : m_count(Number(countRows(project.rows)))
+        : m_count(Number(project.noToRowMap.size()))
         , m_task(std::size_t(m_count + 1))
         , m_parent(std::size_t(m_count + 1), 0)
         , m_top(std::size_t(m_count + 1), 0)

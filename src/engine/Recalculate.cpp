@@ -28,9 +28,8 @@ void recalculate(Project& project)
     // The lists are normalised and checked after the schedules have used them: the corrected
     // lists take effect in the next recalculation.
     // Rewriting through this pass's task-number map would give every task its own number again.
-    NoToRowMap numberMap;
-    std::int64_t highest = 0;
-    buildNumberMap(project.rows, numberMap, highest);
+    // The shape has not changed since the forecast rebuilt noToRowMap: this pass's map is a copy.
+    const NoToRowMap numberMap = project.noToRowMap;
     project.tracedRowNoToPrevMap.clear();
     normalisePrevTasks(project.rows, numberMap);
     checkPrevTasks(project);

@@ -108,15 +108,15 @@ std::vector<Row*> placeUnconstrained(Project& project, const PlaceTask& place, P
         else if (const auto end = place(row, placed))
             placed.add(row, *end);
     });
-    rebuildNoToRowMap(project);
-    project.tracedRowNoToPrevMap.clear();
     return pending;
 }
 
 void placeAll(Project& project, const PlaceTask& place)
 {
     assert(hasDepthFirstNumbers(project.rows));
-    PlacedTasks placed(countRows(project.rows));
+    rebuildNoToRowMap(project);
+    project.tracedRowNoToPrevMap.clear();
+    PlacedTasks placed(project.noToRowMap.size());
     const std::vector<Row*> pending = placeUnconstrained(project, place, placed);
 
     // A pending task is ready once its subtasks and the tasks its list names are placed (a task

@@ -52,6 +52,8 @@ void placeAll(Project& project, const PlaceTask& place)
 {
     PlacedTasks placed(countRows(project.rows));
     std::vector<Row*> pending = placeUnconstrained(project, place, placed);
+    rebuildNoToRowMap(project);
+    project.tracedRowNoToPrevMap.clear();
     while (!pending.empty()) {
         std::vector<Row*> next;
         for (Row* row : pending) {
