@@ -60,18 +60,15 @@ bool isWeekend(Day day)
 }
 
 WorkCalendar::WorkCalendar(const DayMap& holidayMap, const DayMap& dayOnMap)
-    : m_holidays(canonicalDays(holidayMap))
 {
-    for (Day day : canonicalDays(dayOnMap))
-        if (!contains(m_holidays, day))
-            m_dayOns.push_back(day);
-
+    const std::vector<Day> holidays = canonicalDays(holidayMap);
     std::vector<std::pair<Day, int>> exceptions;
-    for (Day day : m_holidays)
+    for (Day day : holidays)
         if (!isWeekend(day))
             exceptions.emplace_back(day, -1);
-    for (Day day : m_dayOns)
-        if (isWeekend(day))
+    // A day in both maps is a holiday.
+    for (Day day : canonicalDays(dayOnMap))
+        if (isWeekend(day) && !contains(holidays, day))
             exceptions.emplace_back(day, +1);
     std::sort(exceptions.begin(), exceptions.end());
     m_exceptionSums.push_back(0);
@@ -83,18 +80,19 @@ WorkCalendar::WorkCalendar(const DayMap& holidayMap, const DayMap& dayOnMap)
 
 bool WorkCalendar::isDayOff(Day day) const
 {
-    if (contains(m_holidays, day))
-        return true;
-    if (contains(m_dayOns, day))
-        return false;
-    return isWeekend(day);
+    // A holiday on a weekday and an extra working day on a weekend turn the weekday's rule round.
+    return isWeekend(day) != contains(m_exceptionDays, day);
+}
+
+std::size_t WorkCalendar::exceptionIndex(Day day) const
+{
+    return std::size_t(std::lower_bound(m_exceptionDays.begin(), m_exceptionDays.end(), day)
+                       - m_exceptionDays.begin());
 }
 
 std::int64_t WorkCalendar::exceptionsBefore(Day day) const
 {
-    const auto index = std::lower_bound(m_exceptionDays.begin(), m_exceptionDays.end(), day)
-                       - m_exceptionDays.begin();
-    return m_exceptionSums[std::size_t(index)];
+    return m_exceptionSums[exceptionIndex(day)];
 }
 
 std::int64_t WorkCalendar::workingDaysIn(Day from, Day to) const
@@ -116,6 +114,8 @@ std::optional<Day> WorkCalendar::nthWorkingDay(Day from, std::int64_t n) const
         guess = weekdayAt(weekdaysBefore(from) + n - 1);
         if (guess > lastDay())
             break;
+        if (exceptionIndex(from) == exceptionIndex(nextDay(guess)))
+            return guess;   // no holiday and no extra working day on the way
         counted = workingDaysIn(from, guess);
         if (counted == n && !isDayOff(guess))
             return guess;
@@ -141,6 +141,16 @@ std::optional<Day> WorkCalendar::nthWorkingDay(Day from, std::int64_t n) const
 
 double addOnesOneByOne(double x, std::int64_t count)
 {
+    // Within one binade from 2 up, every addition of 1 is exact: one addition does them all.
+    if (x >= 2.0 && x < 0x1p52 && count > 0 && count < (std::int64_t(1) << 52)) {
+        const double sum = x + double(count);
+        int xExponent = 0;
+        int sumExponent = 0;
+        std::frexp(x, &xExponent);
+        std::frexp(sum, &sumExponent);
+        if (xExponent == sumExponent)
+            return sum;
+    }
     // Below 2 a single addition may cross zero or several binades: take those one at a time.
     while (count > 0 && x < 2.0) {
         x += 1.0;

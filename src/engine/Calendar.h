@@ -33,10 +33,10 @@ private:
     // extra working day on a weekend. Sorted by day, with running sums.
     std::vector<Day> m_exceptionDays;
     std::vector<std::int64_t> m_exceptionSums;   // sum of deltas before index i
-    std::vector<Day> m_holidays;                 // sorted
-    std::vector<Day> m_dayOns;                   // sorted
 
     std::int64_t exceptionsBefore(Day day) const;
+    // How many of those days lie before `day`.
+    std::size_t exceptionIndex(Day day) const;
 };
 
 bool isWeekend(Day day);

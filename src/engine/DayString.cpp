@@ -42,25 +42,33 @@ std::optional<int> readDigits(std::string_view text, std::size_t minDigits, std:
     return value;
 }
 
-} // namespace
-
-std::optional<Day> dateOf(std::string_view text)
+std::optional<Day> dayOf(std::optional<int> y, std::optional<int> m, std::optional<int> d)
 {
-    const auto firstSlash = text.find('/');
-    if (firstSlash == std::string_view::npos)
-        return std::nullopt;
-    const auto secondSlash = text.find('/', firstSlash + 1);
-    if (secondSlash == std::string_view::npos)
-        return std::nullopt;
-    const auto y = readDigits(text.substr(0, firstSlash), 4, 4);
-    const auto m = readDigits(text.substr(firstSlash + 1, secondSlash - firstSlash - 1), 1, 2);
-    const auto d = readDigits(text.substr(secondSlash + 1), 1, 2);
     if (!y || !m || !d || *y < 1)
         return std::nullopt;
     const year_month_day ymd{year{*y}, month{unsigned(*m)}, day{unsigned(*d)}};
     if (!ymd.ok())
         return std::nullopt;
     return sys_days{ymd};
+}
+
+} // namespace
+
+std::optional<Day> dateOf(std::string_view text)
+{
+    // The zero-padded form the formatter writes, read without searching for the slashes.
+    if (text.size() == 10 && text[4] == '/' && text[7] == '/')
+        return dayOf(readDigits(text.substr(0, 4), 4, 4), readDigits(text.substr(5, 2), 2, 2),
+                     readDigits(text.substr(8, 2), 2, 2));
+    const auto firstSlash = text.find('/');
+    if (firstSlash == std::string_view::npos)
+        return std::nullopt;
+    const auto secondSlash = text.find('/', firstSlash + 1);
+    if (secondSlash == std::string_view::npos)
+        return std::nullopt;
+    return dayOf(readDigits(text.substr(0, firstSlash), 4, 4),
+                 readDigits(text.substr(firstSlash + 1, secondSlash - firstSlash - 1), 1, 2),
+                 readDigits(text.substr(secondSlash + 1), 1, 2));
 }
 
 double momentOf(Day day, double fraction)

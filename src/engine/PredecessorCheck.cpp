@@ -36,6 +36,7 @@ public:
         , m_subtreeEnd(std::size_t(m_count + 1), 0)
         , m_originalBegin(std::size_t(m_count + 2), 0)
         , m_finalAt(std::size_t(m_count + 1))
+        , m_wasCanonical(std::size_t(m_count + 1), false)
         , m_visited(std::size_t(m_count + 1), false)
         , m_component(std::size_t(m_count + 1), 0)
         , m_seen(std::size_t(m_count + 1), 0)
@@ -50,6 +51,8 @@ public:
             // Depth-first order is number order, so each task's list follows the one before.
             const auto begin = m_originalNumbers.size();
             forEachPrevNumber(row.prevTasks, [this](Number q) { m_originalNumbers.push_back(q); });
+            m_wasCanonical[n] = isCanonicalPrevText(
+                row.prevTasks, std::span(m_originalNumbers).subspan(begin));
             std::sort(m_originalNumbers.begin() + std::ptrdiff_t(begin), m_originalNumbers.end());
             m_originalNumbers.erase(std::unique(m_originalNumbers.begin() + std::ptrdiff_t(begin), m_originalNumbers.end()),
                                     m_originalNumbers.end());
@@ -95,6 +98,7 @@ private:
     // Each list once checked: offset and length in m_finalNumbers.
     Numbers m_finalNumbers;
     std::vector<std::pair<std::size_t, std::size_t>> m_finalAt;
+    std::vector<char> m_wasCanonical;   // a list's text before the check was in canonical form
     // Scratch of one task's check.
     Numbers m_candidates;
     Numbers m_kept;
@@ -272,9 +276,11 @@ private:
         m_finalNumbers.insert(m_finalNumbers.end(), m_kept.begin(), m_kept.end());
         m_visited[i] = true;
 
-        writePrevNumbers(m_kept, m_text);
-        if (m_task[i]->prevTasks != m_text)
+        const auto before = original(x);
+        if (!m_wasCanonical[i] || !std::equal(m_kept.begin(), m_kept.end(), before.begin(), before.end())) {
+            writePrevNumbers(m_kept, m_text);
             m_task[i]->prevTasks = m_text;
+        }
 
         if (searched) {
             const Numbers members = std::move(m_members[std::size_t(m_component[i])]);

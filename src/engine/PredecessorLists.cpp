@@ -34,6 +34,16 @@ std::int64_t readPrevPiece(std::string_view piece)
     }
     if (piece.empty())
         return 0;
+    // Up to 18 digits cannot leave 64 bits: no overflow test per digit.
+    if (piece.size() <= 18) {
+        std::int64_t value = 0;
+        for (char c : piece) {
+            if (c < '0' || c > '9')
+                return 0;
+            value = value * 10 + (c - '0');
+        }
+        return negative ? -value : value;
+    }
     // Accumulate as a negative number so that the lowest 64-bit value still fits.
     std::int64_t value = 0;
     constexpr auto lowest = std::numeric_limits<std::int64_t>::min();
@@ -71,6 +81,19 @@ void writePrevNumbers(std::span<const std::int64_t> numbers, std::string& text)
     }
 }
 
+bool isCanonicalPrevText(std::string_view text, std::span<const std::int64_t> numbers)
+{
+    std::size_t length = numbers.empty() ? 0 : numbers.size() - 1;
+    for (std::size_t k = 0; k < numbers.size(); ++k) {
+        if (numbers[k] < 1 || (k > 0 && numbers[k] <= numbers[k - 1]))
+            return false;
+        for (std::int64_t rest = numbers[k]; rest > 0; rest /= 10)
+            ++length;
+    }
+    // Any sign, leading zero or empty piece would make the text longer.
+    return text.size() == length;
+}
+
 std::string joinPrevNumbers(const std::set<std::int64_t>& numbers)
 {
     const std::vector<std::int64_t> ascending(numbers.begin(), numbers.end());
@@ -101,14 +124,19 @@ void normalisePrevTasks(RowList& list, const NoToRowMap& numberMap)
     std::string text;
     forEachDepthFirst(list, [&](Row& row) {
         numbers.clear();
-        for (auto n : readPrevNumbers(row.prevTasks))
-            if (const Row* task = numberMap.find(n))
+        bool unchanged = true;
+        forEachPrevNumber(row.prevTasks, [&](std::int64_t n) {
+            const Row* task = numberMap.find(n);
+            unchanged = unchanged && task && task->no == n;
+            if (task)
                 numbers.push_back(task->no);
+        });
+        if (unchanged && isCanonicalPrevText(row.prevTasks, numbers))
+            return;   // most lists already are canonical
         std::sort(numbers.begin(), numbers.end());
         numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
         writePrevNumbers(numbers, text);
-        if (text != row.prevTasks)   // most lists already are canonical: no new text for them
-            row.prevTasks = text;
+        row.prevTasks = text;
     });
 }
 

@@ -26,6 +26,9 @@ std::string joinPrevNumbers(const std::set<std::int64_t>& numbers);
 // The same into `text` (emptied first), from numbers already ascending and unique; reuses the
 // text's storage.
 void writePrevNumbers(std::span<const std::int64_t> numbers, std::string& text);
+// Whether `text`, which reads as `numbers` (in text order, all positive), is already their
+// canonical form: ascending, and no longer than the digits and commas it needs.
+bool isCanonicalPrevText(std::string_view text, std::span<const std::int64_t> numbers);
 
 // Rewrites every list of the subtree to the new numbers, dropping numbers the old map does not
 // know and tasks that left the tree.

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
-#include <queue>
 #include <utility>
 #include <vector>
 
@@ -173,31 +172,55 @@ void placeAll(Project& project, const PlaceTask& place)
             waiters[next[waited]++] = waiter;
     }
 
-    using Turn = std::pair<std::int64_t, std::size_t>;   // sweep, position
-    std::priority_queue<Turn, std::vector<Turn>, std::greater<>> ready;
+    // Each task's sweep follows from the sweeps of what it waits for, taken in an order in which
+    // those come first.
+    std::vector<std::size_t> remaining = waitingFor;
+    std::vector<std::size_t> settled;
     for (std::size_t k = 0; k < pending.size(); ++k)
-        if (waitingFor[k] == 0)
-            ready.emplace(1, k);
+        if (remaining[k] == 0)
+            settled.push_back(k);
+    for (std::size_t head = 0; head < settled.size(); ++head) {
+        const std::size_t k = settled[head];
+        for (std::size_t w = firstWaiter[k]; w < firstWaiter[k + 1]; ++w) {
+            const std::size_t waiter = waiters[w];
+            sweep[waiter] = std::max(sweep[waiter], sweep[k] + (k > waiter ? 1 : 0));
+            if (remaining[waiter] != never && --remaining[waiter] == 0)
+                settled.push_back(waiter);
+        }
+    }
+    // The placement order: by sweep, and by position within a sweep.
+    std::vector<char> isSettled(pending.size(), false);
+    std::int64_t lastSweep = 0;
+    for (const std::size_t k : settled) {
+        isSettled[k] = true;
+        lastSweep = std::max(lastSweep, sweep[k]);
+    }
+    std::vector<std::size_t> sweepStart(std::size_t(lastSweep) + 2, 0);
+    for (const std::size_t k : settled)
+        ++sweepStart[std::size_t(sweep[k]) + 1];
+    for (std::size_t s = 1; s < sweepStart.size(); ++s)
+        sweepStart[s] += sweepStart[s - 1];
+    std::vector<std::size_t> order(settled.size());
+    for (std::size_t k = 0; k < pending.size(); ++k)
+        if (isSettled[k])
+            order[sweepStart[std::size_t(sweep[k])]++] = k;
 
+    // A task whose turn comes while something it waits for could not be placed waits in vain.
     std::vector<char> wasReady(pending.size(), false);
-    while (!ready.empty()) {
-        const auto [turn, k] = ready.top();
-        ready.pop();
+    for (const std::size_t k : order) {
+        if (waitingFor[k] != 0)
+            continue;
         Row& row = *pending[k];
         wasReady[k] = true;
         if (diagnosticsEnabled())
             diag(std::to_string(row.no) + ":::true");
-        // A ready task that cannot be placed holds up everything waiting for it.
         const auto end = place(row, placed);
         if (!end)
             continue;
         placed.add(row, *end);
-        for (std::size_t w = firstWaiter[k]; w < firstWaiter[k + 1]; ++w) {
-            const std::size_t waiter = waiters[w];
-            sweep[waiter] = std::max(sweep[waiter], turn + (k > waiter ? 1 : 0));
-            if (waitingFor[waiter] != never && --waitingFor[waiter] == 0)
-                ready.emplace(sweep[waiter], waiter);
-        }
+        for (std::size_t w = firstWaiter[k]; w < firstWaiter[k + 1]; ++w)
+            if (waitingFor[waiters[w]] != never)
+                --waitingFor[waiters[w]];
     }
     if (diagnosticsEnabled())
         for (std::size_t k = 0; k < pending.size(); ++k)
