@@ -2,6 +2,7 @@
 #include "engine/Calendar.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace tarnel {
@@ -27,19 +28,19 @@ bool contains(const std::vector<Day>& sorted, Day day)
     return std::binary_search(sorted.begin(), sorted.end(), day);
 }
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+// Rounds down, for a divisor known at compile time (a multiplication, not a division).
+template <std::int64_t divisor>
+std::int64_t floorDiv(std::int64_t a)
 {
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
+    const std::int64_t q = a / divisor;
+    return q * divisor > a ? q - 1 : q;
 }
 
 // Monday to Friday days before `day`, counted from 1970-01-05 (a Monday).
 std::int64_t weekdaysBefore(Day day)
 {
     const std::int64_t offset = day.time_since_epoch().count() - 4;
-    const std::int64_t weeks = floorDiv(offset, 7);
+    const std::int64_t weeks = floorDiv<7>(offset);
     const std::int64_t rest = offset - weeks * 7;
     return weeks * 5 + std::min<std::int64_t>(rest, 5);
 }
@@ -47,7 +48,7 @@ std::int64_t weekdaysBefore(Day day)
 // The day at which weekdaysBefore reaches `index` + 1: the weekday with that running index.
 Day weekdayAt(std::int64_t index)
 {
-    const std::int64_t weeks = floorDiv(index, 5);
+    const std::int64_t weeks = floorDiv<5>(index);
     return Day{std::chrono::days{4 + weeks * 7 + (index - weeks * 5)}};
 }
 
@@ -144,11 +145,8 @@ double addOnesOneByOne(double x, std::int64_t count)
     // Within one binade from 2 up, every addition of 1 is exact: one addition does them all.
     if (x >= 2.0 && x < 0x1p52 && count > 0 && count < (std::int64_t(1) << 52)) {
         const double sum = x + double(count);
-        int xExponent = 0;
-        int sumExponent = 0;
-        std::frexp(x, &xExponent);
-        std::frexp(sum, &sumExponent);
-        if (xExponent == sumExponent)
+        const auto exponent = [](double value) { return std::bit_cast<std::uint64_t>(value) >> 52; };
+        if (exponent(x) == exponent(sum))
             return sum;
     }
     // Below 2 a single addition may cross zero or several binades: take those one at a time.
