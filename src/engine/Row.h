@@ -16,42 +16,47 @@ using RowList = std::vector<std::unique_ptr<Row>>;
 
 // One task. Dates are day strings ("yyyy/MM/dd"); times are day fractions in [0, 1].
 struct Row {
-    // Stored fields (written to the project file).
-    std::optional<std::string> uuid;
-    std::int64_t no = 0;
-    std::string task;
-    double days = 0;                           // working days
-    std::optional<double> startDate;           // legacy fixed start, seconds since 1970-01-01 UTC
-    std::optional<std::string> planningStartDate;
-    std::optional<double> planningStartTime = 0.0;
-    std::string resource;
-    std::string prevTasks;
-    RowList children;
-    Row* parent = nullptr;                     // back-link; the parent's children own this task
+    // Fields that a recalculation reads come first and together, the text it never reads last: a
+    // large project's recalculation is bound by memory traffic.
 
-    // Computed fields (rebuilt by every recalculation).
+    // Tree and the user's planning (stored).
+    std::int64_t no = 0;
+    Row* parent = nullptr;                     // back-link; the parent's children own this task
+    RowList children;
+    std::string prevTasks;
+    double days = 0;                           // working days
+    std::optional<double> planningStartTime = 0.0;
+    std::optional<std::string> planningStartDate;
+
+    // The planned schedule (computed).
     double calendarDays = 0;
-    std::optional<std::string> planningRealStartDate;
-    std::optional<std::string> planningRealEndDate;
     double planningRealStartTime = 0;
     double planningRealEndTime = 0;
+    std::optional<std::string> planningRealStartDate;
+    std::optional<std::string> planningRealEndDate;
     int level = 0;
+    bool isOnKeyRoute = false;
 
-    // Stored: recorded progress.
-    std::optional<std::string> actualStartDate;
-    std::optional<std::string> actualEndDate;
+    // Recorded progress (stored).
     std::optional<double> actualStartTime = 0.0;
     std::optional<double> actualEndTime = 1.0;
+    std::optional<std::string> actualStartDate;
+    std::optional<std::string> actualEndDate;
 
-    // Computed: the forecast.
+    // The forecast (computed).
     double actualDelayDays = 0;                // forecast end minus planned end, in calendar days
     double predictDays = 0;                    // working days
     double predictCalendarDays = 0;
-    std::optional<std::string> predictStartDate;
-    std::optional<std::string> predictEndDate;
     double predictStartTime = 0;
     double predictEndTime = 1;
-    bool isOnKeyRoute = false;
+    std::optional<std::string> predictStartDate;
+    std::optional<std::string> predictEndDate;
+
+    // Stored text the schedule never reads.
+    std::optional<std::string> uuid;
+    std::string task;
+    std::string resource;
+    std::optional<double> startDate;           // legacy fixed start, seconds since 1970-01-01 UTC
 
     Row() = default;
     Row(const Row&) = delete;
