@@ -20,13 +20,13 @@ struct TaskSpec {
     double days = 1;
 };
 
-inline std::unique_ptr<Row> makeRow(const TaskSpec& spec)
+inline std::unique_ptr<Row> makeRow(const TaskSpec& literal)
 {
     auto row = std::make_unique<Row>();
-    row->task = spec.task;
-    row->prevTasks = spec.prevTasks;
-    row->days = spec.days;
-    for (const auto& child : spec.children)
+    row->task = literal.task;
+    row->prevTasks = literal.prevTasks;
+    row->days = literal.days;
+    for (const auto& child : literal.children)
         row->children.push_back(makeRow(child));
     return row;
 }
@@ -35,8 +35,8 @@ inline std::unique_ptr<Row> makeRow(const TaskSpec& spec)
 inline RowList makeTree(const std::vector<TaskSpec>& specs)
 {
     RowList rows;
-    for (const auto& spec : specs)
-        rows.push_back(makeRow(spec));
+    for (const auto& literal : specs)
+        rows.push_back(makeRow(literal));
     linkParents(rows, nullptr);
     std::int64_t counter = 1;
     renumber(rows, counter);
