@@ -110,32 +110,36 @@ std::vector<Row*> placeUnconstrained(Project& project, const PlaceTask& place, P
     return pending;
 }
 
-void placeAll(Project& project, const PlaceTask& place)
-{
-    assert(hasDepthFirstNumbers(project.rows));
-    rebuildNoToRowMap(project);
-    project.tracedRowNoToPrevMap.clear();
-    PlacedTasks placed(project.noToRowMap.size());
-    const std::vector<Row*> pending = placeUnconstrained(project, place, placed);
+namespace {
 
-    // A pending task is ready once its subtasks and the tasks its list names are placed (a task
-    // is placed only after everything it waits for, so the direct ones suffice). Sweeps go through
-    // the pending tasks in order and repeat while any is placed; so a task is placed in the first
-    // sweep in which everything it waits for was placed before its turn: in a sweep before the
-    // last of them, or in the same sweep at an earlier position. That order is computed here, and
-    // the tasks are placed in it, without running the sweeps.
+constexpr auto never = std::numeric_limits<std::size_t>::max();
+
+// Who waits for whom among the pending tasks, by their positions in the pending list.
+struct WaitGraph {
+    // How many pending tasks each one waits for; `never` when it waits for a task that cannot be
+    // placed (no task has the number, or the task could not be placed at collection).
+    std::vector<std::size_t> waitingFor;
+    // The tasks waiting for position k are waiters[firstWaiter[k] .. firstWaiter[k + 1]).
+    std::vector<std::size_t> firstWaiter;
+    std::vector<std::size_t> waiters;
+};
+
+// A pending task waits for its subtasks and the tasks its list names: a task is placed only after
+// everything it waits for, so the direct ones suffice.
+WaitGraph waitGraphOf(const Project& project, const std::vector<Row*>& pending,
+                      const PlacedTasks& placed)
+{
     const auto count = std::int64_t(project.noToRowMap.size());
-    constexpr auto notPending = std::numeric_limits<std::size_t>::max();
+    constexpr auto notPending = never;
     std::vector<std::size_t> positionOf(std::size_t(count + 1), notPending);   // by task number
     for (std::size_t k = 0; k < pending.size(); ++k)
         positionOf[std::size_t(pending[k]->no)] = k;
-    constexpr auto never = std::numeric_limits<std::size_t>::max();
-    std::vector<std::int64_t> sweep(pending.size(), 1);
-    std::vector<std::size_t> waitingFor(pending.size(), 0);
-    // Who waits for whom, as (waited position, waiter position) pairs, then grouped by the waited.
-    std::vector<std::pair<std::size_t, std::size_t>> waits;
+
+    WaitGraph graph{std::vector<std::size_t>(pending.size(), 0), {}, {}};
+    std::vector<std::pair<std::size_t, std::size_t>> waits;   // (waited, waiter)
     std::vector<const Row*> needs;
     for (std::size_t k = 0; k < pending.size(); ++k) {
+        auto& waitingFor = graph.waitingFor[k];
         needs.clear();
         for (const auto& child : pending[k]->children)
             needs.push_back(child.get());
@@ -144,7 +148,7 @@ void placeAll(Project& project, const PlaceTask& place)
             if (task)
                 needs.push_back(task);
             else if (p != 0)
-                waitingFor[k] = never;   // no task has that number
+                waitingFor = never;
         });
         std::sort(needs.begin(), needs.end());
         needs.erase(std::unique(needs.begin(), needs.end()), needs.end());
@@ -152,44 +156,51 @@ void placeAll(Project& project, const PlaceTask& place)
             const std::size_t waited = positionOf[std::size_t(need->no)];
             if (waited == notPending) {
                 if (!placed.contains(*need))
-                    waitingFor[k] = never;   // could not be placed at collection
+                    waitingFor = never;
                 continue;
             }
-            if (waitingFor[k] != never)
-                ++waitingFor[k];
+            if (waitingFor != never)
+                ++waitingFor;
             waits.emplace_back(waited, k);
         }
     }
-    std::vector<std::size_t> firstWaiter(pending.size() + 1, 0);
+    graph.firstWaiter.assign(pending.size() + 1, 0);
     for (const auto& [waited, waiter] : waits)
-        ++firstWaiter[waited + 1];
+        ++graph.firstWaiter[waited + 1];
     for (std::size_t k = 0; k < pending.size(); ++k)
-        firstWaiter[k + 1] += firstWaiter[k];
-    std::vector<std::size_t> waiters(waits.size());
-    {
-        auto next = firstWaiter;
-        for (const auto& [waited, waiter] : waits)
-            waiters[next[waited]++] = waiter;
-    }
+        graph.firstWaiter[k + 1] += graph.firstWaiter[k];
+    graph.waiters.resize(waits.size());
+    auto next = graph.firstWaiter;
+    for (const auto& [waited, waiter] : waits)
+        graph.waiters[next[waited]++] = waiter;
+    return graph;
+}
 
-    // Each task's sweep follows from the sweeps of what it waits for, taken in an order in which
-    // those come first.
-    std::vector<std::size_t> remaining = waitingFor;
+// The positions of the tasks that can become ready, in the order the sweeps would place them.
+// Sweeps go through the pending tasks in order and repeat while any is placed, so a task is placed
+// in the first sweep in which everything it waits for was placed before its turn: in an earlier
+// sweep, or in the same sweep at an earlier position. Each task's sweep follows from the sweeps of
+// what it waits for, taken in an order in which those come first.
+std::vector<std::size_t> sweepOrder(const WaitGraph& graph)
+{
+    const std::size_t size = graph.waitingFor.size();
+    std::vector<std::int64_t> sweep(size, 1);
+    std::vector<std::size_t> remaining = graph.waitingFor;
     std::vector<std::size_t> settled;
-    for (std::size_t k = 0; k < pending.size(); ++k)
+    for (std::size_t k = 0; k < size; ++k)
         if (remaining[k] == 0)
             settled.push_back(k);
     for (std::size_t head = 0; head < settled.size(); ++head) {
         const std::size_t k = settled[head];
-        for (std::size_t w = firstWaiter[k]; w < firstWaiter[k + 1]; ++w) {
-            const std::size_t waiter = waiters[w];
+        for (std::size_t w = graph.firstWaiter[k]; w < graph.firstWaiter[k + 1]; ++w) {
+            const std::size_t waiter = graph.waiters[w];
             sweep[waiter] = std::max(sweep[waiter], sweep[k] + (k > waiter ? 1 : 0));
             if (remaining[waiter] != never && --remaining[waiter] == 0)
                 settled.push_back(waiter);
         }
     }
-    // The placement order: by sweep, and by position within a sweep.
-    std::vector<char> isSettled(pending.size(), false);
+    // By sweep, and by position within a sweep.
+    std::vector<char> isSettled(size, false);
     std::int64_t lastSweep = 0;
     for (const std::size_t k : settled) {
         isSettled[k] = true;
@@ -201,14 +212,27 @@ void placeAll(Project& project, const PlaceTask& place)
     for (std::size_t s = 1; s < sweepStart.size(); ++s)
         sweepStart[s] += sweepStart[s - 1];
     std::vector<std::size_t> order(settled.size());
-    for (std::size_t k = 0; k < pending.size(); ++k)
+    for (std::size_t k = 0; k < size; ++k)
         if (isSettled[k])
             order[sweepStart[std::size_t(sweep[k])]++] = k;
+    return order;
+}
+
+} // namespace
+
+void placeAll(Project& project, const PlaceTask& place)
+{
+    assert(hasDepthFirstNumbers(project.rows));
+    rebuildNoToRowMap(project);
+    project.tracedRowNoToPrevMap.clear();
+    PlacedTasks placed(project.noToRowMap.size());
+    const std::vector<Row*> pending = placeUnconstrained(project, place, placed);
+    WaitGraph graph = waitGraphOf(project, pending, placed);
 
     // A task whose turn comes while something it waits for could not be placed waits in vain.
     std::vector<char> wasReady(pending.size(), false);
-    for (const std::size_t k : order) {
-        if (waitingFor[k] != 0)
+    for (const std::size_t k : sweepOrder(graph)) {
+        if (graph.waitingFor[k] != 0)
             continue;
         Row& row = *pending[k];
         wasReady[k] = true;
@@ -218,9 +242,9 @@ void placeAll(Project& project, const PlaceTask& place)
         if (!end)
             continue;
         placed.add(row, *end);
-        for (std::size_t w = firstWaiter[k]; w < firstWaiter[k + 1]; ++w)
-            if (waitingFor[waiters[w]] != never)
-                --waitingFor[waiters[w]];
+        for (std::size_t w = graph.firstWaiter[k]; w < graph.firstWaiter[k + 1]; ++w)
+            if (graph.waitingFor[graph.waiters[w]] != never)
+                --graph.waitingFor[graph.waiters[w]];
     }
     if (diagnosticsEnabled())
         for (std::size_t k = 0; k < pending.size(); ++k)
