@@ -18,10 +18,7 @@ constexpr std::string_view scheduleOption = "--schedule-json";
 // The file read and normalised as opening it would, then recalculated from its own project start.
 std::expected<Project, Error> openAndRecalculate(const std::string& path, const Clock& clock)
 {
-    const auto bytes = readWholeFile(path);
-    if (!bytes)
-        return std::unexpected(bytes.error());
-    auto storage = readStorageObject(*bytes);
+    auto storage = readProjectFile(path);
     if (!storage)
         return std::unexpected(storage.error());
     Project project = std::move(adoptStorageObject(std::move(*storage), clock).project);

@@ -92,12 +92,7 @@ bool DocumentCommands::load(const std::optional<std::string>& path)
         m_ui.alert("无法打开文件");
         return false;
     }
-    auto bytes = readWholeFile(*path);
-    if (!bytes) {
-        m_ui.alert("打开文件失败：", bytes.error().message);
-        return false;
-    }
-    auto storage = readStorageObject(*bytes);
+    auto storage = readProjectFile(*path);
     if (!storage) {
         m_ui.alert("打开文件失败：", storage.error().message);
         return false;

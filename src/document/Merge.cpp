@@ -5,7 +5,6 @@
 #include "document/Merge.h"
 
 #include "document/DocumentCommands.h"
-#include "document/FileIo.h"
 #include "document/FileNormalisation.h"
 #include "document/StorageObject.h"
 #include "document/Uuid.h"
@@ -219,12 +218,7 @@ void mergeOtherTrl(ProjectDocument& document, DocumentUi& ui)
     if (!ui.confirm("注意：您正在合入“{0}”。合入.trl过程，只会合入新增行，以及任务名称、实际开始、实际结束的修改！",
                     fileNameOf(*chosen.path)))
         return;
-    auto bytes = readWholeFile(*chosen.path);
-    if (!bytes) {
-        ui.alert("打开文件失败：", bytes.error().message);
-        return;
-    }
-    auto storage = readStorageObject(*bytes);
+    auto storage = readProjectFile(*chosen.path);
     if (!storage) {
         ui.alert("打开文件失败：", storage.error().message);
         return;

@@ -7,6 +7,7 @@
 #include "engine/Row.h"
 
 #include <expected>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ struct StorageObject {
 // byte where the text stops being JSON, the missing key, or the key with the wrong type and the
 // task that holds it.
 [[nodiscard]] std::expected<StorageObject, Error> readStorageObject(std::string_view bytes);
+
+// The same for the file at `path`; CannotRead when it cannot be read.
+[[nodiscard]] std::expected<StorageObject, Error> readProjectFile(const std::filesystem::path& path);
 
 // The file text of a project with the given file identity. Absent dates are written as "".
 // Fails with NotFinite when a number of a task is infinite or not a number.

@@ -1,6 +1,7 @@
 // Reads the project file's JSON text into its root record, checking every key a file must have.
 #include "document/StorageObject.h"
 
+#include "document/FileIo.h"
 #include "document/JsonParse.h"
 #include "document/Utf8.h"
 
@@ -277,6 +278,14 @@ std::expected<StorageObject, Error> readStorageObject(std::string_view bytes)
     storage.holidayMap = std::move(*holidays);
     storage.dayOnMap = std::move(*dayOns);
     return storage;
+}
+
+std::expected<StorageObject, Error> readProjectFile(const std::filesystem::path& path)
+{
+    const auto bytes = readWholeFile(path);
+    if (!bytes)
+        return std::unexpected(bytes.error());
+    return readStorageObject(*bytes);
 }
 
 } // namespace tarnel
