@@ -10,7 +10,8 @@ namespace tarnel {
 
 namespace {
 
-std::optional<Moment> forecastStart(const Project& project, Row& row, const PlacedTasks& placed)
+std::optional<Moment> forecastStart(const Project& project, const TaskIndex& index, Row& row,
+                                    const PlacedTasks& placed)
 {
     // A task that has started starts there, whatever its predecessors do.
     if (row.actualStartDate)
@@ -18,7 +19,7 @@ std::optional<Moment> forecastStart(const Project& project, Row& row, const Plac
     auto candidate = nearestStart(row.parent, actualStartFields);
     if (!candidate)
         candidate = nearestStart(&row, fixedStartFields);
-    return startAfterPredecessors(project, row, candidate, placed);
+    return startAfterPredecessors(project, index.prevNumbers(row.no), candidate, placed);
 }
 
 struct ForecastEnd {
@@ -32,16 +33,18 @@ struct ForecastEnd {
 // parent's end needs no walk through its subtree.
 class LatestEnds {
 public:
+    explicit LatestEnds(const TaskIndex& index) : m_index(index), m_within(std::size_t(index.count() + 1)) {}
+
     // A parent ends with the last of its descendants; a later moment replaces, an equal one does not.
     Moment below(const Row& row) const
     {
-        Moment latest = m_within[std::size_t(row.children.front()->no)];
-        for (const auto& child : row.children) {
-            const Moment within = m_within[std::size_t(child->no)];
-            if (within.seconds() > latest.seconds())
+        std::optional<Moment> latest;
+        m_index.forEachChild(row.no, [&](TaskIndex::Number child) {
+            const Moment within = m_within[std::size_t(child)];
+            if (!latest || within.seconds() > latest->seconds())
                 latest = within;
-        }
-        return latest;
+        });
+        return *latest;
     }
     void record(const Row& row, Moment end)
     {
@@ -50,12 +53,11 @@ public:
             if (latest.seconds() > end.seconds())
                 end = latest;
         }
-        if (m_within.size() <= std::size_t(row.no))
-            m_within.resize(std::size_t(row.no) + 1);
         m_within[std::size_t(row.no)] = end;
     }
 
 private:
+    const TaskIndex& m_index;
     std::vector<Moment> m_within;   // by task number
 };
 
@@ -120,6 +122,7 @@ std::optional<Moment> place(Project& project, const WorkCalendar& calendar, Late
     row.predictDays = found->days;
     row.predictCalendarDays = found->calendarDays;
     row.actualDelayDays = delay;
+    row.isOnKeyRoute = false;   // until the key route is walked
     updateProjectForecastEnd(project, row);
     latestEnds.record(row, end);
     return end;
@@ -127,14 +130,18 @@ std::optional<Moment> place(Project& project, const WorkCalendar& calendar, Late
 
 } // namespace
 
-void forecast(Project& project, PlacementOrder order)
+void forecast(Project& project, const TaskIndex& index, PlacementOrder order)
 {
     const WorkCalendar calendar(project.holidayMap, project.dayOnMap);
-    LatestEnds latestEnds;
-    order(project, [&](Row& row, const PlacedTasks& placed) {
-        const auto start = forecastStart(project, row, placed);
+    LatestEnds latestEnds(index);
+    const PlacedTasks placed = order(project, index, [&](Row& row, const PlacedTasks& placed) {
+        const auto start = forecastStart(project, index, row, placed);
         return start ? place(project, calendar, latestEnds, row, *start) : std::nullopt;
     });
+    // Placing a task writes every forecast field; only the others still hold an earlier result.
+    for (TaskIndex::Number n = 1; n <= index.count(); ++n)
+        if (!placed.firstWithNo(n))
+            clearForecastFields(index.row(n));
 }
 
 } // namespace tarnel

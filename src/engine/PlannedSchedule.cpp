@@ -84,14 +84,18 @@ std::optional<Moment> place(Project& project, const WorkCalendar& calendar, Row&
 
 } // namespace
 
-void plannedSchedule(Project& project, PlacementOrder order)
+void plannedSchedule(Project& project, const TaskIndex& index, PlacementOrder order)
 {
     const WorkCalendar calendar(project.holidayMap, project.dayOnMap);
-    order(project, [&](Row& row, const PlacedTasks& placed) {
+    const PlacedTasks placed = order(project, index, [&](Row& row, const PlacedTasks& placed) {
         const auto fixedStart = nearestStart(&row, fixedStartFields);
-        const auto start = startAfterPredecessors(project, row, fixedStart, placed);
+        const auto start = startAfterPredecessors(project, index.prevNumbers(row.no), fixedStart, placed);
         return start ? place(project, calendar, row, *start) : std::nullopt;
     });
+    // Placing a task writes every planned field; only the others still hold an earlier result.
+    for (TaskIndex::Number n = 1; n <= index.count(); ++n)
+        if (!placed.firstWithNo(n))
+            clearPlannedFields(index.row(n));
 }
 
 } // namespace tarnel

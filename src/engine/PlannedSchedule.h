@@ -9,7 +9,7 @@ namespace tarnel {
 
 // Writes the planned start, end and calendar days of every task it can place, `days` of parents
 // whose subtasks need more calendar time than their own duration, and projEndDate. Rebuilds
-// noToRowMap and empties tracedRowNoToPrevMap.
-void plannedSchedule(Project& project, PlacementOrder order = placeAll);
+// Reads the tree through the index, which must be up to date; empties tracedRowNoToPrevMap.
+void plannedSchedule(Project& project, const TaskIndex& index, PlacementOrder order = placeAll);
 
 } // namespace tarnel

@@ -13,6 +13,7 @@
 // - Inside such a part one search answers each question; the part is split again after each task
 //   that needed a search, so a broken loop costs no further searches.
 #include "engine/PredecessorLists.h"
+#include "engine/TaskIndex.h"
 
 #include <algorithm>
 #include <cassert>
@@ -27,13 +28,10 @@ using Numbers = std::vector<Number>;
 
 class TreeCheck {
 public:
-    // Reads the tree through noToRowMap, which must be up to date.
-    explicit TreeCheck(Project& project)
-        : m_count(Number(project.noToRowMap.size()))
-        , m_task(std::size_t(m_count + 1))
-        , m_parent(std::size_t(m_count + 1), 0)
+    explicit TreeCheck(const TaskIndex& index)
+        : m_index(index)
+        , m_count(index.count())
         , m_top(std::size_t(m_count + 1), 0)
-        , m_subtreeEnd(std::size_t(m_count + 1), 0)
         , m_originalBegin(std::size_t(m_count + 2), 0)
         , m_finalAt(std::size_t(m_count + 1))
         , m_wasCanonical(std::size_t(m_count + 1), false)
@@ -42,28 +40,18 @@ public:
         , m_seen(std::size_t(m_count + 1), 0)
         , m_position(std::size_t(m_count + 1), 0)
     {
-        forEachDepthFirst(project.rows, [this](Row& row) {
-            assert(row.no >= 1 && row.no <= m_count && !m_task[std::size_t(row.no)]);
-            const auto n = std::size_t(row.no);
-            m_task[n] = &row;
-            m_parent[n] = row.parent ? row.parent->no : 0;
-            m_top[n] = row.parent ? m_top[std::size_t(m_parent[n])] : row.no;
-            // Depth-first order is number order, so each task's list follows the one before.
+        assert(index.hasDepthFirstNumbers());
+        for (Number n = 1; n <= m_count; ++n) {
+            const auto i = std::size_t(n);
+            m_top[i] = index.parent(n) ? m_top[std::size_t(index.parent(n))] : n;
+            const auto listed = index.prevNumbers(n);
+            m_wasCanonical[i] = isCanonicalPrevText(index.prevTextLength(n), listed);
             const auto begin = m_originalNumbers.size();
-            forEachPrevNumber(row.prevTasks, [this](Number q) { m_originalNumbers.push_back(q); });
-            m_wasCanonical[n] = isCanonicalPrevText(
-                row.prevTasks, std::span(m_originalNumbers).subspan(begin));
+            m_originalNumbers.insert(m_originalNumbers.end(), listed.begin(), listed.end());
             std::sort(m_originalNumbers.begin() + std::ptrdiff_t(begin), m_originalNumbers.end());
             m_originalNumbers.erase(std::unique(m_originalNumbers.begin() + std::ptrdiff_t(begin), m_originalNumbers.end()),
                                     m_originalNumbers.end());
-            m_originalBegin[n + 1] = m_originalNumbers.size();
-        });
-        // Numbers run depth-first, so a subtree is a run of numbers.
-        for (Number n = m_count; n >= 1; --n) {
-            auto& end = m_subtreeEnd[std::size_t(n)];
-            end = std::max(end, n);
-            if (const Number p = m_parent[std::size_t(n)])
-                m_subtreeEnd[std::size_t(p)] = std::max(m_subtreeEnd[std::size_t(p)], end);
+            m_originalBegin[i + 1] = m_originalNumbers.size();
         }
         Numbers all(static_cast<std::size_t>(m_count));
         for (Number n = 1; n <= m_count; ++n)
@@ -72,26 +60,23 @@ public:
         split(all);
     }
 
-    void run(RowList& rows)
+    void run()
     {
-        std::vector<Row*> stack;
-        for (auto& row : rows)
-            stack.push_back(row.get());
+        // A parent before its children, siblings from the last to the first.
+        Numbers stack;
+        m_index.forEachChild(0, [&](Number top) { stack.push_back(top); });
         while (!stack.empty()) {
-            Row* row = stack.back();
+            const Number n = stack.back();
             stack.pop_back();
-            visit(row->no);
-            for (auto& child : row->children)
-                stack.push_back(child.get());
+            visit(n);
+            m_index.forEachChild(n, [&](Number child) { stack.push_back(child); });
         }
     }
 
 private:
+    const TaskIndex& m_index;
     Number m_count;
-    std::vector<Row*> m_task;
-    Numbers m_parent;        // 0 at the top level
     Numbers m_top;           // the top-level task above (or the task itself)
-    Numbers m_subtreeEnd;
     // Each list as it was before the check, task n's at [m_originalBegin[n], m_originalBegin[n + 1]).
     Numbers m_originalNumbers;
     std::vector<std::size_t> m_originalBegin;
@@ -122,7 +107,8 @@ private:
         const auto [offset, length] = m_finalAt[std::size_t(n)];
         return {m_finalNumbers.data() + offset, length};
     }
-    bool isAncestor(Number a, Number n) const { return a < n && n <= m_subtreeEnd[std::size_t(a)]; }
+    bool isAncestor(Number a, Number n) const { return a < n && n <= m_index.subtreeEnd(a); }
+    Number parentOf(Number n) const { return m_index.parent(n); }
 
     // What task y depends on right now: its parent and the numbers in its list. An unchecked task
     // whose top-level task has been checked also holds what its ancestors below the top handed down.
@@ -130,8 +116,8 @@ private:
     void forEachEdge(Number y, Visit&& visit) const
     {
         const auto i = std::size_t(y);
-        if (m_parent[i])
-            visit(m_parent[i]);
+        if (parentOf(y))
+            visit(parentOf(y));
         const auto listed = [&](std::span<const Number> numbers) {
             for (Number q : numbers)
                 if (isTask(q))
@@ -144,7 +130,7 @@ private:
         listed(original(y));
         if (!m_visited[std::size_t(m_top[i])])
             return;
-        for (Number b = m_parent[i]; b && m_parent[std::size_t(b)]; b = m_parent[std::size_t(b)])
+        for (Number b = parentOf(y); b && parentOf(b); b = parentOf(b))
             listed(original(b));
     }
 
@@ -246,11 +232,11 @@ private:
     void visit(Number x)
     {
         const auto i = std::size_t(x);
-        const Number parent = m_parent[i];
+        const Number parent = parentOf(x);
         const std::span<const Number> parentFinal = parent ? final(parent) : std::span<const Number>{};
 
         m_candidates.assign(original(x).begin(), original(x).end());
-        for (Number b = parent; b && m_parent[std::size_t(b)]; b = m_parent[std::size_t(b)])
+        for (Number b = parent; b && parentOf(b); b = parentOf(b))
             m_candidates.insert(m_candidates.end(), original(b).begin(), original(b).end());
         m_candidates.insert(m_candidates.end(), parentFinal.begin(), parentFinal.end());
         std::sort(m_candidates.begin(), m_candidates.end());
@@ -279,7 +265,7 @@ private:
         const auto before = original(x);
         if (!m_wasCanonical[i] || !std::equal(m_kept.begin(), m_kept.end(), before.begin(), before.end())) {
             writePrevNumbers(m_kept, m_text);
-            m_task[i]->prevTasks = m_text;
+            m_index.row(x).prevTasks = m_text;
         }
 
         if (searched) {
@@ -295,7 +281,12 @@ void checkPrevTasks(Project& project)
 {
     rebuildNoToRowMap(project);
     project.tracedRowNoToPrevMap.clear();
-    TreeCheck(project).run(project.rows);
+    checkPrevTasks(TaskIndex(project.rows));
+}
+
+void checkPrevTasks(const TaskIndex& index)
+{
+    TreeCheck(index).run();
 }
 
 } // namespace tarnel

@@ -81,7 +81,7 @@ void writePrevNumbers(std::span<const std::int64_t> numbers, std::string& text)
     }
 }
 
-bool isCanonicalPrevText(std::string_view text, std::span<const std::int64_t> numbers)
+bool isCanonicalPrevText(std::size_t textLength, std::span<const std::int64_t> numbers)
 {
     std::size_t length = numbers.empty() ? 0 : numbers.size() - 1;
     for (std::size_t k = 0; k < numbers.size(); ++k) {
@@ -91,7 +91,7 @@ bool isCanonicalPrevText(std::string_view text, std::span<const std::int64_t> nu
             ++length;
     }
     // Any sign, leading zero or empty piece would make the text longer.
-    return text.size() == length;
+    return textLength == length;
 }
 
 std::string joinPrevNumbers(const std::set<std::int64_t>& numbers)
@@ -115,28 +115,6 @@ void rewritePrevTasks(RowList& list, const NoToRowMap& oldMap, const RowToNoMap&
                 renumbered.insert(now->second);
         }
         row.prevTasks = joinPrevNumbers(renumbered);
-    });
-}
-
-void normalisePrevTasks(RowList& list, const NoToRowMap& numberMap)
-{
-    std::vector<std::int64_t> numbers;
-    std::string text;
-    forEachDepthFirst(list, [&](Row& row) {
-        numbers.clear();
-        bool unchanged = true;
-        forEachPrevNumber(row.prevTasks, [&](std::int64_t n) {
-            const Row* task = numberMap.find(n);
-            unchanged = unchanged && task && task->no == n;
-            if (task)
-                numbers.push_back(task->no);
-        });
-        if (unchanged && isCanonicalPrevText(row.prevTasks, numbers))
-            return;   // most lists already are canonical
-        std::sort(numbers.begin(), numbers.end());
-        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-        writePrevNumbers(numbers, text);
-        row.prevTasks = text;
     });
 }
 
@@ -200,14 +178,6 @@ void inheritPrevTasks(Row& row)
         merged.erase(0);
         child.prevTasks = joinPrevNumbers(merged);
     });
-}
-
-bool hasDepthFirstNumbers(const RowList& rows)
-{
-    std::int64_t expected = 1;
-    bool inOrder = true;
-    forEachDepthFirst(rows, [&](Row& row) { inOrder = inOrder && row.no == expected++; });
-    return inOrder;
 }
 
 NoToRowMap numberMapOf(const RowList& list)

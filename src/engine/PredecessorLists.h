@@ -13,6 +13,8 @@
 
 namespace tarnel {
 
+class TaskIndex;
+
 // Numbers in text order, duplicates kept; empty pieces skipped; a piece that is not a base-10
 // integer (optionally signed) that fits in 64 bits reads as 0.
 std::vector<std::int64_t> readPrevNumbers(std::string_view text);
@@ -26,16 +28,13 @@ std::string joinPrevNumbers(const std::set<std::int64_t>& numbers);
 // The same into `text` (emptied first), from numbers already ascending and unique; reuses the
 // text's storage.
 void writePrevNumbers(std::span<const std::int64_t> numbers, std::string& text);
-// Whether `text`, which reads as `numbers` (in text order, all positive), is already their
-// canonical form: ascending, and no longer than the digits and commas it needs.
-bool isCanonicalPrevText(std::string_view text, std::span<const std::int64_t> numbers);
+// Whether a text of that length, which reads as `numbers` (in text order), is already their
+// canonical form: positive, ascending, and no longer than the digits and commas it needs.
+bool isCanonicalPrevText(std::size_t textLength, std::span<const std::int64_t> numbers);
 
 // Rewrites every list of the subtree to the new numbers, dropping numbers the old map does not
 // know and tasks that left the tree.
 void rewritePrevTasks(RowList& list, const NoToRowMap& oldMap, const RowToNoMap& newMap);
-// The same rewrite when no number has changed since the map was built: numbers that name no task
-// are dropped and each list is put in canonical form.
-void normalisePrevTasks(RowList& list, const NoToRowMap& numberMap);
 
 
 // Drops from R's list: numbers that would close a loop (R depends on a task that depends on R, a
@@ -47,9 +46,10 @@ void inheritPrevTasks(Row& row);
 // Checks every list of the tree as if each task were checked and then inherited in turn, a parent
 // before its children and siblings from the last to the first: of two tasks that name each other,
 // the one checked first loses its entry. Needs the numbers to run 1, 2, 3, ... depth-first.
+// Rebuilds noToRowMap.
 void checkPrevTasks(Project& project);
-// Whether the numbers run 1, 2, 3, ... in depth-first order, as after every renumbering.
-bool hasDepthFirstNumbers(const RowList& rows);
+// The same check through an index that is up to date.
+void checkPrevTasks(const TaskIndex& index);
 
 // The number map of the tree as it is now; take it before a change of shape.
 NoToRowMap numberMapOf(const RowList& list);

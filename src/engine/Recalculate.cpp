@@ -6,36 +6,37 @@
 #include "engine/KeyRoute.h"
 #include "engine/PlannedSchedule.h"
 #include "engine/PredecessorLists.h"
+#include "engine/TaskIndex.h"
 
 namespace tarnel {
 
 void recalculate(Project& project)
 {
-    // Every step relies on the numbers running 1, 2, 3, ... in table order, as they do after any
-    // renumbering; only a file written elsewhere can hold other numbers.
-    if (!hasDepthFirstNumbers(project.rows))
-        renumberingPass(project, numberMapOf(project.rows));
-
     project.projEndDate.reset();
     project.projPredictEndDate.reset();
     project.projPredictEndTime = 0;
     project.currentKeyRows.clear();
-    clearComputedFields(project.rows);
+    // The one walk over the whole tree: every later step reads the tree through the index, and
+    // each schedule clears the results of the tasks it does not place.
+    TaskIndex index(project.rows);
+    // Every step relies on the numbers running 1, 2, 3, ... in table order, as they do after any
+    // renumbering; only a file written elsewhere can hold other numbers.
+    if (!index.hasDepthFirstNumbers()) {
+        renumberingPass(project, numberMapOf(project.rows));
+        index = TaskIndex(project.rows);
+    }
+    project.noToRowMap = index.numberMap();
 
-    plannedSchedule(project);
-    forecast(project);
+    plannedSchedule(project, index);
+    forecast(project, index);
 
-    // The lists are normalised and checked after the schedules have used them: the corrected
-    // lists take effect in the next recalculation.
-    // Rewriting through this pass's task-number map would give every task its own number again.
-    // The shape has not changed since the forecast rebuilt noToRowMap: this pass's map is a copy.
-    const NoToRowMap numberMap = project.noToRowMap;
+    // The lists are checked after the schedules have used them: the corrected lists take effect in
+    // the next recalculation. The check leaves every list in canonical form.
     project.tracedRowNoToPrevMap.clear();
-    normalisePrevTasks(project.rows, numberMap);
-    checkPrevTasks(project);
+    checkPrevTasks(index);
 
     // Follows the corrected lists and the forecast ends.
-    keyRoute(project.currentKeyRows, numberMap);
+    keyRoute(project.currentKeyRows, project.noToRowMap);
 
     diag("calc finished");
 }

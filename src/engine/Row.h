@@ -1,6 +1,7 @@
 // One task of the project tree: what the user enters, what the schedule computes, and the tree links.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -67,5 +68,15 @@ struct Row {
     // Tasks are told apart by number: numbers are unique after every renumbering.
     friend bool operator==(const Row& a, const Row& b) { return a.no == b.no; }
 };
+
+// Asks the processor to fetch the fields of a task that a recalculation reads, ahead of the task's
+// turn in a walk: a large project's tasks do not fit in the caches. No effect on results; a fetch
+// never faults, even for null.
+inline void prefetchRow(const Row* row)
+{
+    const auto* at = reinterpret_cast<const char*>(row);
+    for (std::size_t offset = 0; offset < offsetof(Row, uuid); offset += 64)
+        __builtin_prefetch(at + offset);
+}
 
 } // namespace tarnel

@@ -76,7 +76,8 @@ std::optional<Moment> startAt(const HeldStart& start)
     return moment ? startingAt(*moment) : std::nullopt;
 }
 
-std::optional<Moment> startAfterPredecessors(const Project& project, const Row& row,
+std::optional<Moment> startAfterPredecessors(const Project& project,
+                                             std::span<const std::int64_t> prevNumbers,
                                              const std::optional<HeldStart>& candidate,
                                              const PlacedTasks& placed)
 {
@@ -86,33 +87,25 @@ std::optional<Moment> startAfterPredecessors(const Project& project, const Row& 
         if (!start)
             return std::nullopt;
     }
-    forEachPrevNumber(row.prevTasks, [&](std::int64_t p) {
+    for (const std::int64_t p : prevNumbers) {
         if (!placed.firstWithNo(p))
-            return;
+            continue;
         const Moment end = placed.endOf(p);
         if (!start || end.seconds() > start->seconds())
             start = end;
-    });
+    }
     if (!start)
         return projectStart(project);
     return startingAt(*start);
 }
 
-std::vector<Row*> placeUnconstrained(Project& project, const PlaceTask& place, PlacedTasks& placed)
-{
-    std::vector<Row*> pending;
-    forEachDepthFirst(project.rows, [&](Row& row) {
-        if (!row.prevTasks.empty() || !row.children.empty())
-            pending.push_back(&row);
-        else if (const auto end = place(row, placed))
-            placed.add(row, *end);
-    });
-    return pending;
-}
-
 namespace {
 
 constexpr auto never = std::numeric_limits<std::size_t>::max();
+
+// How many tasks ahead of its turn a task is fetched: enough to hide a trip to memory behind the
+// placements in between.
+constexpr std::size_t prefetchDistance = 8;
 
 // Who waits for whom among the pending tasks, by their positions in the pending list.
 struct WaitGraph {
@@ -124,38 +117,37 @@ struct WaitGraph {
     std::vector<std::size_t> waiters;
 };
 
+using Number = TaskIndex::Number;
+
 // A pending task waits for its subtasks and the tasks its list names: a task is placed only after
 // everything it waits for, so the direct ones suffice.
-WaitGraph waitGraphOf(const Project& project, const std::vector<Row*>& pending,
+WaitGraph waitGraphOf(const TaskIndex& index, const std::vector<Number>& pending,
                       const PlacedTasks& placed)
 {
-    const auto count = std::int64_t(project.noToRowMap.size());
     constexpr auto notPending = never;
-    std::vector<std::size_t> positionOf(std::size_t(count + 1), notPending);   // by task number
+    std::vector<std::size_t> positionOf(std::size_t(index.count() + 1), notPending);
     for (std::size_t k = 0; k < pending.size(); ++k)
-        positionOf[std::size_t(pending[k]->no)] = k;
+        positionOf[std::size_t(pending[k])] = k;
 
     WaitGraph graph{std::vector<std::size_t>(pending.size(), 0), {}, {}};
     std::vector<std::pair<std::size_t, std::size_t>> waits;   // (waited, waiter)
-    std::vector<const Row*> needs;
+    std::vector<Number> needs;
     for (std::size_t k = 0; k < pending.size(); ++k) {
         auto& waitingFor = graph.waitingFor[k];
         needs.clear();
-        for (const auto& child : pending[k]->children)
-            needs.push_back(child.get());
-        forEachPrevNumber(pending[k]->prevTasks, [&](std::int64_t p) {
-            Row* task = p == 0 || p > count ? nullptr : project.noToRowMap.find(p);
-            if (task)
-                needs.push_back(task);
+        index.forEachChild(pending[k], [&](Number child) { needs.push_back(child); });
+        for (const Number p : index.prevNumbers(pending[k])) {
+            if (p >= 1 && p <= index.count())
+                needs.push_back(p);
             else if (p != 0)
-                waitingFor = never;
-        });
+                waitingFor = never;   // no task has the number
+        }
         std::sort(needs.begin(), needs.end());
         needs.erase(std::unique(needs.begin(), needs.end()), needs.end());
-        for (const Row* need : needs) {
-            const std::size_t waited = positionOf[std::size_t(need->no)];
+        for (const Number need : needs) {
+            const std::size_t waited = positionOf[std::size_t(need)];
             if (waited == notPending) {
-                if (!placed.contains(*need))
+                if (!placed.firstWithNo(need))
                     waitingFor = never;
                 continue;
             }
@@ -220,24 +212,38 @@ std::vector<std::size_t> sweepOrder(const WaitGraph& graph)
 
 } // namespace
 
-void placeAll(Project& project, const PlaceTask& place)
+PlacedTasks placeAll(Project& project, const TaskIndex& index, const PlaceTask& place)
 {
-    assert(hasDepthFirstNumbers(project.rows));
-    rebuildNoToRowMap(project);
+    assert(index.hasDepthFirstNumbers());
     project.tracedRowNoToPrevMap.clear();
-    PlacedTasks placed(project.noToRowMap.size());
-    const std::vector<Row*> pending = placeUnconstrained(project, place, placed);
-    WaitGraph graph = waitGraphOf(project, pending, placed);
+    PlacedTasks placed(std::size_t(index.count()));
+    // The collection: in depth-first order, which is number order.
+    std::vector<Number> pending;
+    for (Number n = 1; n <= index.count(); ++n) {
+        index.prefetch(n + prefetchDistance);
+        if (index.prevTextLength(n) != 0 || index.hasSubtasks(n)) {
+            pending.push_back(n);
+            continue;
+        }
+        Row& row = index.row(n);
+        if (const auto end = place(row, placed))
+            placed.add(row, *end);
+    }
+    WaitGraph graph = waitGraphOf(index, pending, placed);
 
     // A task whose turn comes while something it waits for could not be placed waits in vain.
     std::vector<char> wasReady(pending.size(), false);
-    for (const std::size_t k : sweepOrder(graph)) {
+    const std::vector<std::size_t> order = sweepOrder(graph);
+    for (std::size_t turn = 0; turn < order.size(); ++turn) {
+        if (turn + prefetchDistance < order.size())
+            index.prefetch(pending[order[turn + prefetchDistance]]);
+        const std::size_t k = order[turn];
         if (graph.waitingFor[k] != 0)
             continue;
-        Row& row = *pending[k];
+        Row& row = index.row(pending[k]);
         wasReady[k] = true;
         if (diagnosticsEnabled())
-            diag(std::to_string(row.no) + ":::true");
+            diag(std::to_string(pending[k]) + ":::true");
         const auto end = place(row, placed);
         if (!end)
             continue;
@@ -249,7 +255,8 @@ void placeAll(Project& project, const PlaceTask& place)
     if (diagnosticsEnabled())
         for (std::size_t k = 0; k < pending.size(); ++k)
             if (!wasReady[k])
-                diag(std::to_string(pending[k]->no) + ":::false");
+                diag(std::to_string(pending[k]) + ":::false");
+    return placed;
 }
 
 } // namespace tarnel

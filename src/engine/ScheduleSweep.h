@@ -4,10 +4,12 @@
 
 #include "engine/DayString.h"
 #include "engine/Project.h"
+#include "engine/TaskIndex.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -77,7 +79,8 @@ std::optional<Moment> startAt(const HeldStart& start);
 // Where a task starts: the candidate, moved later by each direct predecessor that ends later (an
 // equal end keeps the candidate); the project start when there is neither. None when a day cannot
 // be read, the project has no start date, or the start leaves years 1 to 9999.
-std::optional<Moment> startAfterPredecessors(const Project& project, const Row& row,
+std::optional<Moment> startAfterPredecessors(const Project& project,
+                                             std::span<const std::int64_t> prevNumbers,
                                              const std::optional<HeldStart>& candidate,
                                              const PlacedTasks& placed);
 
@@ -85,17 +88,12 @@ std::optional<Moment> startAfterPredecessors(const Project& project, const Row& 
 // waiting for it, unplaced.
 using PlaceTask = std::function<std::optional<Moment>(Row& row, const PlacedTasks& placed)>;
 
-// Collects the tasks depth-first, placing at once those without predecessor text and subtasks,
-// then places the rest in the order that sweeping them again and again, each sweep in that order,
-// until a sweep leaves every one of them waiting, would place them. Needs the numbers to run
-// 1, 2, 3, ... depth-first.
-void placeAll(Project& project, const PlaceTask& place);
-
-// The collection: tasks without predecessor text and subtasks are placed in depth-first order;
-// the others are given back, in that order, to wait.
-std::vector<Row*> placeUnconstrained(Project& project, const PlaceTask& place, PlacedTasks& placed);
+// Places, in depth-first order, the tasks without predecessor text and subtasks, then the rest in
+// the order that sweeping them again and again, each sweep in that order, until a sweep leaves
+// every one of them waiting, would place them. The index must be up to date. Gives the tasks placed.
+PlacedTasks placeAll(Project& project, const TaskIndex& index, const PlaceTask& place);
 
 // How a schedule orders its placements: placeAll, or in tests the sweeps run one by one.
-using PlacementOrder = void (*)(Project& project, const PlaceTask& place);
+using PlacementOrder = PlacedTasks (*)(Project& project, const TaskIndex& index, const PlaceTask& place);
 
 } // namespace tarnel

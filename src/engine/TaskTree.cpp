@@ -54,20 +54,30 @@ int assignLevels(RowList& list, int level)
 void clearComputedFields(RowList& list)
 {
     forEachDepthFirst(list, [](Row& row) {
-        row.calendarDays = 0;
-        row.planningRealStartDate.reset();
-        row.planningRealEndDate.reset();
-        row.planningRealStartTime = 0;
-        row.planningRealEndTime = 0;
-        row.predictStartDate.reset();
-        row.predictStartTime = 0;
-        row.predictEndDate.reset();
-        row.predictEndTime = 0;
-        row.predictDays = 0;
-        row.predictCalendarDays = 0;
-        row.actualDelayDays = 0;
-        row.isOnKeyRoute = false;
+        clearPlannedFields(row);
+        clearForecastFields(row);
     });
+}
+
+void clearPlannedFields(Row& row)
+{
+    row.calendarDays = 0;
+    row.planningRealStartDate.reset();
+    row.planningRealEndDate.reset();
+    row.planningRealStartTime = 0;
+    row.planningRealEndTime = 0;
+}
+
+void clearForecastFields(Row& row)
+{
+    row.predictStartDate.reset();
+    row.predictStartTime = 0;
+    row.predictEndDate.reset();
+    row.predictEndTime = 0;
+    row.predictDays = 0;
+    row.predictCalendarDays = 0;
+    row.actualDelayDays = 0;
+    row.isOnKeyRoute = false;
 }
 
 std::size_t countRows(const RowList& list)

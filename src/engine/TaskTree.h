@@ -4,6 +4,7 @@
 #include "engine/NoToRowMap.h"
 #include "engine/Row.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <unordered_map>
@@ -26,6 +27,9 @@ void forEachDepthFirst(const RowList& list, Visit&& visit)
             stack.pop_back();
             continue;
         }
+        // A sibling a few turns ahead is fetched now: a large project's tasks do not fit in the
+        // caches. Without a branch, which the compiler would drop with the fetch.
+        prefetchRow((*current)[std::min(index + 4, current->size() - 1)].get());
         Row& row = *(*current)[index++];
         visit(row);
         if (!row.children.empty())
@@ -39,6 +43,11 @@ void buildNumberMap(const RowList& list, NoToRowMap& map, std::int64_t& highest)
 void buildTaskNumberMap(const RowList& list, RowToNoMap& map);
 // Sets each task's level to its depth below the list (starting at level); returns the greatest.
 int assignLevels(RowList& list, int level);
+// A task's results of one schedule, as before any recalculation; the forecast's include the key
+// route mark.
+void clearPlannedFields(Row& row);
+void clearForecastFields(Row& row);
+// Both on every task.
 void clearComputedFields(RowList& list);
 
 // Count of tasks in the whole tree.

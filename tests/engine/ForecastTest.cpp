@@ -18,8 +18,9 @@ using test::TaskSpec;
 void schedule(Project& project)
 {
     clearComputedFields(project.rows);
-    plannedSchedule(project);
-    forecast(project);
+    const TaskIndex index(project.rows);
+    plannedSchedule(project, index);
+    forecast(project, index);
 }
 
 struct Forecast {

@@ -52,7 +52,7 @@ void runCases(const std::vector<Case>& cases)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto project = makeProject(c.tasks, c.setUp);
-        plannedSchedule(project);
+        plannedSchedule(project, TaskIndex(project.rows));
         expectPlanned(rowNo(project, c.examined), c.expected);
     }
 }
@@ -174,7 +174,7 @@ TEST(PlannedSchedule, StretchingRewritesAParentsDays)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto project = makeProject(c.tasks, c.setUp);
-        plannedSchedule(project);
+        plannedSchedule(project, TaskIndex(project.rows));
         EXPECT_DOUBLE_EQ(rowNo(project, 1).days, c.days);
     }
 }
@@ -211,7 +211,7 @@ TEST(PlannedSchedule, LeavesTasksThatCannotBePlacedCleared)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto project = makeProject(c.tasks, c.setUp);
-        plannedSchedule(project);
+        plannedSchedule(project, TaskIndex(project.rows));
         for (auto n : c.placed) {
             SCOPED_TRACE("placed " + std::to_string(n));
             EXPECT_TRUE(rowNo(project, n).planningRealEndDate);
@@ -224,11 +224,11 @@ TEST(PlannedSchedule, LeavesTasksThatCannotBePlacedCleared)
 TEST(PlannedSchedule, ProjectEndIsTheLatestPlannedEnd)
 {
     auto project = makeProject({{"a", "", {}, 3}, {"b", "", {}, 1}, {"c", "9"}});
-    plannedSchedule(project);
+    plannedSchedule(project, TaskIndex(project.rows));
     EXPECT_EQ(project.projEndDate, "2024/03/06");
 
     auto unplaced = makeProject({{"a", "2"}, {"b", "1"}});
-    plannedSchedule(unplaced);
+    plannedSchedule(unplaced, TaskIndex(unplaced.rows));
     EXPECT_FALSE(unplaced.projEndDate);
 }
 
@@ -238,7 +238,7 @@ TEST(PlannedSchedule, UsedFixedStartTimesBecomeZero)
     rowNo(project, 1).planningStartDate = "2024/03/05";
     rowNo(project, 1).planningStartTime.reset();
     rowNo(project, 3).planningStartTime.reset();
-    plannedSchedule(project);
+    plannedSchedule(project, TaskIndex(project.rows));
     EXPECT_EQ(rowNo(project, 1).planningStartTime, 0.0);
     EXPECT_FALSE(rowNo(project, 3).planningStartTime);   // no fixed start day: the time is unused
     expectPlanned(rowNo(project, 2), {"2024/03/05", 0, "2024/03/05", 1, 1});
@@ -248,7 +248,7 @@ TEST(PlannedSchedule, ReportsEachPendingTaskOnceWhenPlacedOrLeftWaiting)
 {
     auto project = makeProject({{"parent", "", {{"a", "", {}, 2}, {"b", "2", {}, 3}}}, {"lost", "9"}});
     test::CapturedDiagnostics diagnostics;
-    plannedSchedule(project);
+    plannedSchedule(project, TaskIndex(project.rows));
     EXPECT_EQ(diagnostics.lines,
               (std::vector<std::string>{"dateString:::2024/03/04", "3:::true", "1:::true",
                                         "dateString:::2024/03/04", "4:::false"}));
@@ -258,7 +258,7 @@ TEST(PlannedSchedule, PlainSweepsReportEachPendingTaskInEachSweep)
 {
     auto project = makeProject({{"parent", "", {{"a", "", {}, 2}, {"b", "2", {}, 3}}}});
     test::CapturedDiagnostics diagnostics;
-    plannedSchedule(project, reference::placeAll);
+    plannedSchedule(project, TaskIndex(project.rows), reference::placeAll);
     EXPECT_EQ(diagnostics.lines,
               (std::vector<std::string>{"dateString:::2024/03/04", "1:::false", "3:::true",
                                         "1:::true", "dateString:::2024/03/04"}));

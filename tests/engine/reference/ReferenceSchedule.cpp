@@ -23,6 +23,20 @@ bool isReady(Project& project, const Row& row, const PlacedTasks& placed)
     return true;
 }
 
+// Tasks without predecessor text and subtasks are placed in depth-first order; the others are
+// given back, in that order, to wait.
+std::vector<Row*> placeUnconstrained(const PlaceTask& place, Project& project, PlacedTasks& placed)
+{
+    std::vector<Row*> pending;
+    forEachDepthFirst(project.rows, [&](Row& row) {
+        if (!row.prevTasks.empty() || !row.children.empty())
+            pending.push_back(&row);
+        else if (const auto end = place(row, placed))
+            placed.add(row, *end);
+    });
+    return pending;
+}
+
 } // namespace
 
 std::set<std::int64_t> predecessorClosure(Project& project, std::int64_t n)
@@ -48,10 +62,10 @@ std::set<std::int64_t> predecessorClosure(Project& project, std::int64_t n)
     return result;
 }
 
-void placeAll(Project& project, const PlaceTask& place)
+PlacedTasks placeAll(Project& project, const TaskIndex&, const PlaceTask& place)
 {
     PlacedTasks placed(countRows(project.rows));
-    std::vector<Row*> pending = placeUnconstrained(project, place, placed);
+    std::vector<Row*> pending = placeUnconstrained(place, project, placed);
     rebuildNoToRowMap(project);
     project.tracedRowNoToPrevMap.clear();
     while (!pending.empty()) {
@@ -69,6 +83,7 @@ void placeAll(Project& project, const PlaceTask& place)
             break;
         pending = std::move(next);
     }
+    return placed;
 }
 
 void recalculate(Project& project)
@@ -78,8 +93,9 @@ void recalculate(Project& project)
     project.projPredictEndTime = 0;
     project.currentKeyRows.clear();
     clearComputedFields(project.rows);
-    plannedSchedule(project, placeAll);
-    forecast(project, placeAll);
+    const TaskIndex index(project.rows);
+    plannedSchedule(project, index, placeAll);
+    forecast(project, index, placeAll);
     NoToRowMap numberMap;
     std::int64_t highest = 0;
     buildNumberMap(project.rows, numberMap, highest);

@@ -11,7 +11,7 @@
 namespace tarnel::reference {
 
 std::set<std::int64_t> predecessorClosure(Project& project, std::int64_t n);
-void placeAll(Project& project, const PlaceTask& place);
+PlacedTasks placeAll(Project& project, const TaskIndex& index, const PlaceTask& place);
 // Recalculate with every plain piece in place of its fast counterpart.
 void recalculate(Project& project);
 

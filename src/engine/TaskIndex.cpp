@@ -1,0 +1,42 @@
+// Reading the tree into the index.
+#include "engine/TaskIndex.h"
+
+#include "engine/PredecessorLists.h"
+
+#include <algorithm>
+
+namespace tarnel {
+
+void TaskIndex::add(Row& row)
+{
+    m_inOrder = m_inOrder && row.no == Number(m_rows.size());
+    m_rows.push_back(&row);
+    // Out of order, a parent's number may lie anywhere: nothing but the flag is used then.
+    m_parent.push_back(m_inOrder && row.parent ? row.parent->no : 0);
+    m_subtreeEnd.push_back(0);
+    forEachPrevNumber(row.prevTasks, [this](Number p) { m_prevNumbers.push_back(p); });
+    m_prevBegin.push_back(m_prevNumbers.size());
+    m_prevTextLength.push_back(row.prevTasks.size());
+}
+
+void TaskIndex::finish()
+{
+    // A subtree's last number is the greatest last number below it; children come after parents.
+    for (Number n = count(); n >= 1; --n) {
+        auto& end = m_subtreeEnd[std::size_t(n)];
+        end = std::max(end, n);
+        auto& parentEnd = m_subtreeEnd[std::size_t(parent(n))];
+        parentEnd = std::max(parentEnd, end);
+    }
+}
+
+NoToRowMap TaskIndex::numberMap() const
+{
+    NoToRowMap map;
+    map.reserve(std::size_t(count()));
+    for (Number n = 1; n <= count(); ++n)
+        map.set(n, m_rows[std::size_t(n)]);
+    return map;
+}
+
+} // namespace tarnel

@@ -1,0 +1,81 @@
+// The task tree read once into flat arrays by task number, so that the passes of a recalculation
+// need not walk the tasks again: on a large project every walk over the tasks costs memory traffic.
+#pragma once
+
+#include "engine/NoToRowMap.h"
+#include "engine/Row.h"
+#include "engine/TaskTree.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace tarnel {
+
+// The shape and the predecessor lists of a tree numbered 1, 2, 3, ... depth-first, where each
+// task's subtree is the run of numbers n .. subtreeEnd(n). Non-owning; stale after any change of
+// shape or of a list.
+class TaskIndex {
+public:
+    using Number = std::int64_t;
+
+    // Reads the tree in one depth-first walk.
+    explicit TaskIndex(const RowList& rows) : TaskIndex(rows, [](Row&) {}) {}
+    // The same walk, calling alsoVisit on each task on the way.
+    template <typename Visit>
+    TaskIndex(const RowList& rows, Visit&& alsoVisit)
+    {
+        forEachDepthFirst(rows, [&](Row& row) {
+            alsoVisit(row);
+            add(row);
+        });
+        finish();
+    }
+
+    // Whether the tasks were numbered 1, 2, 3, ... depth-first. Nothing else holds when not.
+    bool hasDepthFirstNumbers() const { return m_inOrder; }
+
+    Number count() const { return Number(m_rows.size()) - 1; }
+    Row& row(Number n) const { return *m_rows[std::size_t(n)]; }
+    // 0 at the top level.
+    Number parent(Number n) const { return m_parent[std::size_t(n)]; }
+    // The last number in n's subtree: n itself when it has no subtasks, count() for 0.
+    Number subtreeEnd(Number n) const { return m_subtreeEnd[std::size_t(n)]; }
+    bool hasSubtasks(Number n) const { return subtreeEnd(n) > n; }
+    // The numbers of n's list in text order, duplicates kept, as forEachPrevNumber reads them.
+    std::span<const Number> prevNumbers(Number n) const
+    {
+        const auto i = std::size_t(n);
+        return {m_prevNumbers.data() + m_prevBegin[i], m_prevBegin[i + 1] - m_prevBegin[i]};
+    }
+    std::size_t prevTextLength(Number n) const { return m_prevTextLength[std::size_t(n)]; }
+
+    // Calls visit with each child of n in order; n = 0 for the top-level tasks.
+    template <typename Visit>
+    void forEachChild(Number n, Visit&& visit) const
+    {
+        for (Number child = n + 1; child <= subtreeEnd(n); child = subtreeEnd(child) + 1)
+            visit(child);
+    }
+
+    NoToRowMap numberMap() const;
+
+    // Fetches task n (n >= 0) ahead of its turn in a walk in an order of its own; a number past
+    // the last fetches the last task. Without a branch: the compiler drops a fetch under one.
+    void prefetch(Number n) const { prefetchRow(m_rows[std::size_t(std::min(n, count()))]); }
+
+private:
+    std::vector<Row*> m_rows{nullptr};          // by number; 0 stands for the top level
+    std::vector<Number> m_parent{0};
+    std::vector<Number> m_subtreeEnd{0};
+    std::vector<std::size_t> m_prevBegin{0, 0};
+    std::vector<Number> m_prevNumbers;
+    std::vector<std::size_t> m_prevTextLength{0};
+    bool m_inOrder = true;
+
+    void add(Row& row);
+    void finish();
+};
+
+} // namespace tarnel
