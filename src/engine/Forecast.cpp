@@ -4,6 +4,7 @@
 #include "engine/Calendar.h"
 #include "engine/ScheduleSweep.h"
 
+#include <cassert>
 #include <cmath>
 
 namespace tarnel {
@@ -20,6 +21,14 @@ std::optional<Moment> forecastStart(const Project& project, const TaskIndex& ind
     if (!candidate)
         candidate = nearestStart(&row, fixedStartFields);
     return startAfterPredecessors(project, index.prevNumbers(row.no), candidate, placed);
+}
+
+// Placed tasks hold ends written as day strings by the planned schedule itself.
+Moment plannedEndOf(const Row& row)
+{
+    const auto day = dateOf(*row.planningRealEndDate);
+    assert(day);
+    return {*day, row.planningRealEndTime};
 }
 
 struct ForecastEnd {
@@ -107,7 +116,7 @@ std::optional<Moment> place(Project& project, const WorkCalendar& calendar, Late
         return std::nullopt;
     Moment end = found->end;
     const double delay = row.planningRealEndDate
-                             ? (end.seconds() - endOf(row, plannedEndFields).seconds()) / 86400
+                             ? (end.seconds() - plannedEndOf(row).seconds()) / 86400
                              : 0;
     // An end at the very start of a day is shown as the end of the day before.
     if (end.fraction < 0.001) {

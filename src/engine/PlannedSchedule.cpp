@@ -5,38 +5,43 @@
 #include "engine/ScheduleSweep.h"
 
 #include <algorithm>
-#include <cassert>
+#include <vector>
 
 namespace tarnel {
 
 namespace {
 
-Moment plannedStartOf(const Row& row)
-{
-    const auto day = dateOf(*row.planningRealStartDate);
-    assert(day);
-    return {*day, row.planningRealStartTime};
-}
+// What placing tasks needs besides the task: the start given to each placed task is kept, so a
+// parent need not read its subtasks' starts back from them (on a large project they have long
+// left the caches by then).
+struct Planning {
+    Project& project;
+    const TaskIndex& index;
+    const WorkCalendar calendar;
+    std::vector<Moment> startByNo;
+};
 
 // When the subtasks span more calendar time than the parent's own duration, the parent takes
 // their span, and its `days` becomes the working days inside it, kept for later recalculations.
 // Gives the parent's end: its own or the subtasks' latest.
-Moment stretchOverSubtasks(const WorkCalendar& calendar, Row& row, Moment ownEnd)
+Moment stretchOverSubtasks(const Planning& planning, const PlacedTasks& placed, Row& row,
+                           Moment ownEnd)
 {
-    Moment earliest = plannedStartOf(*row.children.front());
-    Moment latest = endOf(*row.children.front(), plannedEndFields);
-    for (const auto& child : row.children) {
-        const Moment start = plannedStartOf(*child);
+    const TaskIndex::Number firstChild = row.no + 1;
+    Moment earliest = planning.startByNo[std::size_t(firstChild)];
+    Moment latest = placed.endOf(firstChild);
+    planning.index.forEachChild(row.no, [&](TaskIndex::Number child) {
+        const Moment start = planning.startByNo[std::size_t(child)];
         if (start.day < earliest.day)
             earliest = start;
         else if (start.day == earliest.day)
             earliest.fraction = std::min(earliest.fraction, start.fraction);
-        const Moment end = endOf(*child, plannedEndFields);
+        const Moment end = placed.endOf(child);
         if (end.day > latest.day)
             latest = end;
         else if (end.day == latest.day)
             latest.fraction = std::max(latest.fraction, end.fraction);
-    }
+    });
     // The parent's own fixed start was read when its start was chosen.
     if (const auto fixedDay = row.planningStartDate ? dateOf(*row.planningStartDate) : std::nullopt) {
         if (earliest.day <= *fixedDay)
@@ -49,6 +54,7 @@ Moment stretchOverSubtasks(const WorkCalendar& calendar, Row& row, Moment ownEnd
         return ownEnd;
     row.calendarDays = span;
     double days = span;
+    const WorkCalendar& calendar = planning.calendar;
     if (calendar.isDayOff(earliest.day))
         days -= 1 - earliest.fraction;
     // One day less for each day off strictly between the two days, subtracted one at a time.
@@ -64,11 +70,12 @@ Moment stretchOverSubtasks(const WorkCalendar& calendar, Row& row, Moment ownEnd
     return latest;
 }
 
-std::optional<Moment> place(Project& project, const WorkCalendar& calendar, Row& row, Moment start)
+std::optional<Moment> place(Planning& planning, const PlacedTasks& placed, Row& row, Moment start)
 {
-    const auto span = addWorkingDays(calendar, start.day, start.fraction, row.days);
+    const auto span = addWorkingDays(planning.calendar, start.day, start.fraction, row.days);
     if (!span)
         return std::nullopt;
+    planning.startByNo[std::size_t(row.no)] = start;
     row.planningRealStartDate = dayString(start.day);
     row.planningRealStartTime = start.fraction;
     row.planningRealEndDate = dayString(span->endDay);
@@ -76,9 +83,10 @@ std::optional<Moment> place(Project& project, const WorkCalendar& calendar, Row&
     row.calendarDays = span->calendarDays;
     Moment end{span->endDay, span->endFraction};
     if (!row.children.empty())
-        end = stretchOverSubtasks(calendar, row, end);
-    if (!project.projEndDate || *project.projEndDate < *row.planningRealEndDate)
-        project.projEndDate = row.planningRealEndDate;
+        end = stretchOverSubtasks(planning, placed, row, end);
+    auto& projectEnd = planning.project.projEndDate;
+    if (!projectEnd || *projectEnd < *row.planningRealEndDate)
+        projectEnd = row.planningRealEndDate;
     return end;
 }
 
@@ -86,11 +94,12 @@ std::optional<Moment> place(Project& project, const WorkCalendar& calendar, Row&
 
 void plannedSchedule(Project& project, const TaskIndex& index, PlacementOrder order)
 {
-    const WorkCalendar calendar(project.holidayMap, project.dayOnMap);
+    Planning planning{project, index, WorkCalendar(project.holidayMap, project.dayOnMap),
+                      std::vector<Moment>(std::size_t(index.count() + 1))};
     const PlacedTasks placed = order(project, index, [&](Row& row, const PlacedTasks& placed) {
         const auto fixedStart = nearestStart(&row, fixedStartFields);
         const auto start = startAfterPredecessors(project, index.prevNumbers(row.no), fixedStart, placed);
-        return start ? place(project, calendar, row, *start) : std::nullopt;
+        return start ? place(planning, placed, row, *start) : std::nullopt;
     });
     // Placing a task writes every planned field; only the others still hold an earlier result.
     for (TaskIndex::Number n = 1; n <= index.count(); ++n)

@@ -54,14 +54,6 @@ std::optional<HeldStart> nearestStart(Row* from, DayTimeFields fields)
     return std::nullopt;
 }
 
-Moment endOf(const Row& row, EndFields fields)
-{
-    // Placed tasks hold ends written as day strings by the schedule itself.
-    const auto day = dateOf(*(row.*fields.day));
-    assert(day);
-    return {*day, row.*fields.time};
-}
-
 void PlacedTasks::add(Row& row, Moment end)
 {
     if (row.no >= 1 && std::size_t(row.no) < m_byNo.size() && !m_byNo[std::size_t(row.no)]) {

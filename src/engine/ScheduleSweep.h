@@ -31,14 +31,6 @@ struct DayTimeFields {
 inline constexpr DayTimeFields fixedStartFields{&Row::planningStartDate, &Row::planningStartTime};
 inline constexpr DayTimeFields actualStartFields{&Row::actualStartDate, &Row::actualStartTime};
 
-// A computed end: the planned end or the forecast end.
-struct EndFields {
-    std::optional<std::string> Row::*day;
-    double Row::*time;
-};
-inline constexpr EndFields plannedEndFields{&Row::planningRealEndDate, &Row::planningRealEndTime};
-inline constexpr EndFields forecastEndFields{&Row::predictEndDate, &Row::predictEndTime};
-
 // A stored start on the task that holds it.
 struct HeldStart {
     Row* holder;
@@ -48,9 +40,6 @@ struct HeldStart {
 // The start held by `from` or, failing that, by its nearest ancestor that holds one; none when
 // from is null or nobody above holds one.
 std::optional<HeldStart> nearestStart(Row* from, DayTimeFields fields);
-
-// The end a placed task holds in the given fields.
-Moment endOf(const Row& row, EndFields fields);
 
 // The tasks one schedule has placed so far, with the ends it gave them, in a project numbered
 // 1 to taskCount.
