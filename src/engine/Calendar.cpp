@@ -73,22 +73,46 @@ WorkCalendar::WorkCalendar(const DayMap& holidayMap, const DayMap& dayOnMap)
             exceptions.emplace_back(day, +1);
     std::sort(exceptions.begin(), exceptions.end());
     m_exceptionSums.push_back(0);
-    for (const auto& [day, delta] : exceptions) {
-        m_exceptionDays.push_back(day);
+    for (const auto& [day, delta] : exceptions)
         m_exceptionSums.push_back(m_exceptionSums.back() + delta);
+    if (exceptions.empty())
+        return;
+    m_firstException = exceptions.front().first;
+    const auto blocks = std::size_t((exceptions.back().first - m_firstException).count() / 64 + 1);
+    m_exceptionBits.assign(blocks, 0);
+    m_exceptionsBeforeBlock.assign(blocks, 0);
+    for (const auto& [day, delta] : exceptions) {
+        const auto offset = std::size_t((day - m_firstException).count());
+        m_exceptionBits[offset / 64] |= std::uint64_t(1) << (offset % 64);
     }
+    for (std::size_t b = 1; b < blocks; ++b)
+        m_exceptionsBeforeBlock[b] = m_exceptionsBeforeBlock[b - 1] + std::uint32_t(std::popcount(m_exceptionBits[b - 1]));
+}
+
+bool WorkCalendar::isException(Day day) const
+{
+    const auto offset = (day - m_firstException).count();
+    if (m_exceptionBits.empty() || offset < 0 || std::uint64_t(offset) >= 64 * m_exceptionBits.size())
+        return false;
+    return (m_exceptionBits[std::size_t(offset) / 64] >> (offset % 64)) & 1;
 }
 
 bool WorkCalendar::isDayOff(Day day) const
 {
     // A holiday on a weekday and an extra working day on a weekend turn the weekday's rule round.
-    return isWeekend(day) != contains(m_exceptionDays, day);
+    return isWeekend(day) != isException(day);
 }
 
 std::size_t WorkCalendar::exceptionIndex(Day day) const
 {
-    return std::size_t(std::lower_bound(m_exceptionDays.begin(), m_exceptionDays.end(), day)
-                       - m_exceptionDays.begin());
+    const auto offset = (day - m_firstException).count();
+    if (m_exceptionBits.empty() || offset <= 0)
+        return 0;
+    if (std::uint64_t(offset) >= 64 * m_exceptionBits.size())
+        return m_exceptionSums.size() - 1;
+    const auto block = std::size_t(offset) / 64;
+    const std::uint64_t before = (std::uint64_t(1) << (offset % 64)) - 1;
+    return m_exceptionsBeforeBlock[block] + std::size_t(std::popcount(m_exceptionBits[block] & before));
 }
 
 std::int64_t WorkCalendar::exceptionsBefore(Day day) const

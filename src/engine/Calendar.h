@@ -30,13 +30,17 @@ public:
 
 private:
     // Days whose state differs from their weekday's: -1 for a holiday on a weekday, +1 for an
-    // extra working day on a weekend. Sorted by day, with running sums.
-    std::vector<Day> m_exceptionDays;
-    std::vector<std::int64_t> m_exceptionSums;   // sum of deltas before index i
+    // extra working day on a weekend. Counted in blocks of 64 days from the first of them, so
+    // that "how many lie before this day" is one look-up, however many there are.
+    Day m_firstException{};
+    std::vector<std::uint64_t> m_exceptionBits;    // bit i of block b: day first + 64 b + i
+    std::vector<std::uint32_t> m_exceptionsBeforeBlock;
+    std::vector<std::int64_t> m_exceptionSums;     // sum of deltas of the first i of them
 
     std::int64_t exceptionsBefore(Day day) const;
     // How many of those days lie before `day`.
     std::size_t exceptionIndex(Day day) const;
+    bool isException(Day day) const;
 };
 
 bool isWeekend(Day day);

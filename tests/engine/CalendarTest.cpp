@@ -168,6 +168,11 @@ TEST(Calendar, AgreesWithTheDayByDayWalkOnRandomSpans)
         for (int k = 0; k < int(random() % 20); ++k)
             dayOns[dayString(base + std::chrono::days{random() % 900})] = "";
         const WorkCalendar calendar(holidays, dayOns);
+        for (Day d = base - std::chrono::days{70}; d < base + std::chrono::days{1000}; d = nextDay(d)) {
+            const auto text = dayString(d);
+            const bool off = holidays.contains(text) || (isWeekend(d) && !dayOns.contains(text));
+            ASSERT_EQ(calendar.isDayOff(d), off) << text;
+        }
         for (int k = 0; k < 30; ++k) {
             const Day start = base + std::chrono::days{random() % 400};
             const double fractions[] = {0, 0.25, 0.5, 0.999, 0.9995, 1, 0.1 * double(random() % 10)};
