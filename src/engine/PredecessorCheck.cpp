@@ -41,6 +41,9 @@ public:
         , m_position(std::size_t(m_count + 1), 0)
     {
         assert(index.hasDepthFirstNumbers());
+        m_originalNumbers.reserve(index.prevNumberCount());
+        m_finalNumbers.reserve(index.prevNumberCount());
+        m_members.reserve(std::size_t(m_count) + 1);   // most tasks are a component of their own
         for (Number n = 1; n <= m_count; ++n) {
             const auto i = std::size_t(n);
             m_top[i] = index.parent(n) ? m_top[std::size_t(index.parent(n))] : n;
@@ -281,7 +284,7 @@ void checkPrevTasks(Project& project)
 {
     rebuildNoToRowMap(project);
     project.tracedRowNoToPrevMap.clear();
-    checkPrevTasks(TaskIndex(project.rows));
+    checkPrevTasks(TaskIndex(project.rows, project.noToRowMap.size()));
 }
 
 void checkPrevTasks(const TaskIndex& index)

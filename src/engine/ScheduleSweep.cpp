@@ -123,6 +123,7 @@ WaitGraph waitGraphOf(const TaskIndex& index, const std::vector<Number>& pending
 
     WaitGraph graph{std::vector<std::size_t>(pending.size(), 0), {}, {}};
     std::vector<std::pair<std::size_t, std::size_t>> waits;   // (waited, waiter)
+    waits.reserve(std::size_t(index.count()) + index.prevNumberCount());   // subtasks and listed
     std::vector<Number> needs;
     for (std::size_t k = 0; k < pending.size(); ++k) {
         auto& waitingFor = graph.waitingFor[k];
@@ -171,6 +172,7 @@ std::vector<std::size_t> sweepOrder(const WaitGraph& graph)
     std::vector<std::int64_t> sweep(size, 1);
     std::vector<std::size_t> remaining = graph.waitingFor;
     std::vector<std::size_t> settled;
+    settled.reserve(size);
     for (std::size_t k = 0; k < size; ++k)
         if (remaining[k] == 0)
             settled.push_back(k);
@@ -211,6 +213,7 @@ PlacedTasks placeAll(Project& project, const TaskIndex& index, const PlaceTask& 
     PlacedTasks placed(std::size_t(index.count()));
     // The collection: in depth-first order, which is number order.
     std::vector<Number> pending;
+    pending.reserve(std::size_t(index.count()));
     for (Number n = 1; n <= index.count(); ++n) {
         index.prefetch(n + prefetchDistance);
         if (index.prevTextLength(n) != 0 || index.hasSubtasks(n)) {

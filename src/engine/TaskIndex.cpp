@@ -7,6 +7,23 @@
 
 namespace tarnel {
 
+TaskIndex::TaskIndex(const RowList& rows, std::size_t expectedCount)
+{
+    for (auto* array : {&m_parent, &m_subtreeEnd})
+        array->reserve(expectedCount + 1);
+    m_rows.reserve(expectedCount + 1);
+    m_prevBegin.reserve(expectedCount + 2);
+    m_prevTextLength.reserve(expectedCount + 1);
+    forEachDepthFirst(rows, [this](Row& row) { add(row); });
+    // A subtree's last number is the greatest last number below it; children come after parents.
+    for (Number n = count(); n >= 1; --n) {
+        auto& end = m_subtreeEnd[std::size_t(n)];
+        end = std::max(end, n);
+        auto& parentEnd = m_subtreeEnd[std::size_t(parent(n))];
+        parentEnd = std::max(parentEnd, end);
+    }
+}
+
 void TaskIndex::add(Row& row)
 {
     m_inOrder = m_inOrder && row.no == Number(m_rows.size());
@@ -17,17 +34,6 @@ void TaskIndex::add(Row& row)
     forEachPrevNumber(row.prevTasks, [this](Number p) { m_prevNumbers.push_back(p); });
     m_prevBegin.push_back(m_prevNumbers.size());
     m_prevTextLength.push_back(row.prevTasks.size());
-}
-
-void TaskIndex::finish()
-{
-    // A subtree's last number is the greatest last number below it; children come after parents.
-    for (Number n = count(); n >= 1; --n) {
-        auto& end = m_subtreeEnd[std::size_t(n)];
-        end = std::max(end, n);
-        auto& parentEnd = m_subtreeEnd[std::size_t(parent(n))];
-        parentEnd = std::max(parentEnd, end);
-    }
 }
 
 NoToRowMap TaskIndex::numberMap() const

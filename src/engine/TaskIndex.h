@@ -20,18 +20,9 @@ class TaskIndex {
 public:
     using Number = std::int64_t;
 
-    // Reads the tree in one depth-first walk.
-    explicit TaskIndex(const RowList& rows) : TaskIndex(rows, [](Row&) {}) {}
-    // The same walk, calling alsoVisit on each task on the way.
-    template <typename Visit>
-    TaskIndex(const RowList& rows, Visit&& alsoVisit)
-    {
-        forEachDepthFirst(rows, [&](Row& row) {
-            alsoVisit(row);
-            add(row);
-        });
-        finish();
-    }
+    // Reads the tree in one depth-first walk. The expected number of tasks, when known, saves
+    // growing the arrays step by step.
+    explicit TaskIndex(const RowList& rows, std::size_t expectedCount = 0);
 
     // Whether the tasks were numbered 1, 2, 3, ... depth-first. Nothing else holds when not.
     bool hasDepthFirstNumbers() const { return m_inOrder; }
@@ -50,6 +41,8 @@ public:
         return {m_prevNumbers.data() + m_prevBegin[i], m_prevBegin[i + 1] - m_prevBegin[i]};
     }
     std::size_t prevTextLength(Number n) const { return m_prevTextLength[std::size_t(n)]; }
+    // How many numbers all the lists hold together.
+    std::size_t prevNumberCount() const { return m_prevNumbers.size(); }
 
     // Calls visit with each child of n in order; n = 0 for the top-level tasks.
     template <typename Visit>
@@ -75,7 +68,6 @@ private:
     bool m_inOrder = true;
 
     void add(Row& row);
-    void finish();
 };
 
 } // namespace tarnel
