@@ -43,11 +43,13 @@ public:
         assert(index.hasDepthFirstNumbers());
         m_originalNumbers.reserve(index.prevNumberCount());
         m_finalNumbers.reserve(index.prevNumberCount());
-        m_members.reserve(std::size_t(m_count) + 1);   // most tasks are a component of their own
+        bool onlyEarlier = true;
         for (Number n = 1; n <= m_count; ++n) {
             const auto i = std::size_t(n);
             m_top[i] = index.parent(n) ? m_top[std::size_t(index.parent(n))] : n;
             const auto listed = index.prevNumbers(n);
+            for (const Number q : listed)
+                onlyEarlier = onlyEarlier && (q <= n || !isTask(q));
             m_wasCanonical[i] = isCanonicalPrevText(index.prevTextLength(n), listed);
             const auto begin = m_originalNumbers.size();
             m_originalNumbers.insert(m_originalNumbers.end(), listed.begin(), listed.end());
@@ -56,10 +58,18 @@ public:
                                     m_originalNumbers.end());
             m_originalBegin[i + 1] = m_originalNumbers.size();
         }
+        m_members.emplace_back();
+        if (onlyEarlier) {
+            // Every dependency points to an earlier task (a parent, or an earlier task in a list),
+            // so there is no loop: each task is a component of its own, and no search will come.
+            for (Number n = 1; n <= m_count; ++n)
+                m_component[std::size_t(n)] = n;
+            return;
+        }
+        m_members.reserve(std::size_t(m_count) + 1);   // most tasks are a component of their own
         Numbers all(static_cast<std::size_t>(m_count));
         for (Number n = 1; n <= m_count; ++n)
             all[std::size_t(n - 1)] = n;
-        m_members.emplace_back();
         split(all);
     }
 
