@@ -2,6 +2,7 @@
 // user's language.
 #include "document/CommandLine.h"
 #include "engine/Diagnostics.h"
+#include "engine/WorkingMemory.h"
 #include "shell/MainWC.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@ Q_LOGGING_CATEGORY(lcDiag, "tarnel.diag", QtWarningMsg)
 
 int main(int argc, char* argv[])
 {
+    tarnel::keepFreedMemory();
+
     // Before any window system is touched, so that these modes run without a display.
     const std::vector<std::string> args(argv + 1, argv + argc);
     const tarnel::SystemClock clock;

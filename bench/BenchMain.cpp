@@ -1,0 +1,15 @@
+// Runs the benchmarks with the process set up as the app sets itself up.
+#include "engine/WorkingMemory.h"
+
+#include <benchmark/benchmark.h>
+
+int main(int argc, char* argv[])
+{
+    tarnel::keepFreedMemory();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
