@@ -44,6 +44,34 @@ TEST(PredecessorCheck, MatchesTaskByTaskCheckOnDenseLoops)
         }
 }
 
+// Lists that name only earlier tasks (and ancestors, duplicates, text that is no number) cannot
+// close a loop, but still need inheriting and rewriting.
+Project withOnlyEarlierTasksListed(std::uint64_t seed)
+{
+    auto project = test::randomProject(seed);
+    for (Row* row : test::flatten(project.rows)) {
+        std::string kept;
+        std::string_view rest = row->prevTasks;
+        while (!rest.empty()) {
+            const auto comma = rest.find(',');
+            const auto piece = rest.substr(0, comma);
+            if (readPrevPiece(piece) <= row->no)
+                kept.append(piece).append(",");
+            rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+        }
+        row->prevTasks = kept;
+    }
+    return project;
+}
+
+TEST(PredecessorCheck, MatchesTaskByTaskCheckWhenListsNameOnlyEarlierTasks)
+{
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE(seed);
+        expectSameAsReference(withOnlyEarlierTasksListed(seed), withOnlyEarlierTasksListed(seed));
+    }
+}
+
 TEST(PredecessorCheck, ARingLosesOneEdge)
 {
     std::vector<test::TaskSpec> ring;
