@@ -39,6 +39,22 @@ void recalculateRealistic(benchmark::State& state)
         recalculate(project);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// The same with the caches emptied before every recalculation, as after the user's other work:
+// the small project no longer starts from caches that already hold it.
+void recalculateRealisticColdCaches(benchmark::State& state)
+{
+    auto project = generateProject(std::size_t(state.range(0)), 20240108);
+    std::vector<char> flood(std::size_t(512) << 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t k = 0; k < flood.size(); k += 64)
+            flood[k] = char(flood[k] + 1);
+        benchmark::ClobberMemory();
+        state.ResumeTiming();
+        recalculate(project);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
 void recalculateReverseChain(benchmark::State& state)
 {
     recalculateFresh(state, generateReverseChain(std::size_t(state.range(0))));
@@ -49,6 +65,7 @@ void recalculateCycles(benchmark::State& state)
 }
 
 BENCHMARK(recalculateRealistic)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(recalculateRealisticColdCaches)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(recalculateReverseChain)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(recalculateCycles)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
