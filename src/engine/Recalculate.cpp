@@ -17,8 +17,8 @@ void recalculate(Project& project)
     project.projPredictEndTime = 0;
     project.currentKeyRows.clear();
     // The one walk over the whole tree: every later step reads the tree through the index, and
-    // each schedule clears the results of the tasks it does not place.
-    // The last recalculation's count is a good guess of this one's.
+    // each schedule clears the results of the tasks it does not place. The last recalculation's
+    // task count is a good guess of this one's.
     TaskIndex index(project.rows, project.noToRowMap.size());
     // Every step relies on the numbers running 1, 2, 3, ... in table order, as they do after any
     // renumbering; only a file written elsewhere can hold other numbers.
