@@ -26,6 +26,11 @@ std::string dayString(Day day)
     return std::string(text, sizeof text);
 }
 
+std::optional<std::string> dayString(const std::optional<Day>& day)
+{
+    return day ? std::optional(dayString(*day)) : std::nullopt;
+}
+
 namespace {
 
 // Reads a field of min to max digits; no sign, no spaces.

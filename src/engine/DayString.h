@@ -19,6 +19,8 @@ bool isInRange(Day day);
 // The day formatter: writes zero-padded "yyyy/MM/dd"; reads that and the form with a one-digit
 // month or day. Reading gives no day for anything else, or for a date outside years 1 to 9999.
 std::string dayString(Day day);
+// The same for a day that may be absent.
+std::optional<std::string> dayString(const std::optional<Day>& day);
 std::optional<Day> dateOf(std::string_view text);
 
 inline Day nextDay(Day day) { return day + std::chrono::days{1}; }

@@ -4,7 +4,6 @@
 #include "engine/Calendar.h"
 #include "engine/ScheduleSweep.h"
 
-#include <cassert>
 #include <cmath>
 
 namespace tarnel {
@@ -21,14 +20,6 @@ std::optional<Moment> forecastStart(const Project& project, const TaskIndex& ind
     if (!candidate)
         candidate = nearestStart(&row, fixedStartFields);
     return startAfterPredecessors(project, index.prevNumbers(row.no), candidate, placed);
-}
-
-// Placed tasks hold ends written as day strings by the planned schedule itself.
-Moment plannedEndOf(const Row& row)
-{
-    const auto day = dateOf(*row.planningRealEndDate);
-    assert(day);
-    return {*day, row.planningRealEndTime};
 }
 
 struct ForecastEnd {
@@ -95,7 +86,7 @@ std::optional<ForecastEnd> forecastEnd(const WorkCalendar& calendar, const Lates
 
 void updateProjectForecastEnd(Project& project, Row& row)
 {
-    const std::string& day = *row.predictEndDate;
+    const Day day = *row.predictEndDate;
     const double time = row.predictEndTime;
     if (!project.projPredictEndDate || day > *project.projPredictEndDate
         || (day == *project.projPredictEndDate && time > project.projPredictEndTime)) {
@@ -116,7 +107,7 @@ std::optional<Moment> place(Project& project, const WorkCalendar& calendar, Late
         return std::nullopt;
     Moment end = found->end;
     const double delay = row.planningRealEndDate
-                             ? (end.seconds() - plannedEndOf(row).seconds()) / 86400
+                             ? (end.seconds() - momentOf(*row.planningRealEndDate, row.planningRealEndTime)) / 86400
                              : 0;
     // An end at the very start of a day is shown as the end of the day before.
     if (end.fraction < 0.001) {
@@ -124,9 +115,9 @@ std::optional<Moment> place(Project& project, const WorkCalendar& calendar, Late
         if (!isInRange(end.day))
             return std::nullopt;
     }
-    row.predictStartDate = dayString(start.day);
+    row.predictStartDate = start.day;
     row.predictStartTime = start.fraction;
-    row.predictEndDate = dayString(end.day);
+    row.predictEndDate = end.day;
     row.predictEndTime = end.fraction;
     row.predictDays = found->days;
     row.predictCalendarDays = found->calendarDays;

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <optional>
-#include <string>
 #include <unordered_set>
 
 namespace tarnel {
@@ -13,7 +12,7 @@ namespace tarnel {
 namespace {
 
 // Forecast to end on that day (two absent days count as the same) within 0.001 of a day.
-bool endsAt(const Row& row, const std::optional<std::string>& day, double time)
+bool endsAt(const Row& row, const std::optional<Day>& day, double time)
 {
     return row.predictEndDate == day && std::abs(row.predictEndTime - time) < 0.001;
 }
@@ -28,10 +27,10 @@ std::vector<Row*> latestPredecessors(const Row& row, const NoToRowMap& numberMap
         if (found && found->predictEndDate)
             predecessors.push_back(found);
     }
-    std::optional<std::string> latestDay;
+    std::optional<Day> latestDay;
     double latestTime = 0;
     for (const Row* predecessor : predecessors) {
-        const std::string& day = *predecessor->predictEndDate;
+        const Day day = *predecessor->predictEndDate;
         if (!latestDay || day > *latestDay) {
             latestDay = day;
             latestTime = predecessor->predictEndTime;

@@ -65,7 +65,7 @@ Moment stretchOverSubtasks(const Planning& planning, const PlacedTasks& placed, 
         days = -addOnesOneByOne(-days, daysOff);
     }
     row.days = days;
-    row.planningRealEndDate = dayString(latest.day);
+    row.planningRealEndDate = latest.day;
     row.planningRealEndTime = latest.fraction;
     return latest;
 }
@@ -76,9 +76,9 @@ std::optional<Moment> place(Planning& planning, const PlacedTasks& placed, Row& 
     if (!span)
         return std::nullopt;
     planning.startByNo[std::size_t(row.no)] = start;
-    row.planningRealStartDate = dayString(start.day);
+    row.planningRealStartDate = start.day;
     row.planningRealStartTime = start.fraction;
-    row.planningRealEndDate = dayString(span->endDay);
+    row.planningRealEndDate = span->endDay;
     row.planningRealEndTime = span->endFraction;
     row.calendarDays = span->calendarDays;
     Moment end{span->endDay, span->endFraction};

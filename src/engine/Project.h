@@ -30,8 +30,8 @@ struct Project {
     std::optional<Day> projPlanningEndDate;
 
     // Results of the last recalculation.
-    std::optional<std::string> projEndDate;
-    std::optional<std::string> projPredictEndDate;
+    std::optional<Day> projEndDate;
+    std::optional<Day> projPredictEndDate;
     double projPredictEndTime = 0;
     std::vector<Row*> currentKeyRows;     // non-owning
 

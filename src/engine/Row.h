@@ -1,6 +1,8 @@
 // One task of the project tree: what the user enters, what the schedule computes, and the tree links.
 #pragma once
 
+#include "engine/DayString.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,7 +17,8 @@ struct Row;
 // An ordered list of tasks that owns them: the top level of a project or a task's children.
 using RowList = std::vector<std::unique_ptr<Row>>;
 
-// One task. Dates are day strings ("yyyy/MM/dd"); times are day fractions in [0, 1].
+// One task. Dates the user enters are day strings ("yyyy/MM/dd"); dates the schedule computes are
+// days, shown as day strings. Times are day fractions in [0, 1].
 struct Row {
     // Fields that a recalculation reads come first and together, the text it never reads last: a
     // large project's recalculation is bound by memory traffic.
@@ -33,8 +36,8 @@ struct Row {
     double calendarDays = 0;
     double planningRealStartTime = 0;
     double planningRealEndTime = 0;
-    std::optional<std::string> planningRealStartDate;
-    std::optional<std::string> planningRealEndDate;
+    std::optional<Day> planningRealStartDate;
+    std::optional<Day> planningRealEndDate;
     int level = 0;
     bool isOnKeyRoute = false;
 
@@ -50,8 +53,8 @@ struct Row {
     double predictCalendarDays = 0;
     double predictStartTime = 0;
     double predictEndTime = 1;
-    std::optional<std::string> predictStartDate;
-    std::optional<std::string> predictEndDate;
+    std::optional<Day> predictStartDate;
+    std::optional<Day> predictEndDate;
 
     // Stored text the schedule never reads.
     std::optional<std::string> uuid;

@@ -70,15 +70,15 @@ TEST(SpreadsheetExport, WritesEveryValueColumnWithAbsentValuesAsEmptyOrTheirDefa
     row.calendarDays = 0.25;
     row.resource = "R";
     row.prevTasks = "";
-    row.planningRealStartDate = "2024/03/01";
+    row.planningRealStartDate = dateOf("2024/03/01");
     row.planningStartTime.reset();
     row.actualStartTime.reset();
     row.actualEndTime.reset();
-    row.planningRealEndDate = "2024/03/01";
+    row.planningRealEndDate = dateOf("2024/03/01");
     row.planningRealEndTime = 1;
     row.actualDelayDays = -2;
     row.predictStartTime = 0.5;
-    row.predictEndDate = "2024/03/02";
+    row.predictEndDate = dateOf("2024/03/02");
     row.predictEndTime = 1;
     row.predictDays = 1.5;
     row.predictCalendarDays = 2;

@@ -35,9 +35,9 @@ struct Forecast {
 void expectForecast(const Row& row, const Forecast& expected)
 {
     SCOPED_TRACE("task " + std::to_string(row.no));
-    EXPECT_EQ(row.predictStartDate, expected.startDay);
+    EXPECT_EQ(dayString(row.predictStartDate), expected.startDay);
     EXPECT_DOUBLE_EQ(row.predictStartTime, expected.startTime);
-    EXPECT_EQ(row.predictEndDate, expected.endDay);
+    EXPECT_EQ(dayString(row.predictEndDate), expected.endDay);
     EXPECT_DOUBLE_EQ(row.predictEndTime, expected.endTime);
     EXPECT_DOUBLE_EQ(row.predictDays, expected.days);
     EXPECT_DOUBLE_EQ(row.predictCalendarDays, expected.calendarDays);
@@ -255,7 +255,7 @@ TEST(Forecast, KeyRowsAreTheTasksEndingLast)
             keyRows.push_back(row->no);
         EXPECT_EQ(keyRows, c.keyRows);
         if (c.endDay)
-            EXPECT_EQ(project.projPredictEndDate, c.endDay);
+            EXPECT_EQ(dayString(project.projPredictEndDate), c.endDay);
         else
             EXPECT_FALSE(project.projPredictEndDate);
         EXPECT_DOUBLE_EQ(project.projPredictEndTime, c.endTime);
@@ -299,7 +299,7 @@ TEST(Forecast, UsedActualStartTimesBecomeZero)
     schedule(project);
     EXPECT_EQ(rowNo(project, 1).actualStartTime, 0.0);
     EXPECT_FALSE(rowNo(project, 3).actualStartTime);
-    EXPECT_EQ(rowNo(project, 2).predictStartDate, "2024/03/05");
+    EXPECT_EQ(dayString(rowNo(project, 2).predictStartDate), "2024/03/05");
 }
 
 } // namespace

@@ -26,7 +26,7 @@ std::vector<std::int64_t> markedFrom(const RowList& rows, const std::vector<End>
     const auto all = test::flatten(rows);
     for (std::size_t i = 0; i < ends.size(); ++i) {
         if (ends[i].day)
-            all[i]->predictEndDate = ends[i].day;
+            all[i]->predictEndDate = dateOf(ends[i].day);
         all[i]->predictEndTime = ends[i].time;
     }
     const auto numberMap = numberMapOf(rows);

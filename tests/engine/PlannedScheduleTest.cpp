@@ -28,8 +28,8 @@ void expectPlanned(const Row& row, const Planned& expected)
 {
     SCOPED_TRACE("task " + std::to_string(row.no));
     if (expected.startDay) {
-        EXPECT_EQ(row.planningRealStartDate, expected.startDay);
-        EXPECT_EQ(row.planningRealEndDate, expected.endDay);
+        EXPECT_EQ(dayString(row.planningRealStartDate), expected.startDay);
+        EXPECT_EQ(dayString(row.planningRealEndDate), expected.endDay);
     } else {
         EXPECT_FALSE(row.planningRealStartDate);
         EXPECT_FALSE(row.planningRealEndDate);
@@ -225,7 +225,7 @@ TEST(PlannedSchedule, ProjectEndIsTheLatestPlannedEnd)
 {
     auto project = makeProject({{"a", "", {}, 3}, {"b", "", {}, 1}, {"c", "9"}});
     plannedSchedule(project, TaskIndex(project.rows));
-    EXPECT_EQ(project.projEndDate, "2024/03/06");
+    EXPECT_EQ(dayString(project.projEndDate), "2024/03/06");
 
     auto unplaced = makeProject({{"a", "2"}, {"b", "1"}});
     plannedSchedule(unplaced, TaskIndex(unplaced.rows));

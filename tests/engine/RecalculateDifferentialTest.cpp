@@ -20,7 +20,7 @@ std::string exact(double value)
     return text;
 }
 
-std::string text(const std::optional<std::string>& value) { return value ? *value : "-"; }
+std::string text(const std::optional<Day>& value) { return value ? dayString(*value) : "-"; }
 std::string text(const std::optional<double>& value) { return value ? exact(*value) : "-"; }
 
 // Everything a recalculation may change, one line per task and one for the project.

@@ -42,8 +42,8 @@ TEST(Recalculate, NormalisesPredecessorListsAfterTheSchedules)
     EXPECT_FALSE(rowNo(project, 5).predictStartDate);
 
     recalculate(project);
-    EXPECT_EQ(rowNo(project, 5).planningRealStartDate, "2024/03/05");
-    EXPECT_EQ(rowNo(project, 5).predictStartDate, "2024/03/05");
+    EXPECT_EQ(dayString(rowNo(project, 5).planningRealStartDate), "2024/03/05");
+    EXPECT_EQ(dayString(rowNo(project, 5).predictStartDate), "2024/03/05");
 }
 
 TEST(Recalculate, ALoopIsBrokenForTheNextPass)
@@ -55,8 +55,8 @@ TEST(Recalculate, ALoopIsBrokenForTheNextPass)
     EXPECT_EQ(rowNo(project, 2).prevTasks, "");
 
     recalculate(project);
-    EXPECT_EQ(rowNo(project, 1).planningRealStartDate, "2024/03/05");
-    EXPECT_EQ(project.projEndDate, "2024/03/05");
+    EXPECT_EQ(dayString(rowNo(project, 1).planningRealStartDate), "2024/03/05");
+    EXPECT_EQ(dayString(project.projEndDate), "2024/03/05");
 }
 
 TEST(Recalculate, AnEmptyProjectHasNoResults)
@@ -82,11 +82,11 @@ TEST(Recalculate, SchedulesForecastsAndMarksTheKeyRoute)
     rowNo(project, 2).actualStartDate = "2024/03/08";   // planned for 2024/03/06
     recalculate(project);
 
-    EXPECT_EQ(project.projEndDate, "2024/03/11");
-    EXPECT_EQ(rowNo(project, 4).planningRealEndDate, "2024/03/11");
-    EXPECT_EQ(rowNo(project, 4).predictEndDate, "2024/03/13");
+    EXPECT_EQ(dayString(project.projEndDate), "2024/03/11");
+    EXPECT_EQ(dayString(rowNo(project, 4).planningRealEndDate), "2024/03/11");
+    EXPECT_EQ(dayString(rowNo(project, 4).predictEndDate), "2024/03/13");
     EXPECT_DOUBLE_EQ(rowNo(project, 4).actualDelayDays, 2);
-    EXPECT_EQ(project.projPredictEndDate, "2024/03/13");
+    EXPECT_EQ(dayString(project.projPredictEndDate), "2024/03/13");
     EXPECT_EQ(project.projPredictEndTime, 1);
     EXPECT_EQ(numbersOf(project.currentKeyRows), std::vector<std::int64_t>{4});
     // Docs ends before build, so it is not on the route.

@@ -68,7 +68,7 @@ TEST(TaskTree, NewTaskDefaultsAndClearingComputedFields)
     rows.push_back(std::make_unique<Row>());
     rows[0]->isOnKeyRoute = true;
     rows[0]->calendarDays = 4;
-    rows[0]->predictEndDate = "2024/03/05";
+    rows[0]->predictEndDate = dateOf("2024/03/05");
     rows[0]->planningRealEndTime = 1;
     clearComputedFields(rows);
     EXPECT_EQ(rows[0]->predictEndTime, 0.0);
