@@ -37,8 +37,6 @@ public:
         , m_wasCanonical(std::size_t(m_count + 1), false)
         , m_visited(std::size_t(m_count + 1), false)
         , m_component(std::size_t(m_count + 1), 0)
-        , m_seen(std::size_t(m_count + 1), 0)
-        , m_position(std::size_t(m_count + 1), 0)
     {
         assert(index.hasDepthFirstNumbers());
         m_originalNumbers.reserve(index.prevNumberCount());
@@ -67,6 +65,8 @@ public:
             return;
         }
         m_members.reserve(std::size_t(m_count) + 1);   // most tasks are a component of their own
+        m_seen.assign(std::size_t(m_count + 1), 0);
+        m_position.assign(std::size_t(m_count + 1), 0);
         Numbers all(static_cast<std::size_t>(m_count));
         for (Number n = 1; n <= m_count; ++n)
             all[std::size_t(n - 1)] = n;
@@ -104,7 +104,8 @@ private:
     std::vector<char> m_visited;
     Numbers m_component;
     std::vector<Numbers> m_members;    // component id to its tasks
-    // Scratch for searches and splits, stamped so they need no clearing.
+    // Scratch for searches and splits, stamped so they need no clearing; left empty when no loop
+    // can exist.
     std::vector<Number> m_seen;
     Number m_stamp = 0;
     Numbers m_position;

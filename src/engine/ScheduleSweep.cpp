@@ -93,7 +93,11 @@ std::optional<Moment> startAfterPredecessors(const Project& project,
 
 namespace {
 
-constexpr auto never = std::numeric_limits<std::size_t>::max();
+// A pending task's place in the pending list, and counts of them: 32 bits keep the working arrays
+// of a large project small.
+using Position = std::uint32_t;
+
+constexpr auto never = std::numeric_limits<Position>::max();
 
 // How many tasks ahead of its turn a task is fetched: enough to hide a trip to memory behind the
 // placements in between.
@@ -103,10 +107,10 @@ constexpr std::size_t prefetchDistance = 8;
 struct WaitGraph {
     // How many pending tasks each one waits for; `never` when it waits for a task that cannot be
     // placed (no task has the number, or the task could not be placed at collection).
-    std::vector<std::size_t> waitingFor;
+    std::vector<Position> waitingFor;
     // The tasks waiting for position k are waiters[firstWaiter[k] .. firstWaiter[k + 1]).
-    std::vector<std::size_t> firstWaiter;
-    std::vector<std::size_t> waiters;
+    std::vector<Position> firstWaiter;
+    std::vector<Position> waiters;
 };
 
 using Number = TaskIndex::Number;
@@ -117,12 +121,12 @@ WaitGraph waitGraphOf(const TaskIndex& index, const std::vector<Number>& pending
                       const PlacedTasks& placed)
 {
     constexpr auto notPending = never;
-    std::vector<std::size_t> positionOf(std::size_t(index.count() + 1), notPending);
+    std::vector<Position> positionOf(std::size_t(index.count() + 1), notPending);
     for (std::size_t k = 0; k < pending.size(); ++k)
-        positionOf[std::size_t(pending[k])] = k;
+        positionOf[std::size_t(pending[k])] = Position(k);
 
-    WaitGraph graph{std::vector<std::size_t>(pending.size(), 0), {}, {}};
-    std::vector<std::pair<std::size_t, std::size_t>> waits;   // (waited, waiter)
+    WaitGraph graph{std::vector<Position>(pending.size(), 0), {}, {}};
+    std::vector<std::pair<Position, Position>> waits;   // (waited, waiter)
     waits.reserve(std::size_t(index.count()) + index.prevNumberCount());   // subtasks and listed
     std::vector<Number> needs;
     for (std::size_t k = 0; k < pending.size(); ++k) {
@@ -138,7 +142,7 @@ WaitGraph waitGraphOf(const TaskIndex& index, const std::vector<Number>& pending
         std::sort(needs.begin(), needs.end());
         needs.erase(std::unique(needs.begin(), needs.end()), needs.end());
         for (const Number need : needs) {
-            const std::size_t waited = positionOf[std::size_t(need)];
+            const Position waited = positionOf[std::size_t(need)];
             if (waited == notPending) {
                 if (!placed.firstWithNo(need))
                     waitingFor = never;
@@ -146,7 +150,7 @@ WaitGraph waitGraphOf(const TaskIndex& index, const std::vector<Number>& pending
             }
             if (waitingFor != never)
                 ++waitingFor;
-            waits.emplace_back(waited, k);
+            waits.emplace_back(waited, Position(k));
         }
     }
     graph.firstWaiter.assign(pending.size() + 1, 0);
@@ -166,20 +170,20 @@ WaitGraph waitGraphOf(const TaskIndex& index, const std::vector<Number>& pending
 // in the first sweep in which everything it waits for was placed before its turn: in an earlier
 // sweep, or in the same sweep at an earlier position. Each task's sweep follows from the sweeps of
 // what it waits for, taken in an order in which those come first.
-std::vector<std::size_t> sweepOrder(const WaitGraph& graph)
+std::vector<Position> sweepOrder(const WaitGraph& graph)
 {
     const std::size_t size = graph.waitingFor.size();
-    std::vector<std::int64_t> sweep(size, 1);
-    std::vector<std::size_t> remaining = graph.waitingFor;
-    std::vector<std::size_t> settled;
+    std::vector<Position> sweep(size, 1);
+    std::vector<Position> remaining = graph.waitingFor;
+    std::vector<Position> settled;
     settled.reserve(size);
     for (std::size_t k = 0; k < size; ++k)
         if (remaining[k] == 0)
-            settled.push_back(k);
+            settled.push_back(Position(k));
     for (std::size_t head = 0; head < settled.size(); ++head) {
-        const std::size_t k = settled[head];
+        const Position k = settled[head];
         for (std::size_t w = graph.firstWaiter[k]; w < graph.firstWaiter[k + 1]; ++w) {
-            const std::size_t waiter = graph.waiters[w];
+            const Position waiter = graph.waiters[w];
             sweep[waiter] = std::max(sweep[waiter], sweep[k] + (k > waiter ? 1 : 0));
             if (remaining[waiter] != never && --remaining[waiter] == 0)
                 settled.push_back(waiter);
@@ -187,20 +191,20 @@ std::vector<std::size_t> sweepOrder(const WaitGraph& graph)
     }
     // By sweep, and by position within a sweep.
     std::vector<char> isSettled(size, false);
-    std::int64_t lastSweep = 0;
-    for (const std::size_t k : settled) {
+    Position lastSweep = 0;
+    for (const Position k : settled) {
         isSettled[k] = true;
         lastSweep = std::max(lastSweep, sweep[k]);
     }
-    std::vector<std::size_t> sweepStart(std::size_t(lastSweep) + 2, 0);
-    for (const std::size_t k : settled)
+    std::vector<Position> sweepStart(std::size_t(lastSweep) + 2, 0);
+    for (const Position k : settled)
         ++sweepStart[std::size_t(sweep[k]) + 1];
     for (std::size_t s = 1; s < sweepStart.size(); ++s)
         sweepStart[s] += sweepStart[s - 1];
-    std::vector<std::size_t> order(settled.size());
+    std::vector<Position> order(settled.size());
     for (std::size_t k = 0; k < size; ++k)
         if (isSettled[k])
-            order[sweepStart[std::size_t(sweep[k])]++] = k;
+            order[sweepStart[std::size_t(sweep[k])]++] = Position(k);
     return order;
 }
 
@@ -228,7 +232,7 @@ PlacedTasks placeAll(Project& project, const TaskIndex& index, const PlaceTask& 
 
     // A task whose turn comes while something it waits for could not be placed waits in vain.
     std::vector<char> wasReady(pending.size(), false);
-    const std::vector<std::size_t> order = sweepOrder(graph);
+    const std::vector<Position> order = sweepOrder(graph);
     for (std::size_t turn = 0; turn < order.size(); ++turn) {
         if (turn + prefetchDistance < order.size())
             index.prefetch(pending[order[turn + prefetchDistance]]);
