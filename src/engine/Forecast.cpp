@@ -140,7 +140,7 @@ void forecast(Project& project, const TaskIndex& index, PlacementOrder order)
     });
     // Placing a task writes every forecast field; only the others still hold an earlier result.
     for (TaskIndex::Number n = 1; n <= index.count(); ++n)
-        if (!placed.firstWithNo(n))
+        if (!placed.has(n))
             clearForecastFields(index.row(n));
 }
 

@@ -103,7 +103,7 @@ void plannedSchedule(Project& project, const TaskIndex& index, PlacementOrder or
     });
     // Placing a task writes every planned field; only the others still hold an earlier result.
     for (TaskIndex::Number n = 1; n <= index.count(); ++n)
-        if (!placed.firstWithNo(n))
+        if (!placed.has(n))
             clearPlannedFields(index.row(n));
 }
 

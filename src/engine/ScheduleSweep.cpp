@@ -54,10 +54,10 @@ std::optional<HeldStart> nearestStart(Row* from, DayTimeFields fields)
     return std::nullopt;
 }
 
-void PlacedTasks::add(Row& row, Moment end)
+void PlacedTasks::add(const Row& row, Moment end)
 {
-    if (row.no >= 1 && std::size_t(row.no) < m_byNo.size() && !m_byNo[std::size_t(row.no)]) {
-        m_byNo[std::size_t(row.no)] = &row;
+    if (row.no >= 1 && std::size_t(row.no) < m_isPlaced.size() && !m_isPlaced[std::size_t(row.no)]) {
+        m_isPlaced[std::size_t(row.no)] = true;
         m_endByNo[std::size_t(row.no)] = end;
     }
 }
@@ -80,7 +80,7 @@ std::optional<Moment> startAfterPredecessors(const Project& project,
             return std::nullopt;
     }
     for (const std::int64_t p : prevNumbers) {
-        if (!placed.firstWithNo(p))
+        if (!placed.has(p))
             continue;
         const Moment end = placed.endOf(p);
         if (!start || end.seconds() > start->seconds())
@@ -144,7 +144,7 @@ WaitGraph waitGraphOf(const TaskIndex& index, const std::vector<Number>& pending
         for (const Number need : needs) {
             const Position waited = positionOf[std::size_t(need)];
             if (waited == notPending) {
-                if (!placed.firstWithNo(need))
+                if (!placed.has(need))
                     waitingFor = never;
                 continue;
             }

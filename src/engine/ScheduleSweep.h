@@ -45,19 +45,19 @@ std::optional<HeldStart> nearestStart(Row* from, DayTimeFields fields);
 // 1 to taskCount.
 class PlacedTasks {
 public:
-    explicit PlacedTasks(std::size_t taskCount) : m_byNo(taskCount + 1, nullptr), m_endByNo(taskCount + 1) {}
-    void add(Row& row, Moment end);
-    bool contains(const Row& row) const { return firstWithNo(row.no) == &row; }
-    // The first task placed with number n, or null.
-    Row* firstWithNo(std::int64_t n) const
+    explicit PlacedTasks(std::size_t taskCount) : m_isPlaced(taskCount + 1, false), m_endByNo(taskCount + 1) {}
+    // Keeps the end of the first task placed with a number.
+    void add(const Row& row, Moment end);
+    // Whether a task with number n is placed.
+    bool has(std::int64_t n) const
     {
-        return n >= 1 && std::size_t(n) < m_byNo.size() ? m_byNo[std::size_t(n)] : nullptr;
+        return n >= 1 && std::size_t(n) < m_isPlaced.size() && m_isPlaced[std::size_t(n)];
     }
-    // The end of firstWithNo(n), which must be placed.
+    // The end of the first task placed with number n, which must be placed.
     Moment endOf(std::int64_t n) const { return m_endByNo[std::size_t(n)]; }
 
 private:
-    std::vector<Row*> m_byNo;
+    std::vector<char> m_isPlaced;
     std::vector<Moment> m_endByNo;
 };
 

@@ -15,10 +15,10 @@ namespace {
 bool isReady(Project& project, const Row& row, const PlacedTasks& placed)
 {
     for (auto n : predecessorClosure(project, row.no))
-        if (!placed.firstWithNo(n))
+        if (!placed.has(n))
             return false;
     for (const auto& child : row.children)
-        if (!placed.contains(*child))
+        if (!placed.has(child->no))
             return false;
     return true;
 }
