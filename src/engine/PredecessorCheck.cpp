@@ -31,23 +31,19 @@ public:
     explicit TreeCheck(const TaskIndex& index)
         : m_index(index)
         , m_count(index.count())
-        , m_top(std::size_t(m_count + 1), 0)
         , m_originalBegin(std::size_t(m_count + 2), 0)
         , m_finalAt(std::size_t(m_count + 1))
         , m_wasCanonical(std::size_t(m_count + 1), false)
         , m_visited(std::size_t(m_count + 1), false)
-        , m_component(std::size_t(m_count + 1), 0)
     {
         assert(index.hasDepthFirstNumbers());
         m_originalNumbers.reserve(index.prevNumberCount());
         m_finalNumbers.reserve(index.prevNumberCount());
-        bool onlyEarlier = true;
         for (Number n = 1; n <= m_count; ++n) {
             const auto i = std::size_t(n);
-            m_top[i] = index.parent(n) ? m_top[std::size_t(index.parent(n))] : n;
             const auto listed = index.prevNumbers(n);
             for (const Number q : listed)
-                onlyEarlier = onlyEarlier && (q <= n || !isTask(q));
+                m_mayLoop = m_mayLoop || (q > n && isTask(q));
             m_wasCanonical[i] = isCanonicalPrevText(index.prevTextLength(n), listed);
             const auto begin = m_originalNumbers.size();
             m_originalNumbers.insert(m_originalNumbers.end(), listed.begin(), listed.end());
@@ -56,17 +52,18 @@ public:
                                     m_originalNumbers.end());
             m_originalBegin[i + 1] = m_originalNumbers.size();
         }
-        m_members.emplace_back();
-        if (onlyEarlier) {
-            // Every dependency points to an earlier task (a parent, or an earlier task in a list),
-            // so there is no loop: each task is a component of its own, and no search will come.
-            for (Number n = 1; n <= m_count; ++n)
-                m_component[std::size_t(n)] = n;
+        // When every dependency points to an earlier task (a parent, or an earlier task in a list),
+        // there is no loop: no task needs a search, and nothing below is needed.
+        if (!m_mayLoop)
             return;
-        }
-        m_members.reserve(std::size_t(m_count) + 1);   // most tasks are a component of their own
+        m_top.assign(std::size_t(m_count + 1), 0);
+        for (Number n = 1; n <= m_count; ++n)
+            m_top[std::size_t(n)] = index.parent(n) ? m_top[std::size_t(index.parent(n))] : n;
+        m_component.assign(std::size_t(m_count + 1), 0);
         m_seen.assign(std::size_t(m_count + 1), 0);
         m_position.assign(std::size_t(m_count + 1), 0);
+        m_members.reserve(std::size_t(m_count) + 1);   // most tasks are a component of their own
+        m_members.emplace_back();
         Numbers all(static_cast<std::size_t>(m_count));
         for (Number n = 1; n <= m_count; ++n)
             all[std::size_t(n - 1)] = n;
@@ -89,7 +86,7 @@ public:
 private:
     const TaskIndex& m_index;
     Number m_count;
-    Numbers m_top;           // the top-level task above (or the task itself)
+    bool m_mayLoop = false;  // some list names a later task
     // Each list as it was before the check, task n's at [m_originalBegin[n], m_originalBegin[n + 1]).
     Numbers m_originalNumbers;
     std::vector<std::size_t> m_originalBegin;
@@ -102,10 +99,11 @@ private:
     Numbers m_kept;
     std::string m_text;
     std::vector<char> m_visited;
+    // Only when a loop may exist: the top-level task above each task (or the task itself), the
+    // components, and scratch for searches and splits, stamped so they need no clearing.
+    Numbers m_top;
     Numbers m_component;
     std::vector<Numbers> m_members;    // component id to its tasks
-    // Scratch for searches and splits, stamped so they need no clearing; left empty when no loop
-    // can exist.
     std::vector<Number> m_seen;
     Number m_stamp = 0;
     Numbers m_position;
@@ -265,7 +263,7 @@ private:
             }
             if (!isTask(q) || q == x || isAncestor(q, x))
                 continue;
-            if (m_component[std::size_t(q)] == m_component[i]) {
+            if (m_mayLoop && m_component[std::size_t(q)] == m_component[i]) {
                 searched = true;
                 if (reaches(q, x))
                     continue;

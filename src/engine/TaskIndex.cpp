@@ -18,7 +18,7 @@ TaskIndex::TaskIndex(const RowList& rows, std::size_t expectedCount)
     // A subtree's last number is the greatest last number below it; children come after parents.
     for (Number n = count(); n >= 1; --n) {
         auto& end = m_subtreeEnd[std::size_t(n)];
-        end = std::max(end, n);
+        end = std::max(end, std::uint32_t(n));
         auto& parentEnd = m_subtreeEnd[std::size_t(parent(n))];
         parentEnd = std::max(parentEnd, end);
     }
@@ -29,7 +29,7 @@ void TaskIndex::add(Row& row)
     m_inOrder = m_inOrder && row.no == Number(m_rows.size());
     m_rows.push_back(&row);
     // Out of order, a parent's number may lie anywhere: nothing but the flag is used then.
-    m_parent.push_back(m_inOrder && row.parent ? row.parent->no : 0);
+    m_parent.push_back(m_inOrder && row.parent ? std::uint32_t(row.parent->no) : 0);
     m_subtreeEnd.push_back(0);
     forEachPrevNumber(row.prevTasks, [this](Number p) { m_prevNumbers.push_back(p); });
     m_prevBegin.push_back(m_prevNumbers.size());

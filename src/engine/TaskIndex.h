@@ -60,8 +60,9 @@ public:
 
 private:
     std::vector<Row*> m_rows{nullptr};          // by number; 0 stands for the top level
-    std::vector<Number> m_parent{0};
-    std::vector<Number> m_subtreeEnd{0};
+    // Numbers of tasks in 32 bits: the arrays are read by every pass of a large recalculation.
+    std::vector<std::uint32_t> m_parent{0};
+    std::vector<std::uint32_t> m_subtreeEnd{0};
     std::vector<std::size_t> m_prevBegin{0, 0};
     std::vector<Number> m_prevNumbers;
     std::vector<std::size_t> m_prevTextLength{0};
