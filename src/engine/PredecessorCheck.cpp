@@ -291,9 +291,11 @@ private:
 
 void checkPrevTasks(Project& project)
 {
-    rebuildNoToRowMap(project);
+    // One walk gives both the index and the rebuilt map.
+    const TaskIndex index(project.rows, project.noToRowMap.size());
+    project.noToRowMap = index.numberMap();
     project.tracedRowNoToPrevMap.clear();
-    checkPrevTasks(TaskIndex(project.rows, project.noToRowMap.size()));
+    checkPrevTasks(index);
 }
 
 void checkPrevTasks(const TaskIndex& index)

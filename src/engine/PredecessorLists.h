@@ -1,5 +1,5 @@
 // Predecessor lists (`prevTasks`): reading, rewriting after renumbering, loop and validity checks,
-// inheritance by subtasks, and the two closures the schedule and the checks use.
+// and inheritance by subtasks.
 #pragma once
 
 #include "engine/Project.h"

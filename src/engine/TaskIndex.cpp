@@ -2,6 +2,7 @@
 #include "engine/TaskIndex.h"
 
 #include "engine/PredecessorLists.h"
+#include "engine/TaskTree.h"
 
 #include <algorithm>
 

@@ -4,7 +4,6 @@
 
 #include "engine/NoToRowMap.h"
 #include "engine/Row.h"
-#include "engine/TaskTree.h"
 
 #include <algorithm>
 #include <cstdint>
