@@ -125,22 +125,25 @@ namespace {
 bool dependsOn(const NoToRowMap& map, std::int64_t from, std::int64_t target)
 {
     const auto size = std::int64_t(map.size());
-    std::set<std::int64_t> expanded;
+    // Only numbers 1 to size are expanded: a search over a whole large project allocates nothing
+    // per task.
+    std::vector<bool> expanded(std::size_t(size) + 1);
     std::vector<std::int64_t> pending{from};
     while (!pending.empty()) {
         const auto n = pending.back();
         pending.pop_back();
         const Row* task = map.find(n);
-        if (n > size || !task || !expanded.insert(n).second)
+        if (n > size || !task || expanded[std::size_t(n)])
             continue;
+        expanded[std::size_t(n)] = true;
         for (const Row* seed = task; seed; seed = seed->parent) {
             const Row* seedTask = map.find(seed->no);
             if (!seedTask)
                 continue;
             if (seed->no == target)
                 return true;
-            const auto listed = readPrevNumbers(seedTask->prevTasks);
-            pending.insert(pending.end(), listed.begin(), listed.end());
+            forEachPrevNumber(seedTask->prevTasks,
+                              [&pending](std::int64_t listed) { pending.push_back(listed); });
         }
     }
     return false;
@@ -159,6 +162,18 @@ void checkOneTask(Project& project, Row& row)
         kept.insert(p);
     }
     row.prevTasks = joinPrevNumbers(kept);
+}
+
+std::string checkTypedPrevTasks(Project& project, const Row& row, std::string_view text)
+{
+    // Nothing changes the tree between two numbers, so one map serves them all.
+    const auto highest = rebuildNoToRowMap(project);
+    std::set<std::int64_t> kept;
+    forEachPrevNumber(text, [&](std::int64_t p) {
+        if (p >= 1 && p <= highest && !kept.contains(p) && !dependsOn(project.noToRowMap, p, row.no))
+            kept.insert(p);
+    });
+    return joinPrevNumbers(kept);
 }
 
 void inheritPrevTasks(Row& row)

@@ -41,6 +41,10 @@ void rewritePrevTasks(RowList& list, const NoToRowMap& oldMap, const RowToNoMap&
 // task depending on its parent and on the tasks it lists), numbers below 1 or above the highest
 // task number, and R's ancestors. Rebuilds noToRowMap.
 void checkOneTask(Project& project, Row& row);
+// The list the user typed for R, checked as the cell's commit keeps it: numbers that would close a
+// loop and numbers below 1 or above the highest task number are dropped; R's ancestors pass (the
+// next check of every list drops them). Canonical form. Rebuilds noToRowMap.
+std::string checkTypedPrevTasks(Project& project, const Row& row, std::string_view text);
 // R gains its ancestors' predecessors, and every task below R its parent's.
 void inheritPrevTasks(Row& row);
 // Checks every list of the tree as if each task were checked and then inherited in turn, a parent

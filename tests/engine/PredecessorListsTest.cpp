@@ -75,6 +75,30 @@ TEST(PredecessorLists, CheckDropsNumbersThatCannotBeMeant)
     }
 }
 
+TEST(PredecessorLists, TypedListKeepsWhatCannotCloseALoop)
+{
+    struct Case { const char* name; const char* typed; const char* kept; };
+    // Task 2 sits under task 1 and has child 3; tasks 4 and 5 are at top level, and 5 waits for 3.
+    const Case cases[] = {
+        {"itself", "2,4", "4"},
+        {"its parent passes", "1,4", "1,4"},
+        {"its child", "3,4", "4"},
+        {"a task waiting for its child", "5,4", "4"},
+        {"zero, negative and not a number", "0,-1,x,,4", "4"},
+        {"beyond the last task", "4,6,99", "4"},
+        {"duplicates and order", "4,4,1", "1,4"},
+        {"nothing", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto project = projectOf(makeTree({{"1", "", {{"2", "", {{"3"}}}}}, {"4"}, {"5", "3"}}));
+        const Row& row = *project.rows[0]->children[0];
+        project.noToRowMap.clear();   // the check must not rely on a map someone built before
+        EXPECT_EQ(checkTypedPrevTasks(project, row, c.typed), c.kept);
+        EXPECT_EQ(row.prevTasks, "");
+    }
+}
+
 TEST(PredecessorLists, CheckBreaksALongerLoopAtTheTaskVisitedFirst)
 {
     // 1 waits for 3, 3 for 2, 2 for 1: task 3 is visited first and loses its entry.
