@@ -1,0 +1,40 @@
+// The one road every change of project data takes. Each operation is one user action: it changes
+// the data, marks the document unsaved and requests the recalculation, so no caller can forget a
+// step, and an undo history can record each action as one step.
+#pragma once
+
+#include "document/ColumnCode.h"
+#include "document/DocumentUi.h"
+#include "document/ProjectDocument.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarnel {
+
+// The three project dates of the pickers above the table.
+enum class ProjectDate { ProjStart, MyStart, ProjPlanningEnd };
+
+class ProjectChanges {
+public:
+    ProjectChanges(ProjectDocument& document, DocumentUi& ui);
+
+    // The end of a text cell's edit. `row` must be a task of the tree; `text` is the cell's text as
+    // its formatter shows it. Returns the text the cell shows at once: the checked list for the
+    // predecessor column, `text` otherwise.
+    std::string commitText(Row& row, ColumnCode code, std::string_view text);
+    // A date cell's change (planned start, actual start, actual end); none makes the field absent.
+    void commitDate(Row& row, ColumnCode code, std::optional<Day> day);
+    // A project date picker's change. A date that stays the same changes, marks and requests nothing.
+    void setProjectDate(ProjectDate which, std::optional<Day> day);
+
+private:
+    ProjectDocument& m_document;
+    DocumentUi& m_ui;
+
+    // The common end of every change: unsaved mark, then the recalculation request.
+    void changed();
+};
+
+} // namespace tarnel

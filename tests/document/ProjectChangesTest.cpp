@@ -1,0 +1,229 @@
+// Cell commits and project date changes: the field each writes, the unsaved mark and the request.
+#include "document/ProjectChanges.h"
+
+#include "../engine/TestTrees.h"
+#include "FakeDocumentUi.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace tarnel {
+namespace {
+
+using test::makeTree;
+
+// One open, untitled, unedited project and the road its changes take.
+struct Session {
+    test::FakeDocumentUi ui;
+    ProjectDocument document;
+    ProjectChanges changes{document, ui};
+
+    explicit Session(const std::vector<test::TaskSpec>& tasks)
+    {
+        document.project.rows = makeTree(tasks);
+        rebuildNoToRowMap(document.project);
+    }
+
+    Row& task(std::int64_t no) { return test::rowNo(document.project, no); }
+
+    // Whether the change marked the document and asked for one recalculation, in one line.
+    std::string outcome() const
+    {
+        std::ostringstream line;
+        line << (document.unsavedChanges ? "unsaved" : "clean") << ", title \"" << ui.title << "\"";
+        for (const auto& request : ui.recalculationRequests)
+            line << ", recalculation" << (request.scrollPosition ? " scrolled" : "")
+                 << (request.focusTask ? " focused" : "");
+        return line.str();
+    }
+};
+
+const std::string marked = "unsaved, title \"Tarnel - 未命名.trl（未保存）\", recalculation";
+const std::string untouched = "clean, title \"\"";
+
+std::string shown(const std::optional<double>& value)
+{
+    if (!value)
+        return "-";
+    std::ostringstream text;
+    text << *value;
+    return text.str();
+}
+
+std::string shown(const std::optional<std::string>& text) { return text.value_or("-"); }
+
+// The stored fields the text cells write: name | days | three times.
+std::string textFieldsOf(const Row& row)
+{
+    return row.task + " | " + shown(row.days) + " | " + shown(row.planningStartTime) + " "
+           + shown(row.actualStartTime) + " " + shown(row.actualEndTime);
+}
+
+std::string threeDates(const std::optional<std::string>& first, const std::optional<std::string>& second,
+                       const std::optional<std::string>& third)
+{
+    return shown(first) + " " + shown(second) + " " + shown(third);
+}
+
+TEST(ProjectChanges, TextCommitWritesItsColumnsFieldAndMarksEveryCode)
+{
+    const std::string huge = "1" + std::string(400, '0');
+    struct Case {
+        const char* name;
+        ColumnCode code;
+        std::string text;
+        const char* fields;
+    };
+    // The task starts as: old | 2 | - 0.5 0.75 (no planned start time).
+    const Case cases[] = {
+        {"name", ColumnCode::Task, "renamed", "renamed | 2 | - 0.5 0.75"},
+        {"empty name", ColumnCode::Task, "", " | 2 | - 0.5 0.75"},
+        {"days", ColumnCode::Days, "2.50", "old | 2.5 | - 0.5 0.75"},
+        {"days raised by the formatter", ColumnCode::Days, "0.01", "old | 0.01 | - 0.5 0.75"},
+        {"days cleared, shown as 0.0", ColumnCode::Days, "0.0", "old | 0 | - 0.5 0.75"},
+        {"days that are no number", ColumnCode::Days, "", "old | 1 | - 0.5 0.75"},
+        {"days too large for a double", ColumnCode::Days, huge, "old | 2 | - 0.5 0.75"},
+        {"planned start time", ColumnCode::PlanningStartTime, "0.25", "old | 2 | 0.25 0.5 0.75"},
+        {"planned start time cleared", ColumnCode::PlanningStartTime, "", "old | 2 | 0 0.5 0.75"},
+        {"actual start time", ColumnCode::ActualStartTime, "0.5", "old | 2 | - 0.5 0.75"},
+        {"actual start time cleared", ColumnCode::ActualStartTime, "", "old | 2 | - 0 0.75"},
+        {"actual start time too large", ColumnCode::ActualStartTime, "1e400", "old | 2 | - 0.5 0.75"},
+        {"end time 0, shown as 1.00", ColumnCode::ActualEndTime, "1.00", "old | 2 | - 0.5 1"},
+        {"end time cleared", ColumnCode::ActualEndTime, "", "old | 2 | - 0.5 1"},
+        {"end time", ColumnCode::ActualEndTime, "0.50", "old | 2 | - 0.5 0.5"},
+        {"number column", ColumnCode::No, "5", "old | 2 | - 0.5 0.75"},
+        {"resource column", ColumnCode::Resource, "5", "old | 2 | - 0.5 0.75"},
+        {"date column", ColumnCode::PlanningStartDate, "5", "old | 2 | - 0.5 0.75"},
+        {"computed delay", ColumnCode::ActualDelayDays, "5", "old | 2 | - 0.5 0.75"},
+        {"computed days", ColumnCode::PredictDays, "5", "old | 2 | - 0.5 0.75"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session({{"old"}});
+        Row& row = session.task(1);
+        row.days = 2;
+        row.planningStartTime.reset();
+        row.actualStartTime = 0.5;
+        row.actualEndTime = 0.75;
+        EXPECT_EQ(session.changes.commitText(row, c.code, c.text), c.text);
+        EXPECT_EQ(textFieldsOf(row), c.fields);
+        EXPECT_EQ(row.prevTasks, "");
+        EXPECT_EQ(session.outcome(), marked);
+    }
+}
+
+TEST(ProjectChanges, PredecessorCommitStoresTheCheckedListAndPassesItOn)
+{
+    struct Case {
+        const char* name;
+        std::vector<test::TaskSpec> tasks;
+        std::int64_t edited;
+        const char* typed;
+        const char* shown;
+        std::vector<std::string> lists;   // every task's list afterwards, depth-first
+    };
+    const Case cases[] = {
+        {"itself, beyond the last task and a task waiting for it",
+         {{"1"}, {"2"}, {"3", "4"}, {"4"}, {"5"}}, 4, "4,4,9,3,2", "2", {"", "", "4", "2", ""}},
+        {"its own child", {{"1"}, {"2", "", {{"3"}}}}, 2, "3", "", {"", "", ""}},
+        {"its parent passes until the next check", {{"1"}, {"2", "", {{"3"}}}}, 3, "2", "2", {"", "", "2"}},
+        {"ascending, each once", {{"1"}, {"2"}, {"3"}}, 3, "2,1,2", "1,2", {"", "", "1,2"}},
+        {"already in order", {{"1"}, {"2"}, {"3"}}, 3, "1,2", "1,2", {"", "", "1,2"}},
+        {"zero and empty items", {{"1"}, {"2"}, {"3"}}, 3, ",0,,1,", "1", {"", "", "1"}},
+        {"subtasks inherit the new list", {{"1"}, {"2", "", {{"3"}}}}, 2, "1", "1", {"", "1", "1"}},
+        {"a subtask keeps its parent's list", {{"1"}, {"2", "1", {{"3", "1"}}}}, 3, "", "", {"", "1", "1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session(c.tasks);
+        EXPECT_EQ(session.changes.commitText(session.task(c.edited), ColumnCode::PrevTasks, c.typed), c.shown);
+        std::vector<std::string> lists;
+        for (const Row* row : test::flatten(session.document.project.rows))
+            lists.push_back(row->prevTasks);
+        EXPECT_EQ(lists, c.lists);
+        EXPECT_EQ(session.outcome(), marked);
+    }
+}
+
+// A date set or cleared through `which` (a column or a project date), the three dates afterwards
+// and what the change told the user.
+template <typename Which>
+struct DateCase {
+    const char* name;
+    Which which;
+    std::optional<Day> day;
+    const char* dates;
+    const std::string& outcome;
+};
+
+TEST(ProjectChanges, DateCommitWritesTheDayOrMakesTheFieldAbsent)
+{
+    // Dates: planned start, actual start, actual end.
+    const DateCase<ColumnCode> cases[] = {
+        {"planned start picked", ColumnCode::PlanningStartDate, test::day("2024/03/05"),
+         "2024/03/05 2024/01/02 2024/01/03", marked},
+        {"planned start cleared", ColumnCode::PlanningStartDate, std::nullopt,
+         "- 2024/01/02 2024/01/03", marked},
+        {"actual start picked", ColumnCode::ActualStartDate, test::day("2024/12/31"),
+         "2024/01/01 2024/12/31 2024/01/03", marked},
+        {"actual start cleared", ColumnCode::ActualStartDate, std::nullopt, "2024/01/01 - 2024/01/03", marked},
+        {"actual end picked", ColumnCode::ActualEndDate, test::day("2024/02/29"),
+         "2024/01/01 2024/01/02 2024/02/29", marked},
+        {"actual end cleared", ColumnCode::ActualEndDate, std::nullopt, "2024/01/01 2024/01/02 -", marked},
+        {"a text column", ColumnCode::Task, test::day("2024/03/05"),
+         "2024/01/01 2024/01/02 2024/01/03", untouched},
+        {"a computed date", ColumnCode::PredictEndDate, std::nullopt,
+         "2024/01/01 2024/01/02 2024/01/03", untouched},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session({{"task"}});
+        Row& row = session.task(1);
+        row.planningStartDate = "2024/01/01";
+        row.actualStartDate = "2024/01/02";
+        row.actualEndDate = "2024/01/03";
+        session.changes.commitDate(row, c.which, c.day);
+        EXPECT_EQ(threeDates(row.planningStartDate, row.actualStartDate, row.actualEndDate), c.dates);
+        EXPECT_EQ(session.outcome(), c.outcome);
+    }
+}
+
+TEST(ProjectChanges, ProjectDateMarksOnlyARealChange)
+{
+    // Dates: project start, my start, planned end.
+    const DateCase<ProjectDate> cases[] = {
+        {"project start moved", ProjectDate::ProjStart, test::day("2024/03/05"),
+         "2024/03/05 2024/03/02 2024/04/01", marked},
+        {"my start moved", ProjectDate::MyStart, test::day("2024/03/05"),
+         "2024/03/01 2024/03/05 2024/04/01", marked},
+        {"planned end moved", ProjectDate::ProjPlanningEnd, test::day("2024/05/01"),
+         "2024/03/01 2024/03/02 2024/05/01", marked},
+        {"planned end cleared", ProjectDate::ProjPlanningEnd, std::nullopt, "2024/03/01 2024/03/02 -", marked},
+        {"project start set to what it is", ProjectDate::ProjStart, test::day("2024/03/01"),
+         "2024/03/01 2024/03/02 2024/04/01", untouched},
+        {"planned end set to what it is", ProjectDate::ProjPlanningEnd, test::day("2024/04/01"),
+         "2024/03/01 2024/03/02 2024/04/01", untouched},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session({});
+        Project& project = session.document.project;
+        project.projStartDate = test::day("2024/03/01");
+        project.myStartDate = test::day("2024/03/02");
+        project.projPlanningEndDate = test::day("2024/04/01");
+        session.changes.setProjectDate(c.which, c.day);
+        EXPECT_EQ(threeDates(dayString(project.projStartDate), dayString(project.myStartDate),
+                             dayString(project.projPlanningEndDate)),
+                  c.dates);
+        EXPECT_EQ(session.outcome(), c.outcome);
+    }
+
+    Session empty({});
+    empty.changes.setProjectDate(ProjectDate::ProjPlanningEnd, std::nullopt);
+    EXPECT_EQ(empty.outcome(), untouched);
+}
+
+} // namespace
+} // namespace tarnel
