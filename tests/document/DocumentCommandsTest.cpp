@@ -5,6 +5,7 @@
 #include "FakeDocumentUi.h"
 #include "document/StorageObject.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,6 +32,7 @@ struct CommandsTest : ::testing::Test {
 
     CommandsTest()
     {
+        ui.documentLock = &document.lock;
         document.fileUuid = "ORIGINAL";
         document.project.projStartDate = document.project.myStartDate = *dateOf("2024/02/01");
         document.project.projPlanningEndDate = *dateOf("2024/05/01");
@@ -52,6 +54,26 @@ struct CommandsTest : ::testing::Test {
         return all;
     }
 };
+
+TEST_F(CommandsTest, APromptWhileTheDocumentIsLockedFailsTheTest)
+{
+    // The commands' tests rely on this check of the fake.
+    DocumentUi& prompts = ui;
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        std::lock_guard guard(document.lock);
+        prompts.alert("held");
+        prompts.confirm("held");
+        prompts.openPanel("held", "trl");
+        prompts.savePanel("held", "a.trl", "trl");
+    }
+    EXPECT_EQ(failures.size(), 4);
+    prompts.alert("free");   // no failure, and the lock is free again
+    EXPECT_TRUE(document.lock.try_lock());
+    document.lock.unlock();
+}
 
 TEST_F(CommandsTest, StatesOfUnsavedChangesAndTitle)
 {

@@ -3,7 +3,10 @@
 
 #include "document/DocumentUi.h"
 
+#include <gtest/gtest.h>
+
 #include <deque>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,13 +27,18 @@ public:
         const Row* focusTask;
     };
     std::vector<Request> recalculationRequests;
+    // When set, every prompt fails the test if this lock (the document's) is held: a prompt runs
+    // its own event loop, and a redraw in there would wait for the lock for ever.
+    std::mutex* documentLock = nullptr;
 
     void alert(std::string_view message, std::string_view detail) override
     {
+        expectUnlocked("alert");
         shown.push_back("alert " + std::string(message) + std::string(detail));
     }
     bool confirm(std::string_view message, std::string_view argument) override
     {
+        expectUnlocked("confirm");
         std::string text(message);
         if (const auto at = text.find("{0}"); at != std::string::npos)
             text.replace(at, 3, argument);
@@ -39,12 +47,14 @@ public:
     }
     PanelResult openPanel(std::string_view title, std::string_view extension) override
     {
+        expectUnlocked("open panel");
         shown.push_back("open " + std::string(title) + " ." + std::string(extension));
         return take(panelAnswers, PanelResult{});
     }
     PanelResult savePanel(std::string_view title, std::string_view initialName,
                           std::string_view extension) override
     {
+        expectUnlocked("save panel");
         shown.push_back("save " + std::string(title) + " " + std::string(initialName) + " ."
                         + std::string(extension));
         return take(panelAnswers, PanelResult{});
@@ -62,6 +72,16 @@ public:
     static PanelResult chosen(std::string path) { return {true, std::move(path)}; }
 
 private:
+    void expectUnlocked(std::string_view prompt)
+    {
+        if (!documentLock)
+            return;
+        if (documentLock->try_lock())
+            documentLock->unlock();
+        else
+            ADD_FAILURE() << "the document lock is held across a " << prompt;
+    }
+
     template <typename T>
     static T take(std::deque<T>& answers, T fallback)
     {

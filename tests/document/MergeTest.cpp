@@ -30,6 +30,8 @@ struct MergeTest : ::testing::Test {
     FakeDocumentUi ui;
     ProjectDocument document;
 
+    MergeTest() { ui.documentLock = &document.lock; }
+
     void open(const std::string& text)
     {
         DocumentCommands commands(document, ui, clock);
