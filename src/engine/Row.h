@@ -62,6 +62,10 @@ struct Row {
     std::string resource;
     std::optional<double> startDate;           // legacy fixed start, seconds since 1970-01-01 UTC
 
+    // Position among its siblings (or in the top level), kept with `parent` by the tree operations,
+    // so the table finds a task's row without searching its siblings.
+    std::size_t position = 0;
+
     Row() = default;
     Row(const Row&) = delete;
     Row& operator=(const Row&) = delete;

@@ -8,12 +8,16 @@ namespace tarnel {
 
 void linkParents(RowList& list, Row* parent)
 {
-    for (auto& row : list)
-        row->parent = parent;
-    forEachDepthFirst(list, [](Row& row) {
-        for (auto& child : row.children)
-            child->parent = &row;
-    });
+    linkChildren(list, parent);
+    forEachDepthFirst(list, [](Row& row) { linkChildren(row.children, &row); });
+}
+
+void linkChildren(RowList& list, Row* parent)
+{
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        list[i]->parent = parent;
+        list[i]->position = i;
+    }
 }
 
 void renumber(RowList& list, std::int64_t& counter)

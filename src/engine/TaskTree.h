@@ -37,7 +37,10 @@ void forEachDepthFirst(const RowList& list, Visit&& visit)
     }
 }
 
+// Sets every task's parent and position below the list.
 void linkParents(RowList& list, Row* parent);
+// The same for the tasks of the list alone.
+void linkChildren(RowList& list, Row* parent);
 void renumber(RowList& list, std::int64_t& counter);
 void buildNumberMap(const RowList& list, NoToRowMap& map, std::int64_t& highest);
 void buildTaskNumberMap(const RowList& list, RowToNoMap& map);
