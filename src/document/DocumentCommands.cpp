@@ -48,7 +48,16 @@ void DocumentCommands::newProject()
     if (m_document.unsavedChanges && !m_ui.confirm(discardQuestion))
         return;
     Project& project = m_document.project;
-    project.rows.clear();
+    {
+        std::lock_guard guard(m_document.lock);
+        m_ui.tasksWillBeReplaced();
+        project.rows.clear();
+        project.currentKeyRows.clear();
+        project.noToRowMap.clear();
+        // The markers point at the tasks just dropped.
+        m_document.markers.clear();
+        m_ui.reloadTable();
+    }
     project.myStartDate = project.projStartDate = m_clock.now().day;
     project.holidayMap.clear();
     project.dayOnMap.clear();
@@ -84,6 +93,7 @@ void DocumentCommands::openHandedOverFiles(const std::vector<std::string>& paths
         && !m_ui.confirm("您当前的项目计划已经修改，您确定放弃保存、并打开新的文件吗？"))
         return;
     load(paths.front());
+    m_ui.bringToFront();
 }
 
 bool DocumentCommands::load(const std::optional<std::string>& path)
@@ -101,6 +111,7 @@ bool DocumentCommands::load(const std::optional<std::string>& path)
     OpenedProject opened = adoptStorageObject(std::move(*storage), m_clock);
     {
         std::lock_guard guard(m_document.lock);
+        m_ui.tasksWillBeReplaced();
         m_document.markers.clear();
         m_document.project = std::move(opened.project);
         m_document.prevDays = m_document.nextDays = defaultPrevDays;

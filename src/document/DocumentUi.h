@@ -33,7 +33,13 @@ public:
 
     // "Tarnel - " + fileName + fileStatus on the main window, when there is one.
     virtual void setTitle(std::string_view fileName, std::string_view fileStatus) = 0;
+    // Before the tree is replaced or changes shape outside the table's own edits: the table lets go
+    // of every task it shows. reloadTable() follows once the tree is whole again.
+    virtual void tasksWillBeReplaced() = 0;
+    // The table shows the tree anew: its shape after tasksWillBeReplaced(), else its values.
     virtual void reloadTable() = 0;
+    // Shows the main window over every other window and gives it the keyboard.
+    virtual void bringToFront() = 0;
     // Deferred: a burst of requests costs one recalculation and one redraw.
     virtual void requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask) = 0;
 };

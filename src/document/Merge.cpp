@@ -35,11 +35,10 @@ void recordPresent(Map& map, const std::string& uuid, const std::optional<Value>
 
 class MergeRun {
 public:
-    MergeRun(ProjectDocument& document, DocumentUi& ui)
+    explicit MergeRun(ProjectDocument& document)
         : m_document(document)
         , m_project(document.project)
         , m_markers(document.markers)
-        , m_ui(ui)
     {
     }
 
@@ -84,7 +83,6 @@ private:
     ProjectDocument& m_document;
     Project& m_project;
     MergeMarkers& m_markers;
-    DocumentUi& m_ui;
     // A run of additions waiting for its renumbering: the numbers before the run, and the tasks
     // added since, in the order they were added.
     std::optional<NoToRowMap> m_runStart;
@@ -133,7 +131,6 @@ private:
             renumberingPass(m_project, *m_runStart);
             m_runStart.reset();
             m_inRun = true;
-            m_ui.reloadTable();
         } else {
             m_waiting.push_back(task);
         }
@@ -146,7 +143,6 @@ private:
             renumberAndRewrite(m_project, *m_runStart);
             for (Row* task : m_waiting)
                 task->prevTasks = task->parent ? task->parent->prevTasks : std::string();
-            m_ui.reloadTable();
         }
         m_waiting.clear();
         m_runStart.reset();
@@ -197,13 +193,18 @@ void mergeRows(ProjectDocument& document, DocumentUi& ui, RowList& readRows)
 {
     {
         std::lock_guard guard(document.lock);
+        ui.tasksWillBeReplaced();
         document.markers.clear();
     }
-    MergeRun run(document, ui);
+    MergeRun run(document);
     run.indexOpenProject();
     normaliseTaskDates(readRows);
     linkParents(readRows, nullptr);
     run.merge(readRows);
+    std::lock_guard guard(document.lock);
+    // Added tasks moved their later siblings along.
+    linkParents(document.project.rows, nullptr);
+    ui.reloadTable();
 }
 
 void mergeOtherTrl(ProjectDocument& document, DocumentUi& ui)
@@ -224,7 +225,7 @@ void mergeOtherTrl(ProjectDocument& document, DocumentUi& ui)
         return;
     }
     diag("StorageObject " + storage->fileTypeVersion + " " + storage->fileUuid.value_or(""));
-    document.unsavedChanges = true;
+    markUnsaved(document, ui);
     mergeRows(document, ui, storage->rows);
     ui.requestRecalculation(std::nullopt, nullptr);
 }

@@ -5,7 +5,9 @@ namespace tarnel {
 
 void refreshTitle(const ProjectDocument& document, DocumentUi& ui)
 {
-    ui.setTitle(document.fileName, document.fileStatus);
+    // The status shows whenever there is something to save, and only then: an untitled project
+    // nobody has edited has nothing to lose.
+    ui.setTitle(document.fileName, document.unsavedChanges ? document.fileStatus : std::string());
 }
 
 void markUnsaved(ProjectDocument& document, DocumentUi& ui)

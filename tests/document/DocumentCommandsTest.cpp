@@ -106,11 +106,14 @@ TEST_F(CommandsTest, NewAsksFirstWhenThereAreUnsavedChanges)
     EXPECT_EQ(ui.title, "before");
     EXPECT_EQ(ui.shown.back(), "confirm 您当前的项目计划已经修改，您确定放弃保存吗？");
 
+    document.markers.uuidToNewRowMap["A"] = document.project.rows[0].get();
     ui.confirmAnswers.push_back(true);
     commands.newProject();
     EXPECT_TRUE(names().empty());
+    EXPECT_TRUE(document.markers.uuidToNewRowMap.empty());   // they marked the tasks just dropped
     EXPECT_FALSE(document.unsavedChanges);
-    EXPECT_EQ(ui.title, "Tarnel - 未命名.trl（未保存）");
+    EXPECT_EQ(ui.title, "Tarnel - 未命名.trl");   // nothing to save yet
+    EXPECT_EQ(ui.taskReplacements, 1);
     EXPECT_EQ(document.project.projStartDate, clock.now().day);
     EXPECT_EQ(document.project.projPlanningEndDate, dateOf("2024/05/01"));   // kept
     EXPECT_NE(document.fileUuid, "ORIGINAL");

@@ -22,6 +22,8 @@ public:
     std::vector<std::string> shown;
     std::string title;
     int tableReloads = 0;
+    int taskReplacements = 0;
+    int bringsToFront = 0;
     struct Request {
         std::optional<double> scrollPosition;
         const Row* focusTask;
@@ -63,7 +65,9 @@ public:
     {
         title = "Tarnel - " + std::string(fileName) + std::string(fileStatus);
     }
+    void tasksWillBeReplaced() override { ++taskReplacements; }
     void reloadTable() override { ++tableReloads; }
+    void bringToFront() override { ++bringsToFront; }
     void requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask) override
     {
         recalculationRequests.push_back({scrollPosition, focusTask});

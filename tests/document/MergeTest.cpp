@@ -66,7 +66,7 @@ TEST_F(MergeTest, IntoAnEmptyProjectAddsEverythingInPlace)
     EXPECT_EQ(document.markers.uuidToNewRowMap.size(), 5u);
     EXPECT_EQ(document.markers.uuidToRowMap.size(), 5u);
     EXPECT_TRUE(document.unsavedChanges);
-    EXPECT_TRUE(ui.title.empty());   // the title is left as it was
+    EXPECT_EQ(ui.title, "Tarnel - 未命名.trl（未保存）");
     ASSERT_EQ(ui.recalculationRequests.size(), 1u);
     EXPECT_FALSE(ui.recalculationRequests[0].scrollPosition);
     EXPECT_EQ(ui.shown.back(),
