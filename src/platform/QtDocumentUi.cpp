@@ -46,6 +46,8 @@ QString QtDocumentUi::translated(std::string_view text)
 void QtDocumentUi::alert(std::string_view message, std::string_view detail)
 {
     QMessageBox box(m_window);
+    // Details name files and tasks: shown as typed, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(translated(message) + fromUtf8(detail));
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
@@ -56,6 +58,7 @@ bool QtDocumentUi::confirm(std::string_view message, std::string_view argument)
     QString text = translated(message);
     text.replace(QStringLiteral("{0}"), fromUtf8(argument));
     QMessageBox box(m_window);
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     QPushButton* ok = box.addButton(translated("确定"), QMessageBox::AcceptRole);
     box.addButton(translated("取消"), QMessageBox::RejectRole);
@@ -89,6 +92,23 @@ void QtDocumentUi::setTitle(std::string_view fileName, std::string_view fileStat
     const QString name = fileName == untitledFileName ? translated(fileName) : fromUtf8(fileName);
     const QString status = fileStatus.empty() ? QString() : translated(fileStatus);
     m_window->window()->setWindowTitle(translated("Tarnel - ") + name + status);
+}
+
+void QtDocumentUi::tasksWillBeReplaced()
+{
+    if (onTasksWillBeReplaced)
+        onTasksWillBeReplaced();
+}
+
+void QtDocumentUi::bringToFront()
+{
+    if (!m_window)
+        return;
+    QWidget* window = m_window->window();
+    window->show();
+    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->raise();
+    window->activateWindow();
 }
 
 void QtDocumentUi::reloadTable()

@@ -10,12 +10,13 @@
 
 namespace tarnel {
 
-// Shows its prompts over `window`; the table reload and the recalculation request are handed to
-// the main controller through the two callbacks.
+// Shows its prompts over `window`; the table's reloads and the recalculation request are handed
+// to the main controller through the callbacks.
 class QtDocumentUi : public DocumentUi {
 public:
     explicit QtDocumentUi(QWidget* window);
 
+    std::function<void()> onTasksWillBeReplaced;
     std::function<void()> onReloadTable;
     std::function<void(std::optional<double>, const Row*)> onRequestRecalculation;
 
@@ -25,7 +26,9 @@ public:
     PanelResult savePanel(std::string_view title, std::string_view initialName,
                           std::string_view extension) override;
     void setTitle(std::string_view fileName, std::string_view fileStatus) override;
+    void tasksWillBeReplaced() override;
     void reloadTable() override;
+    void bringToFront() override;
     void requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask) override;
 
     // The localised form of a fixed text of the document layer.

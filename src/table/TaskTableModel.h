@@ -1,0 +1,52 @@
+// The task tree as a Qt item model: one row per task, children under their parent, seventeen
+// columns. Edits go through the change road; a recalculation's new values arrive as changed data,
+// never as a reset, so an open editor, the expansion and the selection survive them.
+#pragma once
+
+#include "document/ProjectChanges.h"
+#include "document/ProjectDocument.h"
+
+#include <QAbstractItemModel>
+
+namespace tarnel {
+
+class TaskTableModel : public QAbstractItemModel {
+    Q_OBJECT
+
+public:
+    // Roles beyond Qt's: the task's day of a date cell (a QDate, or nothing when empty).
+    enum Role { DateRole = Qt::UserRole + 1 };
+
+    TaskTableModel(ProjectDocument& document, ProjectChanges& changes, QObject* parent = nullptr);
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    // The task of an index; null for the invisible root.
+    static Row* rowOf(const QModelIndex& index);
+    QModelIndex indexOf(const Row& row, int column = 0) const;
+
+    // Before the tree is replaced or changes shape: the views let go of every task.
+    void beginReplacingTasks();
+    // After beginReplacingTasks(): the views take the new tree. Otherwise: every value anew.
+    void reload();
+    // Every shown value anew, parent by parent, without touching the tree's shape.
+    void refreshValues();
+
+private:
+    ProjectDocument& m_document;
+    ProjectChanges& m_changes;
+    bool m_replacing = false;
+
+    const RowList& childrenOf(const QModelIndex& parent) const;
+};
+
+} // namespace tarnel

@@ -1,0 +1,187 @@
+// The task table's model: the tree's shape, what each cell shows, merge marks, edits through the
+// change road, and refreshes that never reset the views.
+#include "table/TaskTableModel.h"
+
+#include "document/FakeDocumentUi.h"
+#include "document/TestSupport.h"
+#include "table/TaskColumns.h"
+
+#include <QAbstractItemModelTester>
+#include <QBrush>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace tarnel {
+namespace {
+
+using test::addChild;
+using test::FakeDocumentUi;
+using test::task;
+
+int column(ColumnCode code)
+{
+    return int(code) - 1;
+}
+
+class TaskTableModelTest : public ::testing::Test {
+protected:
+    ProjectDocument document;
+    FakeDocumentUi ui;
+    ProjectChanges changes{document, ui};
+    TaskTableModel model{document, changes};
+
+    // 1 parent (2 a, 3 b), 4 alone.
+    void buildTree()
+    {
+        auto& rows = document.project.rows;
+        rows.push_back(task(1, "parent"));
+        addChild(*rows[0], task(2, "a"));
+        addChild(*rows[0], task(3, "b"));
+        rows.push_back(task(4, "alone"));
+        linkParents(rows, nullptr);
+    }
+
+    QString text(const QModelIndex& row, ColumnCode code)
+    {
+        return model.index(row.row(), column(code), row.parent()).data().toString();
+    }
+};
+
+TEST_F(TaskTableModelTest, FollowsTheTreeAndPassesTheModelTester)
+{
+    buildTree();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(model.rowCount(), 2);
+    const QModelIndex parent = model.index(0, 0);
+    ASSERT_EQ(model.rowCount(parent), 2);
+    const QModelIndex b = model.index(1, 0, parent);
+    EXPECT_EQ(text(b, ColumnCode::Task), "b");
+    EXPECT_EQ(model.parent(b), parent);
+    EXPECT_EQ(TaskTableModel::rowOf(b), document.project.rows[0]->children[1].get());
+    EXPECT_EQ(model.indexOf(*document.project.rows[1]), model.index(1, 0));
+    EXPECT_EQ(model.columnCount(), 17);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "序号");
+}
+
+TEST_F(TaskTableModelTest, ShowsEachFieldThroughItsColumnsFormatter)
+{
+    buildTree();
+    Row& row = *document.project.rows[1];
+    const QModelIndex index = model.indexOf(row);
+    const struct {
+        const char* name;
+        void (*set)(Row&);
+        ColumnCode code;
+        QString shown;
+    } cases[] = {
+        {"no duration", [](Row& r) { r.days = 0; }, ColumnCode::Days, "0.01"},
+        {"duration", [](Row& r) { r.days = 2.5; }, ColumnCode::Days, "2.50"},
+        {"end of day", [](Row& r) { r.actualEndTime = 0.0; }, ColumnCode::ActualEndTime, "1.00"},
+        {"half day", [](Row& r) { r.actualEndTime = 0.5; }, ColumnCode::ActualEndTime, "0.50"},
+        {"absent start time", [](Row& r) { r.planningStartTime.reset(); }, ColumnCode::PlanningStartTime,
+         "0.00"},
+        {"number", [](Row&) {}, ColumnCode::No, "4"},
+        {"markup stays text", [](Row& r) { r.task = "<b>R&D</b>"; }, ColumnCode::Task, "<b>R&D</b>"},
+        {"date", [](Row& r) { r.planningStartDate = "2024/3/5"; }, ColumnCode::PlanningStartDate,
+         "2024/03/05"},
+        {"date that does not read", [](Row& r) { r.planningStartDate = "soon"; },
+         ColumnCode::PlanningStartDate, ""},
+        {"forecast end absent", [](Row& r) { r.predictEndDate.reset(); }, ColumnCode::PredictEndDate, ""},
+        {"forecast end", [](Row& r) { r.predictEndDate = test::day("2024/03/08"); },
+         ColumnCode::PredictEndDate, "2024/03/08"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set(row);
+        EXPECT_EQ(text(index, c.code), c.shown);
+    }
+    row.planningStartDate = "2024/03/05";
+    EXPECT_EQ(model.index(1, column(ColumnCode::PlanningStartDate)).data(TaskTableModel::DateRole).toDate(),
+              QDate(2024, 3, 5));
+    row.planningStartDate.reset();
+    EXPECT_FALSE(model.index(1, column(ColumnCode::PlanningStartDate)).data(TaskTableModel::DateRole).isValid());
+}
+
+TEST_F(TaskTableModelTest, MarksWhatAMergeAddedOrChanged)
+{
+    buildTree();
+    Row& added = *document.project.rows[1];
+    Row& renamed = *document.project.rows[0];
+    added.uuid = "NEW";
+    renamed.uuid = "OLD";
+    document.markers.uuidToNewRowMap["NEW"] = &added;
+    document.markers.uuidToNewTaskNameMap["OLD"] = "parent";
+    document.markers.uuidToTaskNameMap["OLD"] = "A";
+    document.markers.uuidToNewDaysMap["OLD"] = 1;
+    document.markers.uuidToDaysMap["OLD"] = 3;
+
+    for (int c = column(ColumnCode::No); c <= column(ColumnCode::ActualEndTime); ++c) {
+        SCOPED_TRACE(c);
+        const QModelIndex index = model.index(1, c);
+        EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), "New Row Merged in");
+        EXPECT_EQ(index.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    }
+    EXPECT_FALSE(model.index(1, column(ColumnCode::PredictDays)).data(Qt::ToolTipRole).isValid());
+    EXPECT_EQ(model.index(0, column(ColumnCode::Task)).data(Qt::ToolTipRole).toString(), "Old Value: A");
+    EXPECT_EQ(model.index(0, column(ColumnCode::Days)).data(Qt::ToolTipRole).toString(), "Old Value: 3.00");
+    EXPECT_FALSE(model.index(0, column(ColumnCode::Resource)).data(Qt::ToolTipRole).isValid());
+    EXPECT_FALSE(model.index(0, column(ColumnCode::No)).data(Qt::ForegroundRole).isValid());
+}
+
+TEST_F(TaskTableModelTest, EditsTakeTheChangeRoad)
+{
+    buildTree();
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const QModelIndex name = model.index(1, column(ColumnCode::Task));
+    ASSERT_TRUE(model.flags(name) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.flags(model.index(1, column(ColumnCode::No))) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.flags(model.index(1, column(ColumnCode::Resource))) & Qt::ItemIsEditable);
+
+    EXPECT_TRUE(model.setData(name, QStringLiteral("renamed")));
+    EXPECT_EQ(document.project.rows[1]->task, "renamed");
+    EXPECT_TRUE(document.unsavedChanges);
+    EXPECT_EQ(ui.recalculationRequests.size(), 1u);
+    EXPECT_EQ(changed.count(), 1);
+
+    // The typed text reaches the commit as its formatter shows it: 0 days become 0.01.
+    model.setData(model.index(1, column(ColumnCode::Days)), QStringLiteral("0"));
+    EXPECT_DOUBLE_EQ(document.project.rows[1]->days, 0.01);
+
+    model.setData(model.index(1, column(ColumnCode::ActualEndDate)), QDate(2024, 3, 5));
+    EXPECT_EQ(document.project.rows[1]->actualEndDate, "2024/03/05");
+    model.setData(model.index(1, column(ColumnCode::ActualEndDate)), QDate());
+    EXPECT_FALSE(document.project.rows[1]->actualEndDate);
+}
+
+TEST_F(TaskTableModelTest, RefreshesValuesWithoutAReset)
+{
+    buildTree();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.reload();
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(changed.count(), 2);   // the top level, then the children of the one parent
+    EXPECT_EQ(changed[1][0].value<QModelIndex>(), model.index(0, 0, model.index(0, 0)));
+    EXPECT_EQ(changed[1][1].value<QModelIndex>(), model.index(1, 16, model.index(0, 0)));
+}
+
+TEST_F(TaskTableModelTest, ReplacingTheTreeResetsTheViews)
+{
+    buildTree();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    model.beginReplacingTasks();
+    model.beginReplacingTasks();   // a second notice while replacing changes nothing
+    document.project.rows.clear();
+    document.project.rows.push_back(task(1, "only"));
+    linkParents(document.project.rows, nullptr);
+    model.reload();
+    EXPECT_EQ(resets.count(), 1);
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.index(0, 1).data().toString(), "only");
+}
+
+} // namespace
+} // namespace tarnel
