@@ -4,6 +4,46 @@
 <context>
     <name>tarnel::MainWC</name>
     <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>打开…</source>
+        <translation>Open…</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>另存为…</source>
+        <translation>Save As…</translation>
+    </message>
+    <message>
+        <source>另存为新项目…</source>
+        <translation>Save As New Project…</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Revert</translation>
+    </message>
+    <message>
+        <source>导出 xls…</source>
+        <translation>Export xls…</translation>
+    </message>
+    <message>
+        <source>合并其他 .trl…</source>
+        <translation>Merge Other .trl…</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
         <source>Tarnel - </source>
         <translation>Tarnel - </translation>
     </message>
@@ -101,6 +141,118 @@
     <message>
         <source>导出成功！</source>
         <translation>Export succeeded!</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::MainVC</name>
+    <message>
+        <source>项目开始日期</source>
+        <translation>Project start</translation>
+    </message>
+    <message>
+        <source>我的开始日期</source>
+        <translation>My start</translation>
+    </message>
+    <message>
+        <source>计划结束日期</source>
+        <translation>Planned end</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::EmptyableDateEdit</name>
+    <message>
+        <source>年/月/日</source>
+        <translation>yyyy/mm/dd</translation>
+    </message>
+    <message>
+        <source>清除日期</source>
+        <translation>Clear date</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::NSOutlineViewDraggable</name>
+    <message>
+        <source>任务表</source>
+        <translation>Tasks</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::TaskTableModel</name>
+    <message>
+        <source>序号</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>任务</source>
+        <translation>Task</translation>
+    </message>
+    <message>
+        <source>计划天数</source>
+        <translation>Planned days</translation>
+    </message>
+    <message>
+        <source>资源</source>
+        <translation>Resources</translation>
+    </message>
+    <message>
+        <source>前置任务序号</source>
+        <translation>Predecessors</translation>
+    </message>
+    <message>
+        <source>计划开始日期</source>
+        <translation>Planned start date</translation>
+    </message>
+    <message>
+        <source>计划开始时间</source>
+        <translation>Planned start time</translation>
+    </message>
+    <message>
+        <source>实际开始日期</source>
+        <translation>Actual start date</translation>
+    </message>
+    <message>
+        <source>实际开始时间</source>
+        <translation>Actual start time</translation>
+    </message>
+    <message>
+        <source>实际结束日期</source>
+        <translation>Actual end date</translation>
+    </message>
+    <message>
+        <source>实际结束时间</source>
+        <translation>Actual end time</translation>
+    </message>
+    <message>
+        <source>延期天数</source>
+        <translation>Delay days</translation>
+    </message>
+    <message>
+        <source>预估开始日期</source>
+        <translation>Forecast start date</translation>
+    </message>
+    <message>
+        <source>预估开始时间</source>
+        <translation>Forecast start time</translation>
+    </message>
+    <message>
+        <source>预估结束日期</source>
+        <translation>Forecast end date</translation>
+    </message>
+    <message>
+        <source>预估结束时间</source>
+        <translation>Forecast end time</translation>
+    </message>
+    <message>
+        <source>预估天数</source>
+        <translation>Forecast days</translation>
+    </message>
+    <message>
+        <source>Old Value: </source>
+        <translation>Old Value: </translation>
+    </message>
+    <message>
+        <source>New Row Merged in</source>
+        <translation>New Row Merged in</translation>
     </message>
 </context>
 </TS>

@@ -1,13 +1,106 @@
-// The main window.
+// The main window, its menus, closing and quitting.
 #include "shell/MainWC.h"
+
+#include "shell/MainVC.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QSessionManager>
 
 namespace tarnel {
 
-MainWC::MainWC(QWidget* parent)
-    : QMainWindow(parent)
+namespace {
+
+MainWC* currentMainWC = nullptr;
+
+constexpr std::string_view discardQuestion = "您当前的项目计划已经修改，您确定放弃保存吗？";
+
+// Runs a command of the main view, with what the user is typing in a cell written first.
+template <typename Command>
+void onMainVC(Command command)
 {
+    if (MainVC* vc = MainVC::current()) {
+        vc->commitOpenEditor();
+        command(*vc);
+    }
+}
+
+} // namespace
+
+MainWC* MainWC::current()
+{
+    return currentMainWC;
+}
+
+MainWC::MainWC(const Clock& clock, QWidget* parent)
+    : QMainWindow(parent)
+    , m_mainVC(new MainVC(clock, this))
+{
+    setCentralWidget(m_mainVC);
     setWindowTitle(tr("Tarnel - ") + tr("未命名.trl"));
     resize(1280, 800);
+    buildMenus();
+    currentMainWC = this;
+
+    // The desktop session is ending: the same question as closing the window, when it may ask.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (manager.allowsInteraction()) {
+            const bool mayEnd = mayDiscardProject();
+            manager.release();
+            if (!mayEnd)
+                manager.cancel();
+        }
+    });
+}
+
+MainWC::~MainWC()
+{
+    if (currentMainWC == this)
+        currentMainWC = nullptr;
+}
+
+void MainWC::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(tr("文件"));
+    const auto add = [&](const QString& text, QKeySequence keys, auto command) {
+        QAction* action = file->addAction(text);
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, [command] { onMainVC(command); });
+        return action;
+    };
+    add(tr("新建"), QKeySequence::New, [](MainVC& vc) { vc.commands().newProject(); });
+    add(tr("打开…"), QKeySequence::Open, [](MainVC& vc) { vc.commands().open(); });
+    file->addSeparator();
+    add(tr("保存"), QKeySequence::Save, [](MainVC& vc) { vc.commands().save(); });
+    add(tr("另存为…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+        [](MainVC& vc) { vc.commands().saveAs(); });
+    add(tr("另存为新项目…"), {}, [](MainVC& vc) { vc.commands().saveAsNew(); });
+    add(tr("还原"), {}, [](MainVC& vc) { vc.commands().revert(); });
+    file->addSeparator();
+    add(tr("导出 xls…"), {}, [](MainVC& vc) { vc.exportXls(); });
+    add(tr("合并其他 .trl…"), {}, [](MainVC& vc) { vc.mergeOtherTrl(); });
+    file->addSeparator();
+    QAction* quit = file->addAction(tr("退出"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setMenuRole(QAction::QuitRole);
+    // Quitting is closing the main window: the same question, and the last window ends the app.
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+}
+
+bool MainWC::mayDiscardProject()
+{
+    MainVC& vc = *m_mainVC;
+    vc.commitOpenEditor();
+    return !vc.document().unsavedChanges || vc.ui().confirm(discardQuestion);
+}
+
+void MainWC::closeEvent(QCloseEvent* event)
+{
+    if (mayDiscardProject())
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace tarnel

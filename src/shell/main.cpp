@@ -3,11 +3,13 @@
 #include "document/CommandLine.h"
 #include "engine/Diagnostics.h"
 #include "engine/WorkingMemory.h"
+#include "shell/MainVC.h"
 #include "shell/MainWC.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <QTranslator>
 
 #include <iostream>
@@ -40,7 +42,12 @@ int main(int argc, char* argv[])
             qCDebug(lcDiag).noquote() << QString::fromUtf8(line.data(), qsizetype(line.size()));
         });
 
-    tarnel::MainWC window;
+    tarnel::MainWC window(clock);
     window.show();
+    // A file named on the command line is a file handed over by the desktop.
+    if (!args.empty())
+        QTimer::singleShot(0, &window, [&window, path = args.front()] {
+            window.mainVC().commands().openHandedOverFiles({path});
+        });
     return app.exec();
 }

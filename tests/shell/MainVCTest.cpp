@@ -1,0 +1,179 @@
+// The main view and window: the deferred recalculation and its redraw, typing that survives a
+// redraw, the project date pickers, and closing or quitting with unsaved changes.
+#include "shell/MainVC.h"
+
+#include "document/TestSupport.h"
+#include "platform/EmptyableDateEdit.h"
+#include "shell/MainWC.h"
+#include "table/NSOutlineViewDraggable.h"
+#include "table/TaskTableModel.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace tarnel {
+namespace {
+
+using test::FixedClock;
+
+// Answers the next modal message box with the button whose text is `answer`.
+void answerNextMessageBox(const QString& answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == answer)
+                return button->click();
+        FAIL() << "no button " << answer.toStdString();
+    });
+}
+
+class MainVCTest : public ::testing::Test {
+protected:
+    FixedClock clock{test::day("2024/03/04")};
+    MainWC window{clock};
+    MainVC& vc = window.mainVC();
+
+    void SetUp() override
+    {
+        window.show();
+        waitForRedraw();
+    }
+
+    void waitForRedraw()
+    {
+        QSignalSpy redrawn(&vc, &MainVC::redrawn);
+        ASSERT_TRUE(redrawn.wait(5000));
+    }
+
+    // Top-level tasks named as given, shown in the table.
+    void addTasks(std::initializer_list<const char*> names)
+    {
+        vc.model().beginReplacingTasks();
+        for (const char* name : names)
+            vc.document().project.rows.push_back(test::task(0, name));
+        std::int64_t counter = 1;
+        renumber(vc.document().project.rows, counter);
+        linkParents(vc.document().project.rows, nullptr);
+        vc.model().reload();
+    }
+};
+
+TEST_F(MainVCTest, StartsWithAnUntitledProjectFromToday)
+{
+    EXPECT_EQ(MainVC::current(), &vc);
+    EXPECT_EQ(MainWC::current(), &window);
+    EXPECT_EQ(window.windowTitle(), "Tarnel - 未命名.trl");
+    EXPECT_EQ(vc.dpProjStartDate().date(), QDate(2024, 3, 4));
+    EXPECT_EQ(vc.dpMyStartDate().date(), QDate(2024, 3, 4));
+    EXPECT_EQ(vc.dpProjPlanningEndDate().date(), QDate(2024, 4, 3));
+    EXPECT_FALSE(vc.document().fileUuid.empty());
+}
+
+TEST_F(MainVCTest, RedrawShowsNewValuesAndKeepsTheTypedText)
+{
+    addTasks({"one", "two"});
+    vc.document().project.rows[0]->days = 3;
+    vc.document().project.rows[1]->prevTasks = "1";
+    QSignalSpy resets(&vc.model(), &QAbstractItemModel::modelReset);
+
+    NSOutlineViewDraggable& table = vc.tasksOutline();
+    const QModelIndex name = vc.model().index(1, int(ColumnCode::Task) - 1);
+    table.setCurrentIndex(name);
+    table.edit(name);
+    auto* editor = qobject_cast<QLineEdit*>(table.indexWidget(name));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "typing");
+
+    vc.requestRecalculation(std::nullopt, nullptr);
+    waitForRedraw();
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(table.indexWidget(name), editor);
+    EXPECT_EQ(editor->text(), "typing");
+    EXPECT_EQ(vc.model().index(1, int(ColumnCode::PredictStartDate) - 1).data().toString(), "2024/03/07");
+
+    // A command writes the open editor first.
+    vc.commitOpenEditor();
+    EXPECT_EQ(vc.document().project.rows[1]->task, "typing");
+    EXPECT_TRUE(vc.document().unsavedChanges);
+    EXPECT_EQ(window.windowTitle(), "Tarnel - 未命名.trl（未保存）");
+}
+
+TEST_F(MainVCTest, ClosingAnEditorUnchangedWritesNothing)
+{
+    addTasks({"one"});
+    vc.document().project.rows[0]->days = 2.555;
+    NSOutlineViewDraggable& table = vc.tasksOutline();
+    const QModelIndex days = vc.model().index(0, int(ColumnCode::Days) - 1);
+    table.setCurrentIndex(days);
+    table.edit(days);
+    ASSERT_NE(table.indexWidget(days), nullptr);
+    table.setCurrentIndex(vc.model().index(0, 0));   // leaves the cell
+    EXPECT_EQ(vc.document().project.rows[0]->days, 2.555);
+    EXPECT_FALSE(vc.document().unsavedChanges);
+}
+
+TEST_F(MainVCTest, RedrawWaitsForTheProjectLockInsteadOfBlocking)
+{
+    vc.document().lock.lock();
+    vc.requestRecalculation(std::nullopt, nullptr);
+    QSignalSpy redrawn(&vc, &MainVC::redrawn);
+    // The recalculation has run and its redraw keeps coming back while the lock is held.
+    QTest::qWait(400);
+    EXPECT_EQ(redrawn.count(), 0);
+    vc.document().lock.unlock();
+    EXPECT_TRUE(redrawn.wait(5000));
+}
+
+TEST_F(MainVCTest, AProjectDateThatChangesMarksTheDocument)
+{
+    EmptyableDateEdit& end = vc.dpProjPlanningEndDate();
+    end.setDate(QDate(2024, 4, 3));
+    emit end.dateChanged();   // the same day: nothing to save
+    EXPECT_FALSE(vc.document().unsavedChanges);
+
+    end.setDate(std::nullopt);
+    emit end.dateChanged();
+    EXPECT_FALSE(vc.document().project.projPlanningEndDate);
+    EXPECT_TRUE(vc.document().unsavedChanges);
+    EXPECT_EQ(window.windowTitle(), "Tarnel - 未命名.trl（未保存）");
+}
+
+TEST_F(MainVCTest, ClosingOrQuittingWithUnsavedChangesAsksFirst)
+{
+    addTasks({"one"});
+    vc.model().setData(vc.model().index(0, int(ColumnCode::Task) - 1), QStringLiteral("edited"));
+    QAction* quit = nullptr;
+    for (QAction* menu : window.menuBar()->actions())
+        for (QAction* action : menu->menu()->actions())
+            if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Q))
+                quit = action;
+    ASSERT_NE(quit, nullptr);
+
+    answerNextMessageBox("取消");
+    quit->trigger();
+    EXPECT_TRUE(window.isVisible());
+    answerNextMessageBox("取消");
+    EXPECT_FALSE(window.close());
+
+    answerNextMessageBox("确定");
+    EXPECT_TRUE(window.close());
+}
+
+TEST_F(MainVCTest, ClosingWithoutChangesAsksNothing)
+{
+    EXPECT_TRUE(window.close());
+}
+
+} // namespace
+} // namespace tarnel
