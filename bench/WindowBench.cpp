@@ -1,0 +1,127 @@
+// The window at growing size: opening a file until the table has painted, one cell commit with its
+// recalculation and table refresh, and a repaint of the table after a scroll.
+#include "ProjectGenerator.h"
+
+#include "document/StorageObject.h"
+#include "engine/Recalculate.h"
+#include "engine/WorkingMemory.h"
+#include "shell/MainVC.h"
+#include "shell/MainWC.h"
+#include "table/NSOutlineViewDraggable.h"
+#include "table/TaskTableModel.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace tarnel;
+
+class TodayClock : public Clock {
+public:
+    LocalTime now() const override { return {*dateOf("2024/03/01"), {}}; }
+};
+
+// A generated project written as a file in the temporary folder.
+std::filesystem::path projectFile(std::size_t taskCount)
+{
+    const auto path = std::filesystem::temp_directory_path()
+                      / ("tarnel-window-bench-" + std::to_string(taskCount) + ".trl");
+    const Project project = generateProject(taskCount, 20240108);
+    std::ofstream(path, std::ios::binary) << *writeStorageObject(project, "6F9619FF-8B86-D011-B42D-00C04FC964FF");
+    return path;
+}
+
+// The window with the file opened, recalculated and shown.
+struct OpenWindow {
+    TodayClock clock;
+    MainWC window{clock};
+    MainVC& vc = window.mainVC();
+
+    OpenWindow() { window.show(); }
+
+    void open(const std::filesystem::path& path)
+    {
+        // The "file read" message is answered as soon as it shows.
+        QTimer::singleShot(0, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->accept();
+        });
+        QSignalSpy redrawn(&vc, &MainVC::redrawn);
+        vc.commands().openHandedOverFiles({path.string()});
+        redrawn.wait(60'000);
+        vc.tasksOutline().viewport()->repaint();
+    }
+};
+
+void openFileUntilPainted(benchmark::State& state)
+{
+    const auto path = projectFile(std::size_t(state.range(0)));
+    OpenWindow shown;
+    for (auto _ : state)
+        shown.open(path);
+    std::filesystem::remove(path);
+}
+
+void commitRecalculateRefresh(benchmark::State& state)
+{
+    const auto path = projectFile(std::size_t(state.range(0)));
+    OpenWindow shown;
+    shown.open(path);
+    TaskTableModel& model = shown.vc.model();
+    const QModelIndex days = model.index(0, int(ColumnCode::Days) - 1, model.index(0, 0));
+    int typed = 0;
+    for (auto _ : state) {
+        model.setData(days, QString::number(1 + typed++ % 9));
+        recalculate(shown.vc.document().project);
+        model.refreshValues();
+        shown.vc.tasksOutline().viewport()->repaint();
+    }
+    std::filesystem::remove(path);
+}
+
+void scrollRepaint(benchmark::State& state)
+{
+    const auto path = projectFile(std::size_t(state.range(0)));
+    OpenWindow shown;
+    shown.window.resize(1400, 900);
+    shown.open(path);
+    NSOutlineViewDraggable& table = shown.vc.tasksOutline();
+    table.expandAll();
+    QScrollBar* bar = table.verticalScrollBar();
+    int step = 0;
+    for (auto _ : state) {
+        // Far apart, so no row painted before is on screen again.
+        bar->setValue(int(std::int64_t(bar->maximum()) * (step++ % 7) / 7));
+        table.viewport()->repaint();
+    }
+    std::filesystem::remove(path);
+}
+
+BENCHMARK(openFileUntilPainted)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(commitRecalculateRefresh)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(scrollRepaint)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    keepFreedMemory();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
