@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -111,6 +112,22 @@ std::string_view syntaxProblem(rapidjson::ParseErrorCode code)
     }
 }
 
+// The problem where parsing stopped, saying what is there when the reader's own code does not:
+// the reader takes a NUL byte for the end of the text, and an unescaped control character for a
+// bad escape.
+std::string problemAt(std::string_view text, std::size_t offset, rapidjson::ParseErrorCode code)
+{
+    const auto byte = offset < text.size() ? static_cast<unsigned char>(text[offset]) : 0x20u;
+    if (offset < text.size() && byte == 0)
+        return "有一个 NUL 字节（0x00）";
+    if (code == rapidjson::kParseErrorStringEscapeInvalid && byte < 0x20) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02X", byte);
+        return std::string("的文本中有未转义的控制字符 U+00") + hex;
+    }
+    return std::string(syntaxProblem(code));
+}
+
 Error notJson(std::size_t offset, std::string_view problem)
 {
     return {Error::Code::NotJson,
@@ -130,6 +147,7 @@ std::expected<rapidjson::Document, Error> parseJson(std::string_view text)
     rapidjson::Document document;
     rapidjson::ParseResult result;
     std::optional<std::size_t> numberOutOfRangeAt;
+    std::size_t end = 0;   // where the reader saw the end of the text
     const auto parse = [&](rapidjson::Document& target) {
         rapidjson::MemoryStream memory(text.data(), text.size());
         Stream stream(memory);
@@ -138,6 +156,7 @@ std::expected<rapidjson::Document, Error> parseJson(std::string_view text)
         result = reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag
                               | rapidjson::kParseNumbersAsStringsFlag>(stream, filler);
         numberOutOfRangeAt = filler.numberOutOfRangeAt;
+        end = stream.Tell();
         return !result.IsError();
     };
     document.Populate(parse);
@@ -145,10 +164,14 @@ std::expected<rapidjson::Document, Error> parseJson(std::string_view text)
     if (numberOutOfRangeAt)
         return std::unexpected(
             notJson(*numberOutOfRangeAt + skipped, numberOutOfRange));
-    if (result.Code() == rapidjson::kParseErrorDocumentEmpty)
+    // A NUL byte ends the text for the reader, but not the file.
+    if (!result.IsError() && end < text.size())
+        result.Set(rapidjson::kParseErrorDocumentRootNotSingular, end);
+    if (result.Code() == rapidjson::kParseErrorDocumentEmpty && result.Offset() == text.size())
         return std::unexpected(Error{Error::Code::NotJson, "不是有效的 JSON：文件是空的"});
     if (result.IsError())
-        return std::unexpected(notJson(result.Offset() + skipped, syntaxProblem(result.Code())));
+        return std::unexpected(
+            notJson(result.Offset() + skipped, problemAt(text, result.Offset(), result.Code())));
     return document;
 }
 
