@@ -195,5 +195,34 @@ TEST(CommandLine, PrintsTheScheduleAsOneJsonObject)
     }
 }
 
+// An actual end time of 1e308 is a finite number, but its moment is not.
+TEST(CommandLine, BothModesLeaveATaskWithTimesBeyondAnyMomentUnplaced)
+{
+    const test::TempFolder folder;
+    Project project;
+    Row& broken = *project.rows.emplace_back(task(1, "坏的时间"));
+    broken.actualEndDate = "2024/03/08";
+    broken.actualEndTime = 1e308;
+    project.rows.emplace_back(task(2, "正常"))->days = 1;
+    project.projStartDate = day("2024/03/04");
+    test::writeText(folder / "plan.trl", *writeStorageObject(project, "F"));
+
+    const Outcome printed = run({"--schedule-json", (folder / "plan.trl").string()});
+    EXPECT_EQ(printed.status, 0);
+    EXPECT_EQ(printed.err, "");
+    rapidjson::Document json;
+    json.Parse(printed.out.c_str());
+    ASSERT_TRUE(json.IsObject());
+    EXPECT_FALSE(json["rows"][0].HasMember("predictEndDate"));
+    EXPECT_EQ(json["rows"][0]["actualDelayDays"].GetDouble(), 0);
+    EXPECT_TRUE(json["rows"][1].HasMember("predictEndDate"));
+
+    const Outcome exported =
+        run({"--export-xls", (folder / "plan.xls").string(), (folder / "plan.trl").string()});
+    EXPECT_EQ(exported.status, 0);
+    EXPECT_EQ(exported.out + exported.err, "");
+    EXPECT_EQ(test::readText(folder / "plan.xls").find("inf"), std::string::npos);
+}
+
 } // namespace
 } // namespace tarnel
