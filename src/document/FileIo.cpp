@@ -1,6 +1,7 @@
 // Whole-file reads and atomic writes on POSIX.
 #include "document/FileIo.h"
 
+#include "document/MessageText.h"
 #include "document/Uuid.h"
 
 #include <cerrno>
@@ -17,18 +18,19 @@ namespace {
 // Far beyond any project; stops a mistaken pick of a huge file from exhausting memory.
 constexpr off_t maxFileSize = off_t{1} << 30;
 
-std::string quoted(const std::filesystem::path& path) { return "“" + path.string() + "”"; }
+std::string tooLarge() { return translated("文件超过 1 GiB，不是项目文件"); }
 
 std::string describe(int error) { return std::generic_category().message(error); }
 
 Error readError(const std::filesystem::path& path, const std::string& what)
 {
-    return {Error::Code::CannotRead, "无法读取" + quoted(path) + "：" + what};
+    return {Error::Code::CannotRead, translated("无法读取“{0}”：{1}", {path.string(), what})};
 }
 
 Error writeError(const std::filesystem::path& path, int error)
 {
-    return {Error::Code::CannotWrite, "无法写入" + quoted(path) + "：" + describe(error)};
+    return {Error::Code::CannotWrite,
+            translated("无法写入“{0}”：{1}", {path.string(), describe(error)})};
 }
 
 // Closes a file descriptor when it goes out of scope.
@@ -179,9 +181,9 @@ std::expected<std::string, Error> readWholeFile(const std::filesystem::path& pat
     if (::fstat(fd.get(), &status) != 0)
         return std::unexpected(readError(path, describe(errno)));
     if (!S_ISREG(status.st_mode))
-        return std::unexpected(readError(path, "不是普通文件"));
+        return std::unexpected(readError(path, translated("不是普通文件")));
     if (status.st_size > maxFileSize)
-        return std::unexpected(readError(path, "文件超过 1 GiB，不是项目文件"));
+        return std::unexpected(readError(path, tooLarge()));
 
     std::string bytes;
     bytes.reserve(std::size_t(status.st_size));
@@ -196,7 +198,7 @@ std::expected<std::string, Error> readWholeFile(const std::filesystem::path& pat
         if (count == 0)
             return bytes;
         if (bytes.size() + std::size_t(count) > std::size_t(maxFileSize))
-            return std::unexpected(readError(path, "文件超过 1 GiB，不是项目文件"));
+            return std::unexpected(readError(path, tooLarge()));
         bytes.append(buffer, std::size_t(count));
     }
 }

@@ -1,6 +1,8 @@
 // JSON parsing through RapidJSON's iterative reader, with numbers left to std::from_chars.
 #include "document/JsonParse.h"
 
+#include "document/MessageText.h"
+
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
@@ -73,10 +75,10 @@ private:
     const Stream& m_stream;
 };
 
-constexpr std::string_view numberOutOfRange = "的数字超出了可以表示的范围";
+constexpr const char* numberOutOfRange = "的数字超出了可以表示的范围";
 
-// What is wrong at the byte where parsing stopped, worded to follow "第 N 个字节处".
-std::string_view syntaxProblem(rapidjson::ParseErrorCode code)
+// What is wrong at the byte where parsing stopped, worded to follow "第 N 个字节处": a template.
+const char* syntaxProblem(rapidjson::ParseErrorCode code)
 {
     switch (code) {
     case rapidjson::kParseErrorDocumentRootNotSingular:
@@ -119,20 +121,19 @@ std::string problemAt(std::string_view text, std::size_t offset, rapidjson::Pars
 {
     const auto byte = offset < text.size() ? static_cast<unsigned char>(text[offset]) : 0x20u;
     if (offset < text.size() && byte == 0)
-        return "有一个 NUL 字节（0x00）";
+        return translated("有一个 NUL 字节（0x00）");
     if (code == rapidjson::kParseErrorStringEscapeInvalid && byte < 0x20) {
-        char hex[3];
-        std::snprintf(hex, sizeof hex, "%02X", byte);
-        return std::string("的文本中有未转义的控制字符 U+00") + hex;
+        char codePoint[5];
+        std::snprintf(codePoint, sizeof codePoint, "%04X", byte);
+        return translated("的文本中有未转义的控制字符 U+{0}", {codePoint});
     }
-    return std::string(syntaxProblem(code));
+    return translated(syntaxProblem(code));
 }
 
-Error notJson(std::size_t offset, std::string_view problem)
+Error notJson(std::size_t offset, const std::string& problem)
 {
     return {Error::Code::NotJson,
-            "不是有效的 JSON：第 " + std::to_string(offset + 1) + " 个字节处"
-                + std::string(problem)};
+            translated("不是有效的 JSON：第 {0} 个字节处{1}", {std::to_string(offset + 1), problem})};
 }
 
 } // namespace
@@ -163,12 +164,12 @@ std::expected<rapidjson::Document, Error> parseJson(std::string_view text)
 
     if (numberOutOfRangeAt)
         return std::unexpected(
-            notJson(*numberOutOfRangeAt + skipped, numberOutOfRange));
+            notJson(*numberOutOfRangeAt + skipped, translated(numberOutOfRange)));
     // A NUL byte ends the text for the reader, but not the file.
     if (!result.IsError() && end < text.size())
         result.Set(rapidjson::kParseErrorDocumentRootNotSingular, end);
     if (result.Code() == rapidjson::kParseErrorDocumentEmpty && result.Offset() == text.size())
-        return std::unexpected(Error{Error::Code::NotJson, "不是有效的 JSON：文件是空的"});
+        return std::unexpected(Error{Error::Code::NotJson, translated("不是有效的 JSON：文件是空的")});
     if (result.IsError())
         return std::unexpected(
             notJson(result.Offset() + skipped, problemAt(text, result.Offset(), result.Code())));
