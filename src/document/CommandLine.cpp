@@ -8,12 +8,25 @@
 #include "document/StorageObject.h"
 #include "engine/Recalculate.h"
 
+#include <algorithm>
+
 namespace tarnel {
 
 namespace {
 
 constexpr std::string_view exportOption = "--export-xls";
 constexpr std::string_view scheduleOption = "--schedule-json";
+
+constexpr std::string_view usage =
+    "tarnel --export-xls OUT.xls FILE.trl 或 tarnel --schedule-json FILE.trl";
+
+constexpr std::string_view help =
+    "用法：tarnel [FILE.trl]                      打开窗口，给出 FILE.trl 时打开这个项目文件\n"
+    "      tarnel --export-xls OUT.xls FILE.trl   把项目导出为 Excel 表格 OUT.xls，不打开窗口\n"
+    "      tarnel --schedule-json FILE.trl        在标准输出上以 JSON 输出算出的计划，不打开窗口\n"
+    "      tarnel --help | -h                     显示这段说明\n"
+    "      tarnel --version                       显示版本号\n"
+    "退出状态：0 表示成功；1 表示失败，标准错误上有一行原因。\n";
 
 // The file read and normalised as opening it would, then recalculated from its own project start.
 std::expected<Project, Error> openAndRecalculate(const std::string& path, const Clock& clock)
@@ -26,7 +39,7 @@ std::expected<Project, Error> openAndRecalculate(const std::string& path, const 
     return project;
 }
 
-int fail(std::ostream& err, std::string_view prefix, const std::string& message)
+int fail(std::ostream& err, std::string_view prefix, std::string_view message)
 {
     err << prefix << message << '\n';
     return 1;
@@ -37,12 +50,24 @@ int fail(std::ostream& err, std::string_view prefix, const std::string& message)
 std::optional<int> runCommandLine(std::span<const std::string> args, std::ostream& out,
                                   std::ostream& err, const Clock& clock)
 {
-    if (args.empty() || (args[0] != exportOption && args[0] != scheduleOption))
+    // Every option is decided here, before a window system is touched: a mistyped one must
+    // neither open a window nor fail for want of a display.
+    const auto isOption = [](const std::string& arg) { return arg.starts_with('-'); };
+    if (std::none_of(args.begin(), args.end(), isOption))
         return std::nullopt;
-    const bool isExport = args[0] == exportOption;
-    if (args.size() != (isExport ? 3u : 2u))
-        return fail(err, "用法：",
-                    "tarnel --export-xls OUT.xls FILE.trl 或 tarnel --schedule-json FILE.trl");
+    const std::string_view mode = args[0];
+    if (args.size() == 1 && (mode == "--help" || mode == "-h")) {
+        out << help << std::flush;
+        return 0;
+    }
+    if (args.size() == 1 && mode == "--version") {
+        out << "tarnel " TARNEL_VERSION "\n" << std::flush;
+        return 0;
+    }
+    const bool isExport = mode == exportOption;
+    if ((!isExport && mode != scheduleOption) || args.size() != (isExport ? 3u : 2u)
+        || std::any_of(args.begin() + 1, args.end(), isOption))
+        return fail(err, "用法：", usage);
 
     auto project = openAndRecalculate(args.back(), clock);
     if (!project)

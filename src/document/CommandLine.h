@@ -12,9 +12,9 @@
 namespace tarnel {
 
 // Runs the mode the arguments (without the program name) ask for:
-//   --export-xls OUT.xls FILE.trl    --schedule-json FILE.trl
-// Returns the exit status (0, or 1 after one line on err), or none when the arguments ask for no
-// headless mode and the window should open.
+//   --export-xls OUT.xls FILE.trl    --schedule-json FILE.trl    --help, -h    --version
+// Returns the exit status (0, or 1 after one line on err, the usage line for any other option),
+// or none when no argument is an option and the window should open.
 std::optional<int> runCommandLine(std::span<const std::string> args, std::ostream& out,
                                   std::ostream& err, const Clock& clock);
 

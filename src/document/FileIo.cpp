@@ -1,9 +1,11 @@
 // Whole-file reads and atomic writes on POSIX.
 #include "document/FileIo.h"
 
+#include "document/MessageText.h"
 #include "document/Uuid.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -16,18 +18,19 @@ namespace {
 // Far beyond any project; stops a mistaken pick of a huge file from exhausting memory.
 constexpr off_t maxFileSize = off_t{1} << 30;
 
-std::string quoted(const std::filesystem::path& path) { return "“" + path.string() + "”"; }
+std::string tooLarge() { return translated("文件超过 1 GiB，不是项目文件"); }
 
 std::string describe(int error) { return std::generic_category().message(error); }
 
 Error readError(const std::filesystem::path& path, const std::string& what)
 {
-    return {Error::Code::CannotRead, "无法读取" + quoted(path) + "：" + what};
+    return {Error::Code::CannotRead, translated("无法读取“{0}”：{1}", {path.string(), what})};
 }
 
 Error writeError(const std::filesystem::path& path, int error)
 {
-    return {Error::Code::CannotWrite, "无法写入" + quoted(path) + "：" + describe(error)};
+    return {Error::Code::CannotWrite,
+            translated("无法写入“{0}”：{1}", {path.string(), describe(error)})};
 }
 
 // Closes a file descriptor when it goes out of scope.
@@ -79,6 +82,93 @@ void syncFolder(const std::filesystem::path& folder)
         ::fsync(fd.get());
 }
 
+// Holds back, in this thread, the signals that stop a process from a terminal or by kill; they
+// take effect once the object is gone.
+class SignalsHeld {
+public:
+    SignalsHeld()
+    {
+        sigset_t stopping;
+        sigemptyset(&stopping);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            sigaddset(&stopping, signal);
+        pthread_sigmask(SIG_BLOCK, &stopping, &m_old);
+    }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_old, nullptr); }
+
+private:
+    sigset_t m_old;
+};
+
+std::filesystem::path hiddenNameIn(const std::filesystem::path& folder)
+{
+    return folder / (".tarnel-" + generateUuid() + ".tmp");
+}
+
+// The new content's file until it is complete. It has no name where the file system allows
+// (O_TMPFILE), so a process stopped part way, by a signal or a crash, leaves nothing behind: the
+// system frees the file with its last descriptor. Elsewhere it has a hidden name beside the target.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::filesystem::path& folder)
+        : m_folder(folder), m_fd(openIn(folder, m_name))
+    {
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile()
+    {
+        if (!m_name.empty())
+            ::unlink(m_name.c_str());
+    }
+
+    // Negative when no file could be made, with errno set.
+    int fd() const { return m_fd.get(); }
+
+    // Closes the complete file and puts it in the target's place: 0 or an errno value. A link
+    // cannot replace a file, so an unnamed file is named first and then renamed over the target,
+    // with the stopping signals held so that the name never outlives a failure or a stop.
+    int moveTo(const std::filesystem::path& target)
+    {
+        const SignalsHeld held;
+        if (m_name.empty()) {
+            const std::filesystem::path name = hiddenNameIn(m_folder);
+            const std::string self = "/proc/self/fd/" + std::to_string(m_fd.get());
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
+                return errno;
+            m_name = name;
+        }
+        int failure = m_fd.close();
+        if (failure == 0 && ::rename(m_name.c_str(), target.c_str()) != 0)
+            failure = errno;
+        if (failure != 0)
+            ::unlink(m_name.c_str());
+        m_name.clear();
+        return failure;
+    }
+
+private:
+    std::filesystem::path m_folder;
+    std::filesystem::path m_name;   // empty while the file has no name
+    Descriptor m_fd;
+
+    static int openIn(const std::filesystem::path& folder, std::filesystem::path& name)
+    {
+        const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                              0666);
+        // EOPNOTSUPP: the file system has no unnamed files; EISDIR: the kernel has none.
+        if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR))
+            return fd;
+        const std::filesystem::path hidden = hiddenNameIn(folder);
+        const int named = ::open(hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (named >= 0)
+            name = hidden;
+        return named;
+    }
+};
+
 } // namespace
 
 std::expected<std::string, Error> readWholeFile(const std::filesystem::path& path)
@@ -91,9 +181,9 @@ std::expected<std::string, Error> readWholeFile(const std::filesystem::path& pat
     if (::fstat(fd.get(), &status) != 0)
         return std::unexpected(readError(path, describe(errno)));
     if (!S_ISREG(status.st_mode))
-        return std::unexpected(readError(path, "不是普通文件"));
+        return std::unexpected(readError(path, translated("不是普通文件")));
     if (status.st_size > maxFileSize)
-        return std::unexpected(readError(path, "文件超过 1 GiB，不是项目文件"));
+        return std::unexpected(readError(path, tooLarge()));
 
     std::string bytes;
     bytes.reserve(std::size_t(status.st_size));
@@ -108,7 +198,7 @@ std::expected<std::string, Error> readWholeFile(const std::filesystem::path& pat
         if (count == 0)
             return bytes;
         if (bytes.size() + std::size_t(count) > std::size_t(maxFileSize))
-            return std::unexpected(readError(path, "文件超过 1 GiB，不是项目文件"));
+            return std::unexpected(readError(path, tooLarge()));
         bytes.append(buffer, std::size_t(count));
     }
 }
@@ -126,22 +216,21 @@ std::expected<void, Error> writeFileAtomically(const std::filesystem::path& path
     std::filesystem::path target = std::filesystem::canonical(path, ignored);
     if (target.empty())
         target = path;   // a new file
-    const std::filesystem::path temporary =
-        target.parent_path() / (".tarnel-" + generateUuid() + ".tmp");
+    const std::filesystem::path folder = target.parent_path();
 
-    Descriptor fd{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
-    if (fd.get() < 0)
+    TemporaryFile temporary{folder};
+    if (temporary.fd() < 0)
         return std::unexpected(writeError(path, errno));
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0)
-        ::fchmod(fd.get(), old.st_mode & 07777);
+        ::fchmod(temporary.fd(), old.st_mode & 07777);
 
     // Pieces are gathered into large writes; after a failure the rest is not written.
     int failure = 0;
     std::string pending;
     const auto flush = [&] {
         if (failure == 0)
-            failure = writeAll(fd.get(), pending);
+            failure = writeAll(temporary.fd(), pending);
         pending.clear();
     };
     source([&](std::string_view piece) {
@@ -151,18 +240,13 @@ std::expected<void, Error> writeFileAtomically(const std::filesystem::path& path
     });
     flush();
     // EINVAL: the file system cannot sync; the data still reaches it through close and rename.
-    if (failure == 0 && ::fsync(fd.get()) != 0 && errno != EINVAL)
+    if (failure == 0 && ::fsync(temporary.fd()) != 0 && errno != EINVAL)
         failure = errno;
-    const int closeFailure = fd.close();
     if (failure == 0)
-        failure = closeFailure;
-    if (failure == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
-        failure = errno;
-    if (failure != 0) {
-        ::unlink(temporary.c_str());
+        failure = temporary.moveTo(target);
+    if (failure != 0)
         return std::unexpected(writeError(path, failure));
-    }
-    syncFolder(target.parent_path());
+    syncFolder(folder);
     return {};
 }
 

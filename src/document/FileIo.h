@@ -18,7 +18,8 @@ namespace tarnel {
 // Writes bytes to a temporary file in the target's folder, flushes it to disk and renames it over
 // the target, keeping the target's permissions; through a symbolic link the file it points to is
 // replaced. On failure the temporary file is removed, the target is as it was, and the error is
-// CannotWrite with the system's description.
+// CannotWrite with the system's description. A process stopped part way (Ctrl+C, kill) leaves the
+// target as it was and, where the file system has unnamed files, no temporary file either.
 [[nodiscard]] std::expected<void, Error> writeFileAtomically(const std::filesystem::path& path,
                                                              std::string_view bytes);
 

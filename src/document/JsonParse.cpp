@@ -1,11 +1,14 @@
 // JSON parsing through RapidJSON's iterative reader, with numbers left to std::from_chars.
 #include "document/JsonParse.h"
 
+#include "document/MessageText.h"
+
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -72,10 +75,10 @@ private:
     const Stream& m_stream;
 };
 
-constexpr std::string_view numberOutOfRange = "的数字超出了可以表示的范围";
+constexpr const char* numberOutOfRange = "的数字超出了可以表示的范围";
 
-// What is wrong at the byte where parsing stopped, worded to follow "第 N 个字节处".
-std::string_view syntaxProblem(rapidjson::ParseErrorCode code)
+// What is wrong at the byte where parsing stopped, worded to follow "第 N 个字节处": a template.
+const char* syntaxProblem(rapidjson::ParseErrorCode code)
 {
     switch (code) {
     case rapidjson::kParseErrorDocumentRootNotSingular:
@@ -111,11 +114,26 @@ std::string_view syntaxProblem(rapidjson::ParseErrorCode code)
     }
 }
 
-Error notJson(std::size_t offset, std::string_view problem)
+// The problem where parsing stopped, saying what is there when the reader's own code does not:
+// the reader takes a NUL byte for the end of the text, and an unescaped control character for a
+// bad escape.
+std::string problemAt(std::string_view text, std::size_t offset, rapidjson::ParseErrorCode code)
+{
+    const auto byte = offset < text.size() ? static_cast<unsigned char>(text[offset]) : 0x20u;
+    if (offset < text.size() && byte == 0)
+        return translated("有一个 NUL 字节（0x00）");
+    if (code == rapidjson::kParseErrorStringEscapeInvalid && byte < 0x20) {
+        char codePoint[5];
+        std::snprintf(codePoint, sizeof codePoint, "%04X", byte);
+        return translated("的文本中有未转义的控制字符 U+{0}", {codePoint});
+    }
+    return translated(syntaxProblem(code));
+}
+
+Error notJson(std::size_t offset, const std::string& problem)
 {
     return {Error::Code::NotJson,
-            "不是有效的 JSON：第 " + std::to_string(offset + 1) + " 个字节处"
-                + std::string(problem)};
+            translated("不是有效的 JSON：第 {0} 个字节处{1}", {std::to_string(offset + 1), problem})};
 }
 
 } // namespace
@@ -130,6 +148,7 @@ std::expected<rapidjson::Document, Error> parseJson(std::string_view text)
     rapidjson::Document document;
     rapidjson::ParseResult result;
     std::optional<std::size_t> numberOutOfRangeAt;
+    std::size_t end = 0;   // where the reader saw the end of the text
     const auto parse = [&](rapidjson::Document& target) {
         rapidjson::MemoryStream memory(text.data(), text.size());
         Stream stream(memory);
@@ -138,17 +157,22 @@ std::expected<rapidjson::Document, Error> parseJson(std::string_view text)
         result = reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag
                               | rapidjson::kParseNumbersAsStringsFlag>(stream, filler);
         numberOutOfRangeAt = filler.numberOutOfRangeAt;
+        end = stream.Tell();
         return !result.IsError();
     };
     document.Populate(parse);
 
     if (numberOutOfRangeAt)
         return std::unexpected(
-            notJson(*numberOutOfRangeAt + skipped, numberOutOfRange));
-    if (result.Code() == rapidjson::kParseErrorDocumentEmpty)
-        return std::unexpected(Error{Error::Code::NotJson, "不是有效的 JSON：文件是空的"});
+            notJson(*numberOutOfRangeAt + skipped, translated(numberOutOfRange)));
+    // A NUL byte ends the text for the reader, but not the file.
+    if (!result.IsError() && end < text.size())
+        result.Set(rapidjson::kParseErrorDocumentRootNotSingular, end);
+    if (result.Code() == rapidjson::kParseErrorDocumentEmpty && result.Offset() == text.size())
+        return std::unexpected(Error{Error::Code::NotJson, translated("不是有效的 JSON：文件是空的")});
     if (result.IsError())
-        return std::unexpected(notJson(result.Offset() + skipped, syntaxProblem(result.Code())));
+        return std::unexpected(
+            notJson(result.Offset() + skipped, problemAt(text, result.Offset(), result.Code())));
     return document;
 }
 

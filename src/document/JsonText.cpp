@@ -1,6 +1,8 @@
 // JSON text through RapidJSON's writer, with numbers formatted by std::to_chars.
 #include "document/JsonText.h"
 
+#include "document/MessageText.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -45,11 +47,11 @@ void JsonText::boolean(std::string_view name, bool value)
 void JsonText::number(std::string_view name, double value, const Row* row)
 {
     if (!std::isfinite(value)) {
-        if (!m_error) {
-            const std::string owner = row ? "任务 " + std::to_string(row->no) + " " : "项目";
-            m_error = Error{Error::Code::NotFinite, owner + "的“" + std::string(name)
-                                                        + "”不是有限的数值，无法写成 JSON"};
-        }
+        if (!m_error)
+            m_error = Error{Error::Code::NotFinite,
+                            row ? translated("任务 {0} 的“{1}”不是有限的数值，无法写成 JSON",
+                                             {std::to_string(row->no), name})
+                                : translated("项目的“{0}”不是有限的数值，无法写成 JSON", {name})};
         return;
     }
     key(name);

@@ -3,6 +3,7 @@
 
 #include "document/FileIo.h"
 #include "document/JsonParse.h"
+#include "document/MessageText.h"
 #include "document/Utf8.h"
 
 #include <charconv>
@@ -23,17 +24,17 @@ std::string typeName(const Value& value)
         return "null";
     case rapidjson::kFalseType:
     case rapidjson::kTrueType:
-        return "布尔值";
+        return translated("布尔值");
     case rapidjson::kObjectType:
-        return "对象";
+        return translated("对象");
     case rapidjson::kArrayType:
-        return "数组";
+        return translated("数组");
     case rapidjson::kStringType:
-        return "文本";
+        return translated("文本");
     case rapidjson::kNumberType:
-        return "数字";
+        return translated("数字");
     }
-    return "未知的值";
+    return translated("未知的值");
 }
 
 std::string numberText(double value)
@@ -48,7 +49,8 @@ std::string textOf(const Value& value) { return {value.GetString(), value.GetStr
 // kept in `error` and the values read after it are defaults; the caller checks `error` once.
 class FieldReader {
 public:
-    // owner names the object in messages: "项目文件", "任务 3（rows[0].children[1]）".
+    // owner names the object in messages: "项目文件", "任务 3（rows[0].children[1]）"; every
+    // message template takes it as {0}.
     FieldReader(const Value& object, std::function<std::string()> owner)
         : m_object(object), m_owner(std::move(owner))
     {
@@ -65,7 +67,8 @@ public:
         std::string text = textOf(*value);
         // A lone \uDC00-style escape passes the JSON parser but is no character.
         if (!isValidUtf8(text)) {
-            fail(Error::Code::BadValue, "的键“" + std::string(key) + "”中有无效的 Unicode 字符");
+            fail(Error::Code::BadValue,
+                 translated("{0}的键“{1}”中有无效的 Unicode 字符", {m_owner(), key}));
             return std::nullopt;
         }
         return text;
@@ -92,7 +95,7 @@ public:
         if (number == std::trunc(number) && number >= -0x1p63 && number < 0x1p63)
             return std::int64_t(number);
         fail(Error::Code::BadValue,
-             "的键“" + std::string(key) + "”应为整数，实为 " + numberText(number));
+             translated("{0}的键“{1}”应为整数，实为 {2}", {m_owner(), key, numberText(number)}));
         return 0;
     }
 
@@ -103,16 +106,18 @@ private:
     const Value& m_object;
     std::function<std::string()> m_owner;
 
-    void fail(Error::Code code, const std::string& problem)
+    // Keeps the first problem. Nothing is read after it (typed() stops), so a caller builds its
+    // message, owner included, only for the first.
+    void fail(Error::Code code, std::string message)
     {
         if (!error)
-            error = Error{code, m_owner() + problem};
+            error = Error{code, std::move(message)};
     }
 
     // The member when it has the wanted type. None when it is absent or null and optional, when
     // it is missing or null and required (an error), or when it has another type (an error).
     const Value* typed(std::string_view key, bool required, bool (Value::*hasType)() const,
-                       std::string_view typeWanted)
+                       const char* typeWanted)
     {
         if (error)
             return nullptr;
@@ -124,15 +129,15 @@ private:
         }
         if (!found) {
             if (required)
-                fail(Error::Code::MissingKey, "缺少键“" + std::string(key) + "”");
+                fail(Error::Code::MissingKey, translated("{0}缺少键“{1}”", {m_owner(), key}));
             return nullptr;
         }
         if (found->IsNull() && !required)
             return nullptr;
         if (!(found->*hasType)()) {
-            const std::string problem = "的键“" + std::string(key) + "”应为"
-                                        + std::string(typeWanted) + "，实为" + typeName(*found);
-            fail(Error::Code::WrongType, problem);
+            fail(Error::Code::WrongType,
+                 translated("{0}的键“{1}”应为{2}，实为{3}",
+                            {m_owner(), key, translated(typeWanted), typeName(*found)}));
             return nullptr;
         }
         return found;
@@ -157,12 +162,12 @@ std::expected<TaskRead, Error> readTask(const Value& value,
 {
     if (!value.IsObject())
         return std::unexpected(Error{Error::Code::WrongType,
-                                     path() + " 应为任务对象，实为" + typeName(value)});
+                                     translated("{0} 应为任务对象，实为{1}", {path(), typeName(value)})});
     auto row = std::make_unique<Row>();
     std::optional<std::int64_t> number;
     FieldReader fields{value, [&] {
-                           return (number ? "任务 " + std::to_string(*number) : std::string("任务"))
-                                  + "（" + path() + "）";
+                           return number ? translated("任务 {0}（{1}）", {std::to_string(*number), path()})
+                                         : translated("任务（{0}）", {path()});
                        }};
     row->no = fields.integer("no");
     if (!fields.error)
@@ -215,10 +220,11 @@ std::expected<void, Error> readTasks(const Value& rows, RowList& target)
         if (task->children->Empty())
             continue;
         if (stack.size() == maxTaskLevels)
-            return std::unexpected(Error{
-                Error::Code::TooDeep, "任务的嵌套超过 " + std::to_string(maxTaskLevels)
-                                          + " 层（在 rows[" + std::to_string(stack.front().next - 1)
-                                          + "] 之下），无法读取"});
+            return std::unexpected(
+                Error{Error::Code::TooDeep,
+                      translated("任务的嵌套超过 {0} 层（在 rows[{1}] 之下），无法读取",
+                                 {std::to_string(maxTaskLevels),
+                                  std::to_string(stack.front().next - 1)})});
         stack.push_back({task->children, 0, &children});
     }
     return {};
@@ -229,14 +235,16 @@ std::expected<DayMap, Error> readDayMap(const Value& object, std::string_view ke
     DayMap map;
     for (const auto& member : object.GetObject()) {
         std::string day = textOf(member.name);
-        const std::string where = "项目文件的键“" + std::string(key) + "”中";
         if (!member.value.IsString())
-            return std::unexpected(Error{Error::Code::WrongType, where + "“" + day
-                                                                     + "”的值应为文本，实为"
-                                                                     + typeName(member.value)});
+            return std::unexpected(
+                Error{Error::Code::WrongType,
+                      translated("项目文件的键“{0}”中“{1}”的值应为文本，实为{2}",
+                                 {key, day, typeName(member.value)})});
         std::string memo = textOf(member.value);
         if (!isValidUtf8(day) || !isValidUtf8(memo))
-            return std::unexpected(Error{Error::Code::BadValue, where + "有无效的 Unicode 字符"});
+            return std::unexpected(
+                Error{Error::Code::BadValue,
+                      translated("项目文件的键“{0}”中有无效的 Unicode 字符", {key})});
         // A later duplicate day wins, as for every key.
         map[std::move(day)] = std::move(memo);
     }
@@ -252,10 +260,10 @@ std::expected<StorageObject, Error> readStorageObject(std::string_view bytes)
         return std::unexpected(document.error());
     if (!document->IsObject())
         return std::unexpected(Error{Error::Code::WrongType,
-                                     "项目文件应为 JSON 对象，实为" + typeName(*document)});
+                                     translated("项目文件应为 JSON 对象，实为{0}", {typeName(*document)})});
 
     StorageObject storage;
-    FieldReader fields{*document, [] { return std::string("项目文件"); }};
+    FieldReader fields{*document, [] { return translated("项目文件"); }};
     storage.fileUuid = identity(fields.optionalText("fileUuid"));
     storage.fileTypeVersion = fields.text("fileTypeVersion");
     const Value* rows = fields.array("rows");

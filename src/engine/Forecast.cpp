@@ -109,6 +109,10 @@ std::optional<Moment> place(Project& project, const WorkCalendar& calendar, Late
     const double delay = row.planningRealEndDate
                              ? (end.seconds() - momentOf(*row.planningRealEndDate, row.planningRealEndTime)) / 86400
                              : 0;
+    // Recorded times far outside a day (an end time of 1e308) give moments beyond any double:
+    // such a task is not placed, rather than shown with an infinite duration or delay.
+    if (!std::isfinite(found->days) || !std::isfinite(found->calendarDays) || !std::isfinite(delay))
+        return std::nullopt;
     // An end at the very start of a day is shown as the end of the day before.
     if (end.fraction < 0.001) {
         end = {previousDay(end.day), 1};

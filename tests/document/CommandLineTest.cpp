@@ -46,25 +46,53 @@ std::string projectFile()
 constexpr const char* usage =
     "用法：tarnel --export-xls OUT.xls FILE.trl 或 tarnel --schedule-json FILE.trl\n";
 
-TEST(CommandLine, LeavesOtherArgumentsToTheWindow)
+TEST(CommandLine, LeavesArgumentsWithoutOptionsToTheWindow)
 {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"plan.trl"}, {"-platform", "offscreen"}, {"plan.trl", "--schedule-json"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{}, {"plan.trl"}, {"plan.trl", "other.trl"}}) {
         const Outcome result = run(args);
         EXPECT_FALSE(result.status.has_value());
         EXPECT_EQ(result.out + result.err, "");
     }
 }
 
-TEST(CommandLine, WrongArgumentCountsPrintTheUsage)
+TEST(CommandLine, AnswersHelpAndVersion)
+{
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        const Outcome result = run({option});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_TRUE(result.out.starts_with("用法：tarnel [FILE.trl]"));
+        for (const char* mode : {"--export-xls OUT.xls FILE.trl", "--schedule-json FILE.trl",
+                                 "--version", "退出状态："})
+            EXPECT_NE(result.out.find(mode), std::string::npos) << mode;
+    }
+    const Outcome version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.err, "");
+    EXPECT_TRUE(version.out.starts_with("tarnel 0."));
+    EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1);
+}
+
+TEST(CommandLine, RefusesUnknownOptionsAndWrongArgumentsWithTheUsage)
 {
     for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--schedule-jsn", "plan.trl"},
+             {"-x"},
+             {"-"},
+             {"-platform", "offscreen"},
+             {"plan.trl", "--schedule-json"},
+             {"--help", "plan.trl"},
+             {"--version", "--help"},
              {"--export-xls"},
              {"--export-xls", "out.xls"},
              {"--export-xls", "out.xls", "plan.trl", "more"},
+             {"--export-xls", "--schedule-json", "plan.trl"},
              {"--schedule-json"},
-             {"--schedule-json", "plan.trl", "more"}}) {
-        SCOPED_TRACE(args.size());
+             {"--schedule-json", "plan.trl", "more"},
+             {"--schedule-json", "-h"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
         const Outcome result = run(args);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err, usage);
@@ -165,6 +193,35 @@ TEST(CommandLine, PrintsTheScheduleAsOneJsonObject)
         for (const auto& member : row.GetObject())
             EXPECT_FALSE(member.value.IsNull()) << member.name.GetString();
     }
+}
+
+// An actual end time of 1e308 is a finite number, but its moment is not.
+TEST(CommandLine, BothModesLeaveATaskWithTimesBeyondAnyMomentUnplaced)
+{
+    const test::TempFolder folder;
+    Project project;
+    Row& broken = *project.rows.emplace_back(task(1, "坏的时间"));
+    broken.actualEndDate = "2024/03/08";
+    broken.actualEndTime = 1e308;
+    project.rows.emplace_back(task(2, "正常"))->days = 1;
+    project.projStartDate = day("2024/03/04");
+    test::writeText(folder / "plan.trl", *writeStorageObject(project, "F"));
+
+    const Outcome printed = run({"--schedule-json", (folder / "plan.trl").string()});
+    EXPECT_EQ(printed.status, 0);
+    EXPECT_EQ(printed.err, "");
+    rapidjson::Document json;
+    json.Parse(printed.out.c_str());
+    ASSERT_TRUE(json.IsObject());
+    EXPECT_FALSE(json["rows"][0].HasMember("predictEndDate"));
+    EXPECT_EQ(json["rows"][0]["actualDelayDays"].GetDouble(), 0);
+    EXPECT_TRUE(json["rows"][1].HasMember("predictEndDate"));
+
+    const Outcome exported =
+        run({"--export-xls", (folder / "plan.xls").string(), (folder / "plan.trl").string()});
+    EXPECT_EQ(exported.status, 0);
+    EXPECT_EQ(exported.out + exported.err, "");
+    EXPECT_EQ(test::readText(folder / "plan.xls").find("inf"), std::string::npos);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tarnel {
 namespace {
@@ -111,6 +113,41 @@ TEST(FileIo, AWriteThatFailsPartWayLeavesTheOldFileWhole)
     EXPECT_EQ(written.error().message, "无法写入“" + target.string() + "”：File too large");
     EXPECT_EQ(test::readText(target), old);
     EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"plan.trl"}));
+}
+
+// Ctrl+C during a long export or save: the process stops part way through the content.
+TEST(FileIo, AWriteStoppedByASignalLeavesTheOldFileAndNothingElse)
+{
+    for (const bool hasOldFile : {true, false}) {
+        SCOPED_TRACE(hasOldFile ? "replacing a file" : "a new file");
+        const test::TempFolder folder;
+        const fs::path target = folder / "plan.xls";
+        if (hasOldFile)
+            test::writeText(target, "old export");
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGINT, SIG_DFL);
+            (void)writeFileAtomically(target, [](const auto& write) {
+                write(std::string(3 << 20, 'n'));   // beyond one buffer: on its way to disk
+                ::raise(SIGINT);
+                write("never written");
+            });
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), SIGINT);
+
+        if (hasOldFile) {
+            EXPECT_EQ(test::readText(target), "old export");
+            EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"plan.xls"}));
+        } else {
+            EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{});
+        }
+    }
 }
 
 } // namespace

@@ -411,6 +411,8 @@ TEST(StorageObject, ReadErrorsSayWhatIsWrongAndWhere)
         Error::Code code;
         std::string message;
     };
+    using namespace std::string_literals;
+    const std::string validFile = fileWithTask(baseTask);
     const Case cases[] = {
         {"empty", "", Error::Code::NotJson, "不是有效的 JSON：文件是空的"},
         {"blank", " \n\t", Error::Code::NotJson, "不是有效的 JSON：文件是空的"},
@@ -420,6 +422,17 @@ TEST(StorageObject, ReadErrorsSayWhatIsWrongAndWhere)
          "不是有效的 JSON：第 9 个字节处的内容不是有效的值"},
         {"trailing text", "{} x", Error::Code::NotJson,
          "不是有效的 JSON：第 4 个字节处在 JSON 值之后还有多余的内容"},
+        {"NUL byte after a whole file", validFile + "\0garbage"s, Error::Code::NotJson,
+         "不是有效的 JSON：第 " + std::to_string(validFile.size() + 1)
+             + " 个字节处有一个 NUL 字节（0x00）"},
+        {"only NUL bytes", std::string(1000, '\0'), Error::Code::NotJson,
+         "不是有效的 JSON：第 1 个字节处有一个 NUL 字节（0x00）"},
+        {"NUL byte in a name", "{\"a\0b\":1}"s, Error::Code::NotJson,
+         "不是有效的 JSON：第 4 个字节处有一个 NUL 字节（0x00）"},
+        {"raw tab in a name", "{\"a\tb\":1}", Error::Code::NotJson,
+         "不是有效的 JSON：第 4 个字节处的文本中有未转义的控制字符 U+0009"},
+        {"invalid escape", R"({"a\qb":1})", Error::Code::NotJson,
+         "不是有效的 JSON：第 4 个字节处有无效的转义字符"},
         {"unclosed", R"({"rows":[)", Error::Code::NotJson,
          "不是有效的 JSON：第 10 个字节处的内容不是有效的值"},
         {"not UTF-8", "{\"a\":\"\xFF\"}", Error::Code::NotJson,

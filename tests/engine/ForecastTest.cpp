@@ -262,16 +262,26 @@ TEST(Forecast, KeyRowsAreTheTasksEndingLast)
     }
 }
 
-TEST(Forecast, LeavesTasksWithDaysThatCannotBeReadCleared)
+TEST(Forecast, LeavesTasksThatCannotBePlacedCleared)
 {
     struct UnplacedCase {
         const char* name;
         test::SetUp setUp;
     };
     const UnplacedCase cases[] = {
-        {"its actual end", [](Project& p) { endActually(rowNo(p, 2), "2024/13/01"); }},
-        {"its actual start", [](Project& p) { startActually(rowNo(p, 2), "yesterday"); }},
-        {"its parent's actual start", [](Project& p) { startActually(rowNo(p, 1), "2024/02/30"); }},
+        {"its actual end day", [](Project& p) { endActually(rowNo(p, 2), "2024/13/01"); }},
+        {"its actual start day", [](Project& p) { startActually(rowNo(p, 2), "yesterday"); }},
+        {"its parent's actual start day",
+         [](Project& p) { startActually(rowNo(p, 1), "2024/02/30"); }},
+        {"an actual end time beyond any moment",
+         [](Project& p) { endActually(rowNo(p, 2), "2024/03/08", 1e308); }},
+        {"an actual end time far below any moment",
+         [](Project& p) { endActually(rowNo(p, 2), "2024/03/08", -1e308); }},
+        {"an actual start time far below any moment, with an actual end",
+         [](Project& p) {
+             startActually(rowNo(p, 2), "2024/03/04", -1e308);
+             endActually(rowNo(p, 2), "2024/03/08");
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,7 +297,18 @@ TEST(Forecast, LeavesTasksWithDaysThatCannotBeReadCleared)
             EXPECT_EQ(row.predictDays, 0);
         }
         EXPECT_TRUE(rowNo(project, 4).predictEndDate);
+        EXPECT_EQ(project.currentKeyRows, std::vector<Row*>{&rowNo(project, 4)});
     }
+}
+
+TEST(Forecast, KeepsRecordedTimesAsTheyAreWhenTheyCannotBeUsed)
+{
+    auto project = makeProject({{"a"}});
+    startActually(rowNo(project, 1), "2024/03/04", -1e308);
+    endActually(rowNo(project, 1), "2024/03/08", 1e308);
+    schedule(project);
+    EXPECT_EQ(rowNo(project, 1).actualStartTime, -1e308);
+    EXPECT_EQ(rowNo(project, 1).actualEndTime, 1e308);
 }
 
 TEST(Forecast, UsedActualStartTimesBecomeZero)

@@ -25,9 +25,12 @@ std::string randomDay(Draw& draw, Day base, int span)
     return dayString(base + std::chrono::days{draw.below(span)});
 }
 
+// Now and then a time no day has, as a file written elsewhere may hold.
 double randomFraction(Draw& draw)
 {
     const double fractions[] = {0, 0, 0, 0.25, 0.5, 0.75, 0.9995, 1, 0.001, 0.3};
+    if (draw.chance(3))
+        return draw.chance(50) ? 1e308 : -1e308;
     return fractions[draw.below(10)];
 }
 
