@@ -4,6 +4,7 @@
 
 #include "engine/Row.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,17 @@ public:
     virtual void tasksWillBeReplaced() = 0;
     // The table shows the tree anew: its shape after tasksWillBeReplaced(), else its values.
     virtual void reloadTable() = 0;
+    // Around each change of shape made by a structure command or a drop, while the document is
+    // locked, so the table moves its rows instead of rebuilding them. A task goes in under `parent`
+    // (none for the top level) at `position` among its siblings; a task leaves with its subtree;
+    // a task moves with its subtree under `newParent` to `newPosition`, its place among the new
+    // siblings once it has moved. reloadTable() follows once numbers and lists are up to date.
+    virtual void taskWillBeInserted(const Row* parent, std::size_t position) = 0;
+    virtual void taskInserted() = 0;
+    virtual void taskWillBeRemoved(const Row& task) = 0;
+    virtual void taskRemoved() = 0;
+    virtual void taskWillMove(const Row& task, const Row* newParent, std::size_t newPosition) = 0;
+    virtual void taskMoved() = 0;
     // Shows the main window over every other window and gives it the keyboard.
     virtual void bringToFront() = 0;
     // Deferred: a burst of requests costs one recalculation and one redraw.

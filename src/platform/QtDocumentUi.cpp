@@ -117,6 +117,42 @@ void QtDocumentUi::reloadTable()
         onReloadTable();
 }
 
+void QtDocumentUi::taskWillBeInserted(const Row* parent, std::size_t position)
+{
+    if (onTaskWillBeInserted)
+        onTaskWillBeInserted(parent, position);
+}
+
+void QtDocumentUi::taskInserted()
+{
+    if (onTaskInserted)
+        onTaskInserted();
+}
+
+void QtDocumentUi::taskWillBeRemoved(const Row& task)
+{
+    if (onTaskWillBeRemoved)
+        onTaskWillBeRemoved(task);
+}
+
+void QtDocumentUi::taskRemoved()
+{
+    if (onTaskRemoved)
+        onTaskRemoved();
+}
+
+void QtDocumentUi::taskWillMove(const Row& task, const Row* newParent, std::size_t newPosition)
+{
+    if (onTaskWillMove)
+        onTaskWillMove(task, newParent, newPosition);
+}
+
+void QtDocumentUi::taskMoved()
+{
+    if (onTaskMoved)
+        onTaskMoved();
+}
+
 void QtDocumentUi::requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask)
 {
     if (onRequestRecalculation)

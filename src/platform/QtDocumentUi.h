@@ -10,14 +10,20 @@
 
 namespace tarnel {
 
-// Shows its prompts over `window`; the table's reloads and the recalculation request are handed
-// to the main controller through the callbacks.
+// Shows its prompts over `window`; the table's reloads, its row notices and the recalculation
+// request are handed to the main controller through the callbacks.
 class QtDocumentUi : public DocumentUi {
 public:
     explicit QtDocumentUi(QWidget* window);
 
     std::function<void()> onTasksWillBeReplaced;
     std::function<void()> onReloadTable;
+    std::function<void(const Row*, std::size_t)> onTaskWillBeInserted;
+    std::function<void()> onTaskInserted;
+    std::function<void(const Row&)> onTaskWillBeRemoved;
+    std::function<void()> onTaskRemoved;
+    std::function<void(const Row&, const Row*, std::size_t)> onTaskWillMove;
+    std::function<void()> onTaskMoved;
     std::function<void(std::optional<double>, const Row*)> onRequestRecalculation;
 
     void alert(std::string_view message, std::string_view detail) override;
@@ -28,6 +34,12 @@ public:
     void setTitle(std::string_view fileName, std::string_view fileStatus) override;
     void tasksWillBeReplaced() override;
     void reloadTable() override;
+    void taskWillBeInserted(const Row* parent, std::size_t position) override;
+    void taskInserted() override;
+    void taskWillBeRemoved(const Row& task) override;
+    void taskRemoved() override;
+    void taskWillMove(const Row& task, const Row* newParent, std::size_t newPosition) override;
+    void taskMoved() override;
     void bringToFront() override;
     void requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask) override;
 

@@ -29,8 +29,13 @@ public:
         const Row* focusTask;
     };
     std::vector<Request> recalculationRequests;
+    // What the table was told of each change of shape, and its reloads, in order: "insert under
+    // top at 0", "inserted", "remove b", "removed", "move b under a at 1", "moved", "reload".
+    // Tasks are named by their `task` text.
+    std::vector<std::string> tableNotices;
     // When set, every prompt fails the test if this lock (the document's) is held: a prompt runs
-    // its own event loop, and a redraw in there would wait for the lock for ever.
+    // its own event loop, and a redraw in there would wait for the lock for ever. Every row notice
+    // fails it if the lock is free: the table must not be rebuilt in the middle of a change.
     std::mutex* documentLock = nullptr;
 
     void alert(std::string_view message, std::string_view detail) override
@@ -66,7 +71,30 @@ public:
         title = "Tarnel - " + std::string(fileName) + std::string(fileStatus);
     }
     void tasksWillBeReplaced() override { ++taskReplacements; }
-    void reloadTable() override { ++tableReloads; }
+    void reloadTable() override
+    {
+        ++tableReloads;
+        tableNotices.push_back("reload");
+    }
+    void taskWillBeInserted(const Row* parent, std::size_t position) override
+    {
+        expectLocked("row notice");
+        tableNotices.push_back("insert under " + nameOf(parent) + " at " + std::to_string(position));
+    }
+    void taskInserted() override { tableNotices.push_back("inserted"); }
+    void taskWillBeRemoved(const Row& task) override
+    {
+        expectLocked("row notice");
+        tableNotices.push_back("remove " + task.task);
+    }
+    void taskRemoved() override { tableNotices.push_back("removed"); }
+    void taskWillMove(const Row& task, const Row* newParent, std::size_t newPosition) override
+    {
+        expectLocked("row notice");
+        tableNotices.push_back("move " + task.task + " under " + nameOf(newParent) + " at "
+                               + std::to_string(newPosition));
+    }
+    void taskMoved() override { tableNotices.push_back("moved"); }
     void bringToFront() override { ++bringsToFront; }
     void requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask) override
     {
@@ -85,6 +113,14 @@ private:
         else
             ADD_FAILURE() << "the document lock is held across a " << prompt;
     }
+    void expectLocked(std::string_view notice)
+    {
+        if (!documentLock || !documentLock->try_lock())
+            return;
+        documentLock->unlock();
+        ADD_FAILURE() << "a " << notice << " came while the document lock was free";
+    }
+    static std::string nameOf(const Row* parent) { return parent ? parent->task : "top"; }
 
     template <typename T>
     static T take(std::deque<T>& answers, T fallback)
