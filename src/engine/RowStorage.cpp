@@ -75,7 +75,7 @@ private:
 };
 
 // Never destroyed: tasks held by other static objects may be freed after it would be.
-RowStorage& storage()
+[[maybe_unused]] RowStorage& storage()
 {
     static auto* const rows = new RowStorage;
     return *rows;
