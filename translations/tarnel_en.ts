@@ -255,4 +255,183 @@
         <translation>New Row Merged in</translation>
     </message>
 </context>
+<context>
+    <name>tarnel::Document</name>
+    <message>
+        <source>无法读取“{0}”：{1}</source>
+        <translation>Cannot read “{0}”: {1}</translation>
+    </message>
+    <message>
+        <source>无法写入“{0}”：{1}</source>
+        <translation>Cannot write “{0}”: {1}</translation>
+    </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>文件超过 1 GiB，不是项目文件</source>
+        <translation>the file is larger than 1 GiB, so it is not a project file</translation>
+    </message>
+    <message>
+        <source>不是有效的 JSON：文件是空的</source>
+        <translation>Not valid JSON: the file is empty</translation>
+    </message>
+    <message>
+        <source>不是有效的 JSON：第 {0} 个字节处{1}</source>
+        <translation>Not valid JSON at byte {0}: {1}</translation>
+    </message>
+    <message>
+        <source>在 JSON 值之后还有多余的内容</source>
+        <translation>there is more content after the JSON value</translation>
+    </message>
+    <message>
+        <source>的内容不是有效的值</source>
+        <translation>the content is not a valid value</translation>
+    </message>
+    <message>
+        <source>缺少用引号括起的键名</source>
+        <translation>a quoted key name is missing</translation>
+    </message>
+    <message>
+        <source>缺少键名后的冒号</source>
+        <translation>the colon after the key name is missing</translation>
+    </message>
+    <message>
+        <source>缺少逗号或右花括号“}”</source>
+        <translation>a comma or a closing brace “}” is missing</translation>
+    </message>
+    <message>
+        <source>缺少逗号或右方括号“]”</source>
+        <translation>a comma or a closing bracket “]” is missing</translation>
+    </message>
+    <message>
+        <source>\u 转义后的十六进制数字不正确</source>
+        <translation>the hexadecimal digits after \u are wrong</translation>
+    </message>
+    <message>
+        <source>\u 转义的代理对不正确</source>
+        <translation>the surrogate pair of a \u escape is wrong</translation>
+    </message>
+    <message>
+        <source>有无效的转义字符</source>
+        <translation>there is an invalid escape character</translation>
+    </message>
+    <message>
+        <source>文本缺少结尾的引号</source>
+        <translation>a text lacks its closing quotation mark</translation>
+    </message>
+    <message>
+        <source>有不是 UTF-8 编码的字节</source>
+        <translation>there is a byte that is not UTF-8</translation>
+    </message>
+    <message>
+        <source>的数字超出了可以表示的范围</source>
+        <translation>a number is beyond the range that can be represented</translation>
+    </message>
+    <message>
+        <source>小数点后缺少数字</source>
+        <translation>digits are missing after the decimal point</translation>
+    </message>
+    <message>
+        <source>指数缺少数字</source>
+        <translation>the exponent has no digits</translation>
+    </message>
+    <message>
+        <source>有语法错误</source>
+        <translation>there is a syntax error</translation>
+    </message>
+    <message>
+        <source>有一个 NUL 字节（0x00）</source>
+        <translation>there is a NUL byte (0x00)</translation>
+    </message>
+    <message>
+        <source>的文本中有未转义的控制字符 U+{0}</source>
+        <translation>a text holds the unescaped control character U+{0}</translation>
+    </message>
+    <message>
+        <source>项目文件</source>
+        <translation>The project file</translation>
+    </message>
+    <message>
+        <source>任务 {0}（{1}）</source>
+        <translation>Task {0} ({1})</translation>
+    </message>
+    <message>
+        <source>任务（{0}）</source>
+        <translation>Task ({0})</translation>
+    </message>
+    <message>
+        <source>{0}缺少键“{1}”</source>
+        <translation>{0} lacks the key “{1}”</translation>
+    </message>
+    <message>
+        <source>{0}的键“{1}”应为{2}，实为{3}</source>
+        <translation>{0}: the key “{1}” should be {2} but is {3}</translation>
+    </message>
+    <message>
+        <source>{0}的键“{1}”应为整数，实为 {2}</source>
+        <translation>{0}: the key “{1}” should be an integer but is {2}</translation>
+    </message>
+    <message>
+        <source>{0}的键“{1}”中有无效的 Unicode 字符</source>
+        <translation>{0}: the key “{1}” holds an invalid Unicode character</translation>
+    </message>
+    <message>
+        <source>{0} 应为任务对象，实为{1}</source>
+        <translation>{0} should be a task object but is {1}</translation>
+    </message>
+    <message>
+        <source>任务的嵌套超过 {0} 层（在 rows[{1}] 之下），无法读取</source>
+        <translation>Tasks are nested more than {0} levels deep (below rows[{1}]) and cannot be read</translation>
+    </message>
+    <message>
+        <source>项目文件的键“{0}”中“{1}”的值应为文本，实为{2}</source>
+        <translation>The project file: in the key “{0}”, the value of “{1}” should be a text but is {2}</translation>
+    </message>
+    <message>
+        <source>项目文件的键“{0}”中有无效的 Unicode 字符</source>
+        <translation>The project file: the key “{0}” holds an invalid Unicode character</translation>
+    </message>
+    <message>
+        <source>项目文件应为 JSON 对象，实为{0}</source>
+        <translation>The project file should be a JSON object but is {0}</translation>
+    </message>
+    <message>
+        <source>布尔值</source>
+        <translation>a Boolean</translation>
+    </message>
+    <message>
+        <source>对象</source>
+        <translation>an object</translation>
+    </message>
+    <message>
+        <source>数组</source>
+        <translation>an array</translation>
+    </message>
+    <message>
+        <source>文本</source>
+        <translation>a text</translation>
+    </message>
+    <message>
+        <source>数字</source>
+        <translation>a number</translation>
+    </message>
+    <message>
+        <source>整数</source>
+        <translation>an integer</translation>
+    </message>
+    <message>
+        <source>未知的值</source>
+        <translation>an unknown value</translation>
+    </message>
+    <message>
+        <source>任务 {0} 的“{1}”不是有限的数值，无法写成 JSON</source>
+        <translation>The “{1}” of task {0} is not a finite number and cannot be written as JSON</translation>
+    </message>
+    <message>
+        <source>项目的“{0}”不是有限的数值，无法写成 JSON</source>
+        <translation>The project's “{0}” is not a finite number and cannot be written as JSON</translation>
+    </message>
+</context>
 </TS>

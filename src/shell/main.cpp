@@ -1,6 +1,7 @@
 // Starts Tarnel: a headless mode when the arguments ask for one, otherwise the main window, in the
 // user's language.
 #include "document/CommandLine.h"
+#include "document/MessageText.h"
 #include "engine/Diagnostics.h"
 #include "engine/WorkingMemory.h"
 #include "shell/MainVC.h"
@@ -36,6 +37,10 @@ int main(int argc, char* argv[])
     QTranslator translator;
     if (translator.load(QLocale(), "tarnel", "_", ":/i18n"))
         QApplication::installTranslator(&translator);
+    // The document layer's messages (why a file does not open, ...) in the same language.
+    tarnel::setMessageTranslator([](const char* text) {
+        return QCoreApplication::translate("tarnel::Document", text).toStdString();
+    });
 
     if (lcDiag().isDebugEnabled())
         tarnel::setDiagnosticSink([](std::string_view line) {
