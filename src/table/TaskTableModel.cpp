@@ -99,6 +99,10 @@ QVariant TaskTableModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
     case Qt::AccessibleTextRole:
         return cellText(*row, code);
+    case TagRole:
+        if (taskColumn(code).kind != CellKind::Text || !taskColumn(code).editable)
+            return {};
+        return QVariant::fromValue(row->no * 1000 + int(code));
     case DateRole:
         if (const auto date = cellDate(*row, code))
             return *date;

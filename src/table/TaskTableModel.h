@@ -14,8 +14,9 @@ class TaskTableModel : public QAbstractItemModel {
     Q_OBJECT
 
 public:
-    // Roles beyond Qt's: the task's day of a date cell (a QDate, or nothing when empty).
-    enum Role { DateRole = Qt::UserRole + 1 };
+    // Roles beyond Qt's: the task's day of a date cell (a QDate, or nothing when empty), and the
+    // tag of an editable text cell: the task's number × 1000 + the column code.
+    enum Role { DateRole = Qt::UserRole + 1, TagRole };
 
     TaskTableModel(ProjectDocument& document, ProjectChanges& changes, QObject* parent = nullptr);
 

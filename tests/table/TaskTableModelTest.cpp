@@ -64,6 +64,18 @@ TEST_F(TaskTableModelTest, FollowsTheTreeAndPassesTheModelTester)
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "序号");
 }
 
+TEST_F(TaskTableModelTest, EditableTextCellsCarryTheirTag)
+{
+    for (int no = 1; no <= 5; ++no)
+        document.project.rows.push_back(task(no, "t"));
+    linkParents(document.project.rows, nullptr);
+    const auto tag = [&](ColumnCode code) { return model.index(4, column(code)).data(TaskTableModel::TagRole); };
+    EXPECT_EQ(tag(ColumnCode::Task).toLongLong(), 5002);
+    EXPECT_EQ(tag(ColumnCode::PredictDays).toLongLong(), 5017);
+    EXPECT_FALSE(tag(ColumnCode::No).isValid());
+    EXPECT_FALSE(tag(ColumnCode::PlanningStartDate).isValid());
+}
+
 TEST_F(TaskTableModelTest, ShowsEachFieldThroughItsColumnsFormatter)
 {
     buildTree();
