@@ -1,7 +1,8 @@
-// Depth-first walks over the task tree, written with an explicit stack.
+// Depth-first walks over the task tree, written with an explicit stack, and the changes of its shape.
 #include "engine/TaskTree.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 namespace tarnel {
@@ -18,6 +19,59 @@ void linkChildren(RowList& list, Row* parent)
         list[i]->parent = parent;
         list[i]->position = i;
     }
+}
+
+namespace {
+
+// The positions of the tasks from `first` on, after tasks went in or out before them.
+void placeFrom(RowList& list, std::size_t first)
+{
+    for (std::size_t i = first; i < list.size(); ++i)
+        list[i]->position = i;
+}
+
+} // namespace
+
+RowList& childrenOf(RowList& rows, Row* parent)
+{
+    return parent ? parent->children : rows;
+}
+
+Row& insertRow(RowList& rows, Row* parent, std::size_t position, std::unique_ptr<Row> row)
+{
+    RowList& list = childrenOf(rows, parent);
+    assert(position <= list.size());
+    row->parent = parent;
+    Row& inserted = **list.insert(list.begin() + std::ptrdiff_t(position), std::move(row));
+    placeFrom(list, position);
+    return inserted;
+}
+
+std::unique_ptr<Row> removeRow(RowList& rows, Row& row)
+{
+    RowList& list = childrenOf(rows, row.parent);
+    const std::size_t position = row.position;
+    assert(position < list.size() && list[position].get() == &row);
+    std::unique_ptr<Row> removed = std::move(list[position]);
+    list.erase(list.begin() + std::ptrdiff_t(position));
+    placeFrom(list, position);
+    removed->parent = nullptr;
+    removed->position = 0;
+    return removed;
+}
+
+bool isInSubtree(const Row& task, const Row& root)
+{
+    for (const Row* at = &task; at; at = at->parent)
+        if (at == &root)
+            return true;
+    return false;
+}
+
+void moveRow(RowList& rows, Row& row, Row* newParent, std::size_t position)
+{
+    assert(!newParent || !isInSubtree(*newParent, row));
+    insertRow(rows, newParent, position, removeRow(rows, row));
 }
 
 void renumber(RowList& list, std::int64_t& counter)

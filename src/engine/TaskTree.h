@@ -1,4 +1,5 @@
-// The small walks over the task tree that every other part uses: parents, numbers, levels, clearing.
+// The small walks over the task tree that every other part uses: parents, numbers, levels, clearing,
+// and the changes of its shape.
 #pragma once
 
 #include "engine/NoToRowMap.h"
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <unordered_map>
 
@@ -41,6 +43,21 @@ void forEachDepthFirst(const RowList& list, Visit&& visit)
 void linkParents(RowList& list, Row* parent);
 // The same for the tasks of the list alone.
 void linkChildren(RowList& list, Row* parent);
+
+// The list that holds the tasks under `parent`: its children, or `rows` (the top level) for none.
+RowList& childrenOf(RowList& rows, Row* parent);
+// Puts `row` with its subtree under `parent` (the top level for none) at `position`, at most the
+// number of tasks there. Sets its parent and position and those of the tasks it pushes along.
+Row& insertRow(RowList& rows, Row* parent, std::size_t position, std::unique_ptr<Row> row);
+// Takes `row`, a task of the tree, out with its subtree; found by identity, not by number. The
+// tasks after it move up one place. The caller owns the subtree from now on.
+[[nodiscard]] std::unique_ptr<Row> removeRow(RowList& rows, Row& row);
+// Whether `task` is `root` or lies below it, told by identity.
+bool isInSubtree(const Row& task, const Row& root);
+// Moves `row` with its subtree under `newParent` (the top level for none; never a task of that
+// subtree) to `position`, its place among the new siblings once it has moved.
+void moveRow(RowList& rows, Row& row, Row* newParent, std::size_t position);
+
 void renumber(RowList& list, std::int64_t& counter);
 void buildNumberMap(const RowList& list, NoToRowMap& map, std::int64_t& highest);
 void buildTaskNumberMap(const RowList& list, RowToNoMap& map);
