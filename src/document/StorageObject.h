@@ -42,7 +42,8 @@ struct StorageObject {
 [[nodiscard]] std::expected<StorageObject, Error> readProjectFile(const std::filesystem::path& path);
 
 // The file text of a project with the given file identity. Absent dates are written as "".
-// Fails with NotFinite when a number of a task is infinite or not a number.
+// Fails with NotFinite when a number of a task is infinite or not a number, and with TooDeep when
+// tasks nest deeper than maxTaskLevels.
 [[nodiscard]] std::expected<std::string, Error> writeStorageObject(const Project& project,
                                                                    std::string_view fileUuid);
 

@@ -48,8 +48,9 @@ void writeTaskTail(JsonText& json, const Row& row)
 }
 
 // Each task is complete, children included, before its next sibling begins. An explicit stack,
-// so that a deep tree cannot exhaust the call stack.
-void writeTasks(JsonText& json, const RowList& rows)
+// so that a deep tree cannot exhaust the call stack. A tree nested deeper than the reader reads is
+// refused, counted as the reader counts it: a file that could not be opened again would lose it.
+std::expected<void, Error> writeTasks(JsonText& json, const RowList& rows)
 {
     struct Frame {
         const Row* owner;   // none for the top level
@@ -68,9 +69,15 @@ void writeTasks(JsonText& json, const RowList& rows)
             continue;
         }
         const Row& row = *(*frame.list)[frame.next++];
+        if (!row.children.empty() && stack.size() == maxTaskLevels)
+            return std::unexpected(Error{
+                Error::Code::TooDeep, "任务的嵌套超过 " + std::to_string(maxTaskLevels)
+                                          + " 层（在 rows[" + std::to_string(stack.front().next - 1)
+                                          + "] 之下），无法保存"});
         writeTaskHead(json, row);
         stack.push_back({&row, &row.children, 0});
     }
+    return {};
 }
 
 } // namespace
@@ -83,7 +90,8 @@ std::expected<std::string, Error> writeStorageObject(const Project& project,
     json.text("fileUuid", fileUuid);
     json.text("fileTypeVersion", currentFileTypeVersion);
     json.key("rows");
-    writeTasks(json, project.rows);
+    if (auto written = writeTasks(json, project.rows); !written)
+        return std::unexpected(written.error());
     json.text("projStartDate", dayText(project.projStartDate));
     json.text("myStartDate", dayText(project.myStartDate));
     json.text("projPlanningEndDate", dayText(project.projPlanningEndDate));

@@ -507,6 +507,31 @@ TEST(StorageObject, ReadsAThousandLevelsAndRefusesDeeperNesting)
     }
 }
 
+TEST(StorageObject, WriterRefusesTheNestingTheReaderRefuses)
+{
+    // A second top-level task, `levels` deep, after a first one of a single level.
+    for (std::size_t levels : {maxTaskLevels - 1, maxTaskLevels, maxTaskLevels + 1}) {
+        SCOPED_TRACE(levels);
+        Project project;
+        project.rows.push_back(std::make_unique<Row>());
+        project.rows.push_back(std::make_unique<Row>());
+        Row* tip = project.rows[1].get();
+        for (std::size_t level = 1; level < levels; ++level) {
+            tip->children.push_back(std::make_unique<Row>());
+            tip = tip->children[0].get();
+        }
+        const auto text = writeStorageObject(project, "F");
+        if (levels <= maxTaskLevels) {
+            ASSERT_TRUE(text.has_value()) << text.error().message;
+            EXPECT_TRUE(readStorageObject(*text).has_value());
+        } else {
+            ASSERT_FALSE(text.has_value());
+            EXPECT_EQ(text.error().code, Error::Code::TooDeep);
+            EXPECT_EQ(text.error().message, "任务的嵌套超过 1000 层（在 rows[1] 之下），无法保存");
+        }
+    }
+}
+
 TEST(StorageObject, DeeplyNestedUnknownValuesAreIgnored)
 {
     const std::string deep = std::string(300000, '[') + std::string(300000, ']');

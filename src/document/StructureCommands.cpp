@@ -1,0 +1,244 @@
+// Adding, removing, raising, lowering and dragging tasks.
+#include "document/StructureCommands.h"
+
+#include "document/StorageObject.h"
+#include "document/Uuid.h"
+#include "engine/PredecessorLists.h"
+
+#include <algorithm>
+#include <mutex>
+#include <string_view>
+#include <unordered_set>
+
+namespace tarnel {
+
+namespace {
+
+constexpr std::string_view noSelection = "请先选中任务行！";
+constexpr std::string_view alreadyTopLevel = "已经是顶级任务，不能再提高层级！";
+constexpr std::string_view firstAmongSiblings = "该任务为第一行，无法移入到上一兄弟任务之下！";
+// A project file nested deeper could not be opened again.
+constexpr std::string_view tooDeepToMove = "任务的嵌套不能超过 1000 层，无法移动。";
+constexpr std::string_view tooDeepToAdd = "任务的嵌套不能超过 1000 层，无法添加子任务。";
+static_assert(maxTaskLevels == 1000, "the nesting alerts name the limit");
+
+std::unique_ptr<Row> newTask(const Row* parent)
+{
+    auto task = std::make_unique<Row>();
+    task->uuid = generateUuid();
+    task->no = -1;
+    task->task = "（新的任务）";
+    task->days = 1;
+    if (parent)
+        task->prevTasks = parent->prevTasks;
+    return task;
+}
+
+// The level a task placed under `parent` has: 0 at the top level.
+std::size_t levelUnder(const Row* parent)
+{
+    std::size_t level = 0;
+    for (const Row* at = parent; at; at = at->parent)
+        ++level;
+    return level;
+}
+
+// Whether `task` with its subtree, placed under `parent`, nests no deeper than a file may.
+bool fitsUnder(const Row& task, const Row* parent)
+{
+    std::size_t height = 0;
+    forEachDepthFirst(task.children, [&](Row& below) {
+        if (!below.children.empty())
+            return;
+        std::size_t levels = 0;
+        for (const Row* at = &below; at != &task; at = at->parent)
+            ++levels;
+        height = std::max(height, levels);
+    });
+    return levelUnder(parent) + height < maxTaskLevels;
+}
+
+} // namespace
+
+StructureCommands::StructureCommands(ProjectDocument& document, DocumentUi& ui)
+    : m_document(document)
+    , m_ui(ui)
+{
+}
+
+StructureResult StructureCommands::addTask(Row* selected)
+{
+    Project& project = m_document.project;
+    Row* added = nullptr;
+    {
+        std::lock_guard guard(m_document.lock);
+        if (selected) {
+            const NoToRowMap oldMap = numberMapOf(project.rows);
+            added = &insertTask(selected->parent, selected->position + 1, newTask(selected->parent));
+            renumber(oldMap, nullptr);
+        } else {
+            added = &insertTask(nullptr, project.rows.size(), newTask(nullptr));
+            // Appending at the end changes no existing number.
+            shortRenumberingPass(project);
+            m_ui.reloadTable();
+        }
+    }
+    changed(added);
+    return {added, nullptr};
+}
+
+StructureResult StructureCommands::addSubTask(Row* selected)
+{
+    if (!selected)
+        return addTask(nullptr);
+    if (levelUnder(selected) >= maxTaskLevels) {
+        m_ui.alert(tooDeepToAdd);
+        return {};
+    }
+    Row* added = nullptr;
+    {
+        std::lock_guard guard(m_document.lock);
+        const NoToRowMap oldMap = numberMapOf(m_document.project.rows);
+        added = &insertTask(selected, selected->children.size(), newTask(selected));
+        renumber(oldMap, nullptr);
+    }
+    changed(added);
+    return {added, selected};
+}
+
+void StructureCommands::removeTask(Row* selected)
+{
+    if (!selected) {
+        m_ui.alert(noSelection);
+        return;
+    }
+    const Row* parent = selected->parent;
+    {
+        std::lock_guard guard(m_document.lock);
+        const NoToRowMap oldMap = numberMapOf(m_document.project.rows);
+        m_ui.taskWillBeRemoved(*selected);
+        // Kept until the lists no longer name it.
+        const std::unique_ptr<Row> removed = removeRow(m_document.project.rows, *selected);
+        m_ui.taskRemoved();
+        forgetTasks(*removed);
+        renumber(oldMap, nullptr);
+    }
+    changed(parent);
+}
+
+StructureResult StructureCommands::upLevel(Row* selected)
+{
+    if (!selected) {
+        m_ui.alert(noSelection);
+        return {};
+    }
+    if (!selected->parent) {
+        m_ui.alert(alreadyTopLevel);
+        return {};
+    }
+    Row& parent = *selected->parent;
+    {
+        std::lock_guard guard(m_document.lock);
+        const NoToRowMap oldMap = numberMapOf(m_document.project.rows);
+        // The siblings after it stay with the parent; its own subtasks go with it.
+        moveTask(*selected, parent.parent, parent.position + 1);
+        renumber(oldMap, selected);
+    }
+    changed(nullptr);
+    return {selected, nullptr};
+}
+
+StructureResult StructureCommands::downLevel(Row* selected)
+{
+    if (!selected) {
+        m_ui.alert(noSelection);
+        return {};
+    }
+    if (selected->position == 0) {
+        m_ui.alert(firstAmongSiblings);
+        return {};
+    }
+    Row& previous = *childrenOf(m_document.project.rows, selected->parent)[selected->position - 1];
+    if (!fitsUnder(*selected, &previous)) {
+        m_ui.alert(tooDeepToMove);
+        return {};
+    }
+    {
+        std::lock_guard guard(m_document.lock);
+        const NoToRowMap oldMap = numberMapOf(m_document.project.rows);
+        moveTask(*selected, &previous, previous.children.size());
+        // Joined as text even when a part is empty: reading skips the empty items.
+        selected->prevTasks += ',';
+        selected->prevTasks += previous.prevTasks;
+        renumber(oldMap, selected);
+    }
+    changed(nullptr);
+    return {selected, &previous};
+}
+
+bool StructureCommands::drop(Row& draggingRow, Row* target, std::size_t childIndex)
+{
+    if (target && isInSubtree(*target, draggingRow))
+        return false;
+    if (childIndex > childrenOf(m_document.project.rows, target).size())
+        return false;
+    if (!fitsUnder(draggingRow, target)) {
+        m_ui.alert(tooDeepToMove);
+        return false;
+    }
+    // The child index counts the dragged task where it still is.
+    const bool sameList = draggingRow.parent == target;
+    const std::size_t position =
+        sameList && draggingRow.position < childIndex ? childIndex - 1 : childIndex;
+    {
+        std::lock_guard guard(m_document.lock);
+        const NoToRowMap oldMap = numberMapOf(m_document.project.rows);
+        moveTask(draggingRow, target, position);
+        renumber(oldMap, &draggingRow);
+    }
+    changed(nullptr);
+    return true;
+}
+
+Row& StructureCommands::insertTask(Row* parent, std::size_t position, std::unique_ptr<Row> task)
+{
+    m_ui.taskWillBeInserted(parent, position);
+    Row& inserted = insertRow(m_document.project.rows, parent, position, std::move(task));
+    m_ui.taskInserted();
+    return inserted;
+}
+
+void StructureCommands::moveTask(Row& task, Row* newParent, std::size_t position)
+{
+    // A drop where the task already is moves no row.
+    if (task.parent == newParent && task.position == position)
+        return;
+    m_ui.taskWillMove(task, newParent, position);
+    moveRow(m_document.project.rows, task, newParent, position);
+    m_ui.taskMoved();
+}
+
+void StructureCommands::forgetTasks(const Row& removed)
+{
+    std::unordered_set<const Row*> gone{&removed};
+    forEachDepthFirst(removed.children, [&gone](Row& row) { gone.insert(&row); });
+    std::erase_if(m_document.project.currentKeyRows, [&gone](const Row* row) { return gone.contains(row); });
+    for (auto* map : {&m_document.markers.uuidToRowMap, &m_document.markers.uuidToNewRowMap})
+        std::erase_if(*map, [&gone](const auto& entry) { return gone.contains(entry.second); });
+}
+
+void StructureCommands::renumber(const NoToRowMap& oldMap, Row* inheriting)
+{
+    renumberingPass(m_document.project, oldMap);
+    if (inheriting)
+        inheritPrevTasks(*inheriting);
+    m_ui.reloadTable();
+}
+
+void StructureCommands::changed(const Row* focusTask)
+{
+    markUnsaved(m_document, m_ui);
+    m_ui.requestRecalculation(std::nullopt, focusTask);
+}
+
+} // namespace tarnel
