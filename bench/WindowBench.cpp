@@ -48,17 +48,29 @@ struct OpenWindow {
 
     OpenWindow() { window.show(); }
 
-    void open(const std::filesystem::path& path)
+    // Opens the file and paints the table with what the file holds; its computed values follow
+    // with the recalculation 0.231 s later.
+    void openAndPaint(const std::filesystem::path& path)
     {
         // The "file read" message is answered as soon as it shows.
         QTimer::singleShot(0, [] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
                 box->accept();
         });
-        QSignalSpy redrawn(&vc, &MainVC::redrawn);
         vc.commands().openHandedOverFiles({path.string()});
-        redrawn.wait(60'000);
         vc.tasksOutline().viewport()->repaint();
+    }
+
+    void waitForRedraw()
+    {
+        QSignalSpy redrawn(&vc, &MainVC::redrawn);
+        redrawn.wait(60'000);
+    }
+
+    void open(const std::filesystem::path& path)
+    {
+        openAndPaint(path);
+        waitForRedraw();
     }
 };
 
@@ -66,16 +78,37 @@ void openFileUntilPainted(benchmark::State& state)
 {
     const auto path = projectFile(std::size_t(state.range(0)));
     OpenWindow shown;
-    for (auto _ : state)
-        shown.open(path);
+    for (auto _ : state) {
+        shown.openAndPaint(path);
+        state.PauseTiming();
+        shown.waitForRedraw();
+        state.ResumeTiming();
+    }
     std::filesystem::remove(path);
 }
 
+// The recalculation and table refresh that follow an open, without the 0.231 s wait before them.
+void recalculateOpenedFile(benchmark::State& state)
+{
+    const auto path = projectFile(std::size_t(state.range(0)));
+    OpenWindow shown;
+    shown.open(path);
+    for (auto _ : state) {
+        recalculate(shown.vc.document().project);
+        shown.vc.model().refreshValues();
+        shown.vc.tasksOutline().viewport()->repaint();
+    }
+    std::filesystem::remove(path);
+}
+
+// The second argument: 1 with every task expanded, so every row takes part in the refresh.
 void commitRecalculateRefresh(benchmark::State& state)
 {
     const auto path = projectFile(std::size_t(state.range(0)));
     OpenWindow shown;
     shown.open(path);
+    if (state.range(1))
+        shown.vc.tasksOutline().expandAll();
     TaskTableModel& model = shown.vc.model();
     const QModelIndex days = model.index(0, int(ColumnCode::Days) - 1, model.index(0, 0));
     int typed = 0;
@@ -107,7 +140,8 @@ void scrollRepaint(benchmark::State& state)
 }
 
 BENCHMARK(openFileUntilPainted)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(commitRecalculateRefresh)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(recalculateOpenedFile)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(commitRecalculateRefresh)->ArgsProduct({{10'000, 100'000}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(scrollRepaint)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

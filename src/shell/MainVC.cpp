@@ -73,6 +73,16 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
 
     m_ui.onTasksWillBeReplaced = [this] { m_model->beginReplacingTasks(); };
     m_ui.onReloadTable = [this] { m_model->reload(); };
+    m_ui.onTaskWillBeInserted = [this](const Row* parent, std::size_t position) {
+        m_model->taskWillBeInserted(parent, position);
+    };
+    m_ui.onTaskInserted = [this] { m_model->taskInserted(); };
+    m_ui.onTaskWillBeRemoved = [this](const Row& task) { m_model->taskWillBeRemoved(task); };
+    m_ui.onTaskRemoved = [this] { m_model->taskRemoved(); };
+    m_ui.onTaskWillMove = [this](const Row& task, const Row* parent, std::size_t position) {
+        m_model->taskWillMove(task, parent, position);
+    };
+    m_ui.onTaskMoved = [this] { m_model->taskMoved(); };
     m_ui.onRequestRecalculation = [this](std::optional<double> scroll, const Row* focus) {
         requestRecalculation(scroll, focus);
     };

@@ -6,6 +6,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QCoreApplication>
+#include <QMimeData>
 
 namespace tarnel {
 
@@ -148,12 +149,33 @@ bool TaskTableModel::setData(const QModelIndex& index, const QVariant& value, in
 Qt::ItemFlags TaskTableModel::flags(const QModelIndex& index) const
 {
     const TaskColumn* column = taskColumnAt(index.column());
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
     if (!rowOf(index) || !column)
         return Qt::NoItemFlags;
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
     if (column->editable)
         flags |= Qt::ItemIsEditable;
+    // A task is dragged by its number.
+    if (column->code == ColumnCode::No)
+        flags |= Qt::ItemIsDragEnabled;
     return flags;
+}
+
+QStringList TaskTableModel::mimeTypes() const
+{
+    return {QString::fromLatin1(taskRowMimeType)};
+}
+
+Qt::DropActions TaskTableModel::supportedDropActions() const
+{
+    return Qt::MoveAction;
+}
+
+bool TaskTableModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int,
+                                     const QModelIndex&) const
+{
+    return row >= 0 && action == Qt::MoveAction && data->hasFormat(taskRowMimeType);
 }
 
 QVariant TaskTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -162,6 +184,47 @@ QVariant TaskTableModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || !column || role != Qt::DisplayRole)
         return {};
     return QCoreApplication::translate("tarnel::TaskTableModel", column->identifier);
+}
+
+QModelIndex TaskTableModel::indexOfParent(const Row* parent) const
+{
+    return parent ? indexOf(*parent) : QModelIndex();
+}
+
+void TaskTableModel::taskWillBeInserted(const Row* parent, std::size_t position)
+{
+    beginInsertRows(indexOfParent(parent), int(position), int(position));
+}
+
+void TaskTableModel::taskInserted()
+{
+    endInsertRows();
+}
+
+void TaskTableModel::taskWillBeRemoved(const Row& task)
+{
+    beginRemoveRows(indexOfParent(task.parent), int(task.position), int(task.position));
+}
+
+void TaskTableModel::taskRemoved()
+{
+    endRemoveRows();
+}
+
+void TaskTableModel::taskWillMove(const Row& task, const Row* newParent, std::size_t newPosition)
+{
+    // The views count the destination among the rows before the move: further down the same
+    // list it lies one row later.
+    std::size_t destination = newPosition;
+    if (newParent == task.parent && newPosition > task.position)
+        ++destination;
+    beginMoveRows(indexOfParent(task.parent), int(task.position), int(task.position),
+                  indexOfParent(newParent), int(destination));
+}
+
+void TaskTableModel::taskMoved()
+{
+    endMoveRows();
 }
 
 void TaskTableModel::beginReplacingTasks()
@@ -182,18 +245,39 @@ void TaskTableModel::reload()
     endResetModel();
 }
 
+void TaskTableModel::setChildrenShown(std::function<bool(const QModelIndex&)> childrenShown)
+{
+    m_childrenShown = std::move(childrenShown);
+}
+
 void TaskTableModel::refreshValues()
 {
-    const RowList& rows = m_document.project.rows;
-    if (rows.empty())
-        return;
     const int lastColumn = tarnel::columnCount - 1;
-    emit dataChanged(index(0, 0), index(int(rows.size()) - 1, lastColumn));
-    forEachDepthFirst(rows, [&](const Row& row) {
-        if (!row.children.empty())
-            emit dataChanged(indexOf(*row.children.front()),
-                             indexOf(*row.children.back(), lastColumn));
-    });
+    const auto childrenShown = [this](const Row& row) {
+        return !row.children.empty() && (!m_childrenShown || m_childrenShown(indexOf(row)));
+    };
+    // Runs of rows in the order the views show them, each ending at a task whose children are
+    // shown: a view then looks at each of its rows once, and finds each run next to the last.
+    struct Place {
+        const RowList* list;
+        std::size_t next;
+    };
+    std::vector<Place> pending{{&m_document.project.rows, 0}};
+    while (!pending.empty()) {
+        const RowList& list = *pending.back().list;
+        const std::size_t first = pending.back().next;
+        if (first == list.size()) {
+            pending.pop_back();
+            continue;
+        }
+        std::size_t last = first;
+        while (last + 1 < list.size() && !childrenShown(*list[last]))
+            ++last;
+        emit dataChanged(indexOf(*list[first]), indexOf(*list[last], lastColumn));
+        pending.back().next = last + 1;
+        if (childrenShown(*list[last]))
+            pending.push_back({&list[last]->children, 0});
+    }
 }
 
 } // namespace tarnel

@@ -8,6 +8,8 @@
 
 #include <QAbstractItemModel>
 
+#include <functional>
+
 namespace tarnel {
 
 class TaskTableModel : public QAbstractItemModel {
@@ -17,6 +19,9 @@ public:
     // Roles beyond Qt's: the task's day of a date cell (a QDate, or nothing when empty), and the
     // tag of an editable text cell: the task's number × 1000 + the column code.
     enum Role { DateRole = Qt::UserRole + 1, TagRole };
+
+    // What a drag of a task row carries; only this table's own drags carry it.
+    static constexpr char taskRowMimeType[] = "application/x-tarnel-task-row";
 
     TaskTableModel(ProjectDocument& document, ProjectChanges& changes, QObject* parent = nullptr);
 
@@ -30,6 +35,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    QStringList mimeTypes() const override;
+    Qt::DropActions supportedDropActions() const override;
+    // Tasks drop only between rows, never onto one.
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
 
     // The task of an index; null for the invisible root.
     static Row* rowOf(const QModelIndex& index);
@@ -39,15 +49,30 @@ public:
     void beginReplacingTasks();
     // After beginReplacingTasks(): the views take the new tree. Otherwise: every value anew.
     void reload();
-    // Every shown value anew, parent by parent, without touching the tree's shape.
+    // Every shown value anew, parent by parent, without touching the tree's shape. Children that
+    // no view shows are left to the views' next look at them: announcing them costs a view a
+    // search of its rows for each.
     void refreshValues();
+    // Tells which tasks' children a view shows; without it every task's are announced.
+    void setChildrenShown(std::function<bool(const QModelIndex&)> childrenShown);
+
+    // Around one change of shape: the views move their rows, keeping expansion, selection and
+    // scroll position of the rest of the table.
+    void taskWillBeInserted(const Row* parent, std::size_t position);
+    void taskInserted();
+    void taskWillBeRemoved(const Row& task);
+    void taskRemoved();
+    void taskWillMove(const Row& task, const Row* newParent, std::size_t newPosition);
+    void taskMoved();
 
 private:
     ProjectDocument& m_document;
     ProjectChanges& m_changes;
     bool m_replacing = false;
+    std::function<bool(const QModelIndex&)> m_childrenShown;
 
     const RowList& childrenOf(const QModelIndex& parent) const;
+    QModelIndex indexOfParent(const Row* parent) const;
 };
 
 } // namespace tarnel

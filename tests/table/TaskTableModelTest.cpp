@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tarnel {
 namespace {
 
@@ -174,9 +176,25 @@ TEST_F(TaskTableModelTest, RefreshesValuesWithoutAReset)
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     model.reload();
     EXPECT_EQ(resets.count(), 0);
-    ASSERT_EQ(changed.count(), 2);   // the top level, then the children of the one parent
-    EXPECT_EQ(changed[1][0].value<QModelIndex>(), model.index(0, 0, model.index(0, 0)));
-    EXPECT_EQ(changed[1][1].value<QModelIndex>(), model.index(1, 16, model.index(0, 0)));
+    // Runs of rows in the order a view shows them: the parent, its children, the task after it.
+    const QModelIndex parent = model.index(0, 0);
+    const std::vector<std::pair<QModelIndex, QModelIndex>> runs = {
+        {parent, model.index(0, 16)},
+        {model.index(0, 0, parent), model.index(1, 16, parent)},
+        {model.index(1, 0), model.index(1, 16)},
+    };
+    ASSERT_EQ(changed.count(), int(runs.size()));
+    for (int i = 0; i < changed.count(); ++i) {
+        EXPECT_EQ(changed[i][0].value<QModelIndex>(), runs[std::size_t(i)].first);
+        EXPECT_EQ(changed[i][1].value<QModelIndex>(), runs[std::size_t(i)].second);
+    }
+
+    // Children no view shows are not announced.
+    model.setChildrenShown([](const QModelIndex&) { return false; });
+    changed.clear();
+    model.refreshValues();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][1].value<QModelIndex>(), model.index(1, 16));
 }
 
 TEST_F(TaskTableModelTest, ReplacingTheTreeResetsTheViews)
@@ -193,6 +211,50 @@ TEST_F(TaskTableModelTest, ReplacingTheTreeResetsTheViews)
     EXPECT_EQ(resets.count(), 1);
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.index(0, 1).data().toString(), "only");
+}
+
+TEST_F(TaskTableModelTest, ChangesOfShapeMoveRowsInsteadOfResetting)
+{
+    buildTree();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    RowList& rows = document.project.rows;
+    Row& parent = *rows[0];
+    const QPersistentModelIndex alone = model.indexOf(*rows[1]);
+    const QPersistentModelIndex b = model.indexOf(*parent.children[1]);
+
+    // A new first child of the parent.
+    model.taskWillBeInserted(&parent, 0);
+    parent.children.insert(parent.children.begin(), task(0, "new"));
+    linkChildren(parent.children, &parent);
+    model.taskInserted();
+    EXPECT_EQ(b.row(), 2);
+
+    // "alone" moves under the parent, between "new" and "a".
+    model.taskWillMove(*rows[1], &parent, 1);
+    auto moved = std::move(rows[1]);
+    rows.erase(rows.begin() + 1);
+    parent.children.insert(parent.children.begin() + 1, std::move(moved));
+    linkChildren(parent.children, &parent);
+    model.taskMoved();
+    EXPECT_EQ(alone.parent(), model.index(0, 0));
+    EXPECT_EQ(alone.row(), 1);
+
+    // "new" moves down its own list, to the end.
+    model.taskWillMove(*parent.children[0], &parent, 3);
+    std::rotate(parent.children.begin(), parent.children.begin() + 1, parent.children.end());
+    linkChildren(parent.children, &parent);
+    model.taskMoved();
+    EXPECT_EQ(model.index(3, 1, model.index(0, 0)).data().toString(), "new");
+
+    // "b" leaves with its place.
+    model.taskWillBeRemoved(*parent.children[2]);
+    parent.children.erase(parent.children.begin() + 2);
+    linkChildren(parent.children, &parent);
+    model.taskRemoved();
+    EXPECT_FALSE(b.isValid());
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(model.rowCount(model.index(0, 0)), 3);
 }
 
 } // namespace
