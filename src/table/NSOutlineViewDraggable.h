@@ -2,6 +2,7 @@
 // lines up with the diagram's bands.
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QTreeView>
 
 namespace tarnel {
@@ -27,9 +28,26 @@ public:
 signals:
     // The resource cell of a task was clicked.
     void resourceClicked(const QModelIndex& index);
+    // A task dragged by its number in this table was dropped between rows: under `parent` (the
+    // root for the top level) before its child `row`.
+    void taskDropped(const QModelIndex& dragged, const QModelIndex& parent, int row);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     ResourceCellDelegate* m_resourceDelegate;
+    // The number cell under the last press: the only place a drag may start.
+    QPersistentModelIndex m_pressedNumberCell;
+    // The task being dragged, while a drag from this table is under way; a removal clears it.
+    QPersistentModelIndex m_draggingRow;
+
+    // Only drags that started here, carrying a task of this table, may drop.
+    bool isOwnDrag(const QDropEvent* event) const;
 };
 
 } // namespace tarnel
