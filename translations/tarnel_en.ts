@@ -4,6 +4,10 @@
 <context>
     <name>tarnel::MainWC</name>
     <message>
+        <source>任务</source>
+        <translation>Tasks</translation>
+    </message>
+    <message>
         <source>文件</source>
         <translation>File</translation>
     </message>
@@ -54,6 +58,26 @@
 </context>
 <context>
     <name>tarnel::DocumentUi</name>
+    <message>
+        <source>请先选中任务行！</source>
+        <translation>Please select a task row first!</translation>
+    </message>
+    <message>
+        <source>已经是顶级任务，不能再提高层级！</source>
+        <translation>This is already a top-level task; it cannot move up a level!</translation>
+    </message>
+    <message>
+        <source>该任务为第一行，无法移入到上一兄弟任务之下！</source>
+        <translation>This is the first task at its level; it cannot move under a previous sibling!</translation>
+    </message>
+    <message>
+        <source>任务的嵌套不能超过 1000 层，无法移动。</source>
+        <translation>Tasks cannot be nested more than 1000 levels deep; the task was not moved.</translation>
+    </message>
+    <message>
+        <source>任务的嵌套不能超过 1000 层，无法添加子任务。</source>
+        <translation>Tasks cannot be nested more than 1000 levels deep; no subtask was added.</translation>
+    </message>
     <message>
         <source>确定</source>
         <translation>OK</translation>
@@ -145,6 +169,50 @@
 </context>
 <context>
     <name>tarnel::MainVC</name>
+    <message>
+        <source>任务命令</source>
+        <translation>Task commands</translation>
+    </message>
+    <message>
+        <source>添加任务</source>
+        <translation>Add Task</translation>
+    </message>
+    <message>
+        <source>在选中的任务之后添加同级任务</source>
+        <translation>Add a task after the selected one, at its level</translation>
+    </message>
+    <message>
+        <source>添加子任务</source>
+        <translation>Add Subtask</translation>
+    </message>
+    <message>
+        <source>在选中的任务之下添加子任务</source>
+        <translation>Add a subtask under the selected task</translation>
+    </message>
+    <message>
+        <source>删除任务</source>
+        <translation>Remove Task</translation>
+    </message>
+    <message>
+        <source>删除选中的任务及其所有子任务</source>
+        <translation>Remove the selected task with all its subtasks</translation>
+    </message>
+    <message>
+        <source>提高层级</source>
+        <translation>Outdent</translation>
+    </message>
+    <message>
+        <source>把选中的任务移到上一层级</source>
+        <translation>Move the selected task one level up</translation>
+    </message>
+    <message>
+        <source>降低层级</source>
+        <translation>Indent</translation>
+    </message>
+    <message>
+        <source>把选中的任务移入上一个同级任务之下</source>
+        <translation>Move the selected task under the task before it</translation>
+    </message>
     <message>
         <source>项目开始日期</source>
         <translation>Project start</translation>

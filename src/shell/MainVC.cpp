@@ -9,10 +9,12 @@
 #include "table/NSOutlineViewDraggable.h"
 #include "table/TaskTableModel.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QSplitter>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <mutex>
@@ -58,12 +60,14 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
     , m_ui(this)
     , m_commands(m_document, m_ui, clock)
     , m_changes(m_document, m_ui)
+    , m_structure(m_document, m_ui)
     , m_model(new TaskTableModel(m_document, m_changes, this))
     , m_tasksOutline(new NSOutlineViewDraggable)
     , m_dpProjStartDate(new EmptyableDateEdit)
     , m_dpMyStartDate(new EmptyableDateEdit)
     , m_dpProjPlanningEndDate(new EmptyableDateEdit)
     , m_splitter(new QSplitter(Qt::Horizontal))
+    , m_toolBar(new QToolBar)
 {
     const Day today = clock.now().day;
     m_document.project.projStartDate = today;
@@ -88,7 +92,14 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
     };
 
     m_tasksOutline->setTaskModel(m_model);
-    m_splitter->addWidget(m_tasksOutline);
+    buildToolBar();
+    auto* tablePane = new QWidget;
+    auto* tableLayout = new QVBoxLayout(tablePane);
+    tableLayout->setContentsMargins(0, 0, 0, 0);
+    tableLayout->setSpacing(0);
+    tableLayout->addWidget(m_toolBar);
+    tableLayout->addWidget(m_tasksOutline, 1);
+    m_splitter->addWidget(tablePane);
     // The diagram's place.
     m_splitter->addWidget(new QWidget);
     m_splitter->setChildrenCollapsible(false);
@@ -106,6 +117,11 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
     connect(&m_redrawMainDiagramTimer, &QTimer::timeout, this, &MainVC::recalculateAndRedraw);
     connect(m_splitter, &QSplitter::splitterMoved, this,
             [this] { requestRecalculation(std::nullopt, nullptr); });
+    connect(m_tasksOutline, &NSOutlineViewDraggable::taskDropped, this,
+            [this](const QModelIndex& dragged, const QModelIndex& parent, int row) {
+                if (Row* task = TaskTableModel::rowOf(dragged))
+                    m_structure.drop(*task, TaskTableModel::rowOf(parent), std::size_t(row));
+            });
     connect(m_tasksOutline, &QTreeView::expanded, this,
             [this] { requestRecalculation(std::nullopt, nullptr); });
     connect(m_tasksOutline, &QTreeView::collapsed, this,
@@ -150,6 +166,100 @@ void MainVC::bindPicker(EmptyableDateEdit* picker, ProjectDate which)
 {
     connect(picker, &EmptyableDateEdit::dateChanged, this,
             [this, picker, which] { m_changes.setProjectDate(which, dayOf(picker->date())); });
+}
+
+void MainVC::buildToolBar()
+{
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolBar->setIconSize(QSize(16, 16));
+    m_toolBar->setAccessibleName(tr("任务命令"));
+    const auto add = [this](const char* icon, const QString& text, const QString& tip,
+                            QList<QKeySequence> keys, void (MainVC::*command)()) {
+        QAction* action = m_toolBar->addAction(QIcon::fromTheme(QString::fromLatin1(icon)), text);
+        action->setToolTip(tip);
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, [this, command] {
+            commitOpenEditor();
+            (this->*command)();
+        });
+        return action;
+    };
+    add("list-add", tr("添加任务"), tr("在选中的任务之后添加同级任务"),
+        {Qt::Key_Insert, Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter}, &MainVC::addTask);
+    add("go-down", tr("添加子任务"), tr("在选中的任务之下添加子任务"),
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Return, Qt::CTRL | Qt::SHIFT | Qt::Key_Enter},
+        &MainVC::addSubTask);
+    QAction* remove = add("list-remove", tr("删除任务"), tr("删除选中的任务及其所有子任务"),
+                          {Qt::Key_Delete}, &MainVC::removeTask);
+    // Delete belongs to the table: elsewhere, and in a cell being edited, it deletes text.
+    remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_tasksOutline->addAction(remove);
+    add("format-indent-less", tr("提高层级"), tr("把选中的任务移到上一层级"),
+        {Qt::ALT | Qt::SHIFT | Qt::Key_Left}, &MainVC::upLevel);
+    add("format-indent-more", tr("降低层级"), tr("把选中的任务移入上一个同级任务之下"),
+        {Qt::ALT | Qt::SHIFT | Qt::Key_Right}, &MainVC::downLevel);
+}
+
+QList<QAction*> MainVC::structureActions() const
+{
+    return m_toolBar->actions();
+}
+
+Row* MainVC::selectedTask() const
+{
+    const QItemSelectionModel* selection = m_tasksOutline->selectionModel();
+    const QModelIndex current = m_tasksOutline->currentIndex();
+    if (current.isValid() && selection->isRowSelected(current.row(), current.parent()))
+        return TaskTableModel::rowOf(current);
+    const QModelIndexList rows = selection->selectedRows();
+    return rows.isEmpty() ? nullptr : TaskTableModel::rowOf(rows.front());
+}
+
+void MainVC::showResult(const StructureResult& result)
+{
+    if (result.expanded)
+        m_tasksOutline->expand(m_model->indexOf(*result.expanded));
+    if (!result.selected)
+        return;
+    const QModelIndex index = m_model->indexOf(*result.selected);
+    m_tasksOutline->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_tasksOutline->scrollTo(index);
+}
+
+void MainVC::addTask()
+{
+    showResult(m_structure.addTask(selectedTask()));
+}
+
+void MainVC::addSubTask()
+{
+    showResult(m_structure.addSubTask(selectedTask()));
+}
+
+void MainVC::removeTask()
+{
+    Row* selected = selectedTask();
+    // The row that moves into the removed one's place: the next one after its subtree.
+    Row* next = nullptr;
+    for (Row* task = selected; task && !next; task = task->parent) {
+        const RowList& siblings = task->parent ? task->parent->children : m_document.project.rows;
+        if (task->position + 1 < siblings.size())
+            next = siblings[task->position + 1].get();
+    }
+    m_structure.removeTask(selected);
+    if (selected)
+        showResult({next, nullptr});
+}
+
+void MainVC::upLevel()
+{
+    showResult(m_structure.upLevel(selectedTask()));
+}
+
+void MainVC::downLevel()
+{
+    showResult(m_structure.downLevel(selectedTask()));
 }
 
 void MainVC::showProjectDates()

@@ -6,6 +6,7 @@
 #include "document/DocumentCommands.h"
 #include "document/ProjectChanges.h"
 #include "document/ProjectDocument.h"
+#include "document/StructureCommands.h"
 #include "platform/QtDocumentUi.h"
 
 #include <QTimer>
@@ -13,7 +14,9 @@
 
 #include <optional>
 
+class QAction;
 class QSplitter;
+class QToolBar;
 
 namespace tarnel {
 
@@ -35,6 +38,7 @@ public:
     DocumentUi& ui() { return m_ui; }
     DocumentCommands& commands() { return m_commands; }
     ProjectChanges& changes() { return m_changes; }
+    StructureCommands& structure() { return m_structure; }
     TaskTableModel& model() { return *m_model; }
     NSOutlineViewDraggable& tasksOutline() { return *m_tasksOutline; }
     EmptyableDateEdit& dpProjStartDate() { return *m_dpProjStartDate; }
@@ -43,6 +47,17 @@ public:
 
     // Writes what the user is typing into a cell, so a command that follows sees it.
     void commitOpenEditor();
+
+    // The five structure commands on the selected task, as the tool bar and the task menu run them.
+    void addTask();
+    void addSubTask();
+    void removeTask();
+    void upLevel();
+    void downLevel();
+    // Their actions, shared by the tool bar and the task menu.
+    QList<QAction*> structureActions() const;
+    // The selected task, or none.
+    Row* selectedTask() const;
     void exportXls();
     void mergeOtherTrl();
 
@@ -62,15 +77,20 @@ private:
     QtDocumentUi m_ui;
     DocumentCommands m_commands;
     ProjectChanges m_changes;
+    StructureCommands m_structure;
     TaskTableModel* m_model;
     NSOutlineViewDraggable* m_tasksOutline;
     EmptyableDateEdit* m_dpProjStartDate;
     EmptyableDateEdit* m_dpMyStartDate;
     EmptyableDateEdit* m_dpProjPlanningEndDate;
     QSplitter* m_splitter;
+    QToolBar* m_toolBar;
     QTimer m_redrawMainDiagramTimer;
 
     QWidget* buildPickers();
+    void buildToolBar();
+    // Selects and shows the task a command names, after expanding the one it asks for.
+    void showResult(const StructureResult& result);
     void bindPicker(EmptyableDateEdit* picker, ProjectDate which);
     void recalculateAndRedraw();
     void redrawStep();

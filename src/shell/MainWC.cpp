@@ -86,6 +86,9 @@ void MainWC::buildMenus()
     quit->setMenuRole(QAction::QuitRole);
     // Quitting is closing the main window: the same question, and the last window ends the app.
     connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* tasks = menuBar()->addMenu(tr("任务"));
+    tasks->addActions(m_mainVC->structureActions());
 }
 
 bool MainWC::mayDiscardProject()

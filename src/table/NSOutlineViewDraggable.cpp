@@ -53,6 +53,8 @@ void NSOutlineViewDraggable::setTaskModel(TaskTableModel* model)
         switch (taskColumnAt(column)->kind) {
         case CellKind::Date:
             setItemDelegateForColumn(column, new DateCellDelegate(this));
+            // Room for the date field and its clear button while editing.
+            header()->resizeSection(column, 140);
             break;
         case CellKind::Resource:
             setItemDelegateForColumn(column, m_resourceDelegate);

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -173,6 +174,108 @@ TEST_F(MainVCTest, ClosingOrQuittingWithUnsavedChangesAsksFirst)
 TEST_F(MainVCTest, ClosingWithoutChangesAsksNothing)
 {
     EXPECT_TRUE(window.close());
+}
+
+} // namespace
+} // namespace tarnel
+
+namespace tarnel {
+namespace {
+
+// The tree as lines "number name", indented two spaces a level.
+std::vector<std::string> outline(const RowList& rows)
+{
+    std::vector<std::string> lines;
+    forEachDepthFirst(rows, [&](const Row& row) {
+        int depth = 0;
+        for (const Row* up = row.parent; up; up = up->parent)
+            ++depth;
+        lines.push_back(std::string(std::size_t(depth) * 2, ' ') + std::to_string(row.no) + " " + row.task);
+    });
+    return lines;
+}
+
+class StructureInWindowTest : public MainVCTest {
+protected:
+    NSOutlineViewDraggable& table = vc.tasksOutline();
+
+    void press(QKeyCombination keys)
+    {
+        QTest::keyClick(QApplication::focusWidget(), keys.key(), keys.keyboardModifiers());
+    }
+
+    void rename(const char* name)
+    {
+        Row* task = vc.selectedTask();
+        ASSERT_NE(task, nullptr);
+        vc.model().setData(vc.model().indexOf(*task, int(ColumnCode::Task) - 1), QString::fromUtf8(name));
+    }
+};
+
+TEST_F(StructureInWindowTest, BuildsAThreeLevelPlanFromTheKeyboard)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    table.setFocus();
+    press(Qt::Key_Insert);
+    rename("phase");
+    press(Qt::CTRL | Qt::SHIFT | Qt::Key_Return);
+    rename("package");
+    press(Qt::CTRL | Qt::SHIFT | Qt::Key_Return);
+    rename("step");
+    press(Qt::CTRL | Qt::Key_Return);
+    rename("review");
+    press(Qt::ALT | Qt::SHIFT | Qt::Key_Left);
+    EXPECT_EQ(outline(vc.document().project.rows),
+              (std::vector<std::string>{"1 phase", "  2 package", "    3 step", "  4 review"}));
+    EXPECT_EQ(vc.selectedTask()->task, "review");
+
+    press(Qt::ALT | Qt::SHIFT | Qt::Key_Right);
+    EXPECT_EQ(outline(vc.document().project.rows),
+              (std::vector<std::string>{"1 phase", "  2 package", "    3 step", "    4 review"}));
+    EXPECT_TRUE(table.isExpanded(vc.model().indexOf(*vc.document().project.rows[0]->children[0])));
+
+    // Delete removes the selected task; the row after it is selected in its place.
+    table.selectionModel()->setCurrentIndex(vc.model().indexOf(*vc.document().project.rows[0]->children[0]),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table.setFocus();
+    press(Qt::Key_Delete);
+    EXPECT_EQ(outline(vc.document().project.rows), (std::vector<std::string>{"1 phase"}));
+    EXPECT_FALSE(vc.selectedTask());
+    EXPECT_TRUE(vc.document().unsavedChanges);
+}
+
+TEST_F(StructureInWindowTest, DeleteInACellBeingEditedDeletesText)
+{
+    addTasks({"one", "two"});
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QModelIndex name = vc.model().index(0, int(ColumnCode::Task) - 1);
+    table.setCurrentIndex(name);
+    table.edit(name);
+    auto* editor = qobject_cast<QLineEdit*>(table.indexWidget(name));
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    editor->setCursorPosition(0);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    EXPECT_EQ(editor->text(), "ne");
+    EXPECT_EQ(vc.document().project.rows.size(), 2u);
+}
+
+TEST_F(StructureInWindowTest, DropsMoveTasksAndForeignDragsAreRefused)
+{
+    addTasks({"A", "B", "C"});
+    const QModelIndex a = vc.model().index(0, 0);
+    emit table.taskDropped(a, QModelIndex(), 2);
+    EXPECT_EQ(outline(vc.document().project.rows), (std::vector<std::string>{"1 B", "2 A", "3 C"}));
+
+    // Another application's drag, even one that carries the table's own type, never drops here.
+    QMimeData data;
+    data.setData(TaskTableModel::taskRowMimeType, {});
+    data.setText("draggingRow");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(table.viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
 }
 
 } // namespace
