@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <unordered_map>
 
 namespace tarnel {
 
@@ -102,22 +103,6 @@ std::string joinPrevNumbers(const std::set<std::int64_t>& numbers)
     return text;
 }
 
-void rewritePrevTasks(RowList& list, const NoToRowMap& oldMap, const RowToNoMap& newMap)
-{
-    forEachDepthFirst(list, [&](Row& row) {
-        std::set<std::int64_t> renumbered;
-        for (auto n : readPrevSet(row.prevTasks)) {
-            const Row* old = oldMap.find(n);
-            if (!old)
-                continue;
-            const auto now = newMap.find(old);
-            if (now != newMap.end())
-                renumbered.insert(now->second);
-        }
-        row.prevTasks = joinPrevNumbers(renumbered);
-    });
-}
-
 namespace {
 
 // Whether `target` is among the numbers that number `from` depends on, directly or through other
@@ -203,15 +188,75 @@ NoToRowMap numberMapOf(const RowList& list)
     return map;
 }
 
+namespace {
+
+// Each old number's new number, for the tasks of the old map that are still in the tree.
+class NewNumbers {
+public:
+    // Old numbers 1 .. expected are held in a plain array, others in a hash map.
+    explicit NewNumbers(std::size_t expected) : m_dense(expected + 1, 0) {}
+
+    void set(std::int64_t old, std::int64_t now)
+    {
+        if (old >= 1 && std::uint64_t(old) < m_dense.size())
+            m_dense[std::size_t(old)] = now;
+        else
+            m_sparse[old] = now;
+    }
+    // 0 when the number named no task, or a task that left the tree.
+    std::int64_t find(std::int64_t old) const
+    {
+        if (old >= 1 && std::uint64_t(old) < m_dense.size())
+            return m_dense[std::size_t(old)];
+        const auto found = m_sparse.find(old);
+        return found == m_sparse.end() ? 0 : found->second;
+    }
+
+private:
+    std::vector<std::int64_t> m_dense;
+    std::unordered_map<std::int64_t, std::int64_t> m_sparse;
+};
+
+// Every list rewritten to the new numbers, in canonical form. One buffer for every list, and each
+// text rewritten in place: a large project's change of shape would otherwise spend its time
+// allocating.
+void rewritePrevTasks(RowList& list, const NewNumbers& newNumbers)
+{
+    std::vector<std::int64_t> renumbered;
+    forEachDepthFirst(list, [&](Row& row) {
+        if (row.prevTasks.empty())
+            return;
+        renumbered.clear();
+        forEachPrevNumber(row.prevTasks, [&](std::int64_t n) {
+            if (const auto now = newNumbers.find(n))
+                renumbered.push_back(now);
+        });
+        std::sort(renumbered.begin(), renumbered.end());
+        renumbered.erase(std::unique(renumbered.begin(), renumbered.end()), renumbered.end());
+        writePrevNumbers(renumbered, row.prevTasks);
+    });
+}
+
+} // namespace
+
 void renumberAndRewrite(Project& project, const NoToRowMap& oldMap)
 {
+    // One walk numbers the tasks, rebuilds noToRowMap and finds each old number's new one; a
+    // second rewrites the lists: on a large project every walk costs memory traffic. A task still
+    // carries the number the old map knows it by, so the old map's task for a number is in the
+    // tree exactly when the walk meets it under that number.
+    NewNumbers newNumbers(oldMap.size());
+    project.noToRowMap.clear();
+    project.noToRowMap.reserve(oldMap.size());
     std::int64_t counter = 1;
-    renumber(project.rows, counter);
-    RowToNoMap newMap;
-    buildTaskNumberMap(project.rows, newMap);
-    rebuildNoToRowMap(project);
+    forEachDepthFirst(project.rows, [&](Row& row) {
+        if (oldMap.find(row.no) == &row)
+            newNumbers.set(row.no, counter);
+        row.no = counter++;
+        project.noToRowMap.set(row.no, &row);
+    });
     project.tracedRowNoToPrevMap.clear();
-    rewritePrevTasks(project.rows, oldMap, newMap);
+    rewritePrevTasks(project.rows, newNumbers);
 }
 
 void renumberingPass(Project& project, const NoToRowMap& oldMap)

@@ -32,10 +32,6 @@ void writePrevNumbers(std::span<const std::int64_t> numbers, std::string& text);
 // canonical form: positive, ascending, and no longer than the digits and commas it needs.
 bool isCanonicalPrevText(std::size_t textLength, std::span<const std::int64_t> numbers);
 
-// Rewrites every list of the subtree to the new numbers, dropping numbers the old map does not
-// know and tasks that left the tree.
-void rewritePrevTasks(RowList& list, const NoToRowMap& oldMap, const RowToNoMap& newMap);
-
 
 // Drops from R's list: numbers that would close a loop (R depends on a task that depends on R, a
 // task depending on its parent and on the tasks it lists), numbers below 1 or above the highest
@@ -55,9 +51,12 @@ void checkPrevTasks(Project& project);
 // The same check through an index that is up to date.
 void checkPrevTasks(const TaskIndex& index);
 
-// The number map of the tree as it is now; take it before a change of shape.
+// The number map of the tree as it is now; take it before a change of shape, which must leave
+// the numbers of the tasks alone.
 NoToRowMap numberMapOf(const RowList& list);
-// After a change of shape: renumber, rebuild noToRowMap, rewrite and check every list.
+// After a change of shape: renumber, rebuild noToRowMap, rewrite and check every list. Rewriting
+// takes each number to the new number of the old map's task for it, and drops numbers the old map
+// does not know and tasks that left the tree.
 void renumberingPass(Project& project, const NoToRowMap& oldMap);
 // The renumbering pass without its final check: numbers, noToRowMap and lists follow the shape.
 void renumberAndRewrite(Project& project, const NoToRowMap& oldMap);

@@ -87,11 +87,6 @@ void buildNumberMap(const RowList& list, NoToRowMap& map, std::int64_t& highest)
     });
 }
 
-void buildTaskNumberMap(const RowList& list, RowToNoMap& map)
-{
-    forEachDepthFirst(list, [&map](Row& row) { map[&row] = row.no; });
-}
-
 int assignLevels(RowList& list, int level)
 {
     int greatest = level;

@@ -9,12 +9,8 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
-#include <unordered_map>
 
 namespace tarnel {
-
-// Task to number, keyed by the task object itself, so a removed task is never found.
-using RowToNoMap = std::unordered_map<const Row*, std::int64_t>;
 
 // Calls visit for every task in depth-first order (a task before its children). No recursion,
 // so a deep tree cannot exhaust the stack.
@@ -60,7 +56,6 @@ void moveRow(RowList& rows, Row& row, Row* newParent, std::size_t position);
 
 void renumber(RowList& list, std::int64_t& counter);
 void buildNumberMap(const RowList& list, NoToRowMap& map, std::int64_t& highest);
-void buildTaskNumberMap(const RowList& list, RowToNoMap& map);
 // Sets each task's level to its depth below the list (starting at level); returns the greatest.
 int assignLevels(RowList& list, int level);
 // A task's results of one schedule, as before any recalculation; the forecast's include the key

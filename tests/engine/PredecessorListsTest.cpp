@@ -1,10 +1,14 @@
 // Predecessor lists: reading, rewriting, checking, inheriting, closures and the renumbering pass.
 #include "engine/PredecessorLists.h"
 
+#include "RandomProjects.h"
 #include "TestTrees.h"
+#include "reference/ReferencePredecessorLists.h"
 #include "reference/ReferenceSchedule.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace tarnel {
 namespace {
@@ -145,6 +149,41 @@ TEST(PredecessorLists, RenumberingPassAfterAMoveKeepsTheSameTasks)
     renumberingPass(project, oldMap);
     EXPECT_EQ(project.rows[0]->task, "c");
     EXPECT_EQ(prevTasksOf(project.rows), (std::vector<std::string>{"2", "3", ""}));
+}
+
+TEST(PredecessorLists, RenumberingPassAgreesWithThePlainRewriteOnAFilesNumbers)
+{
+    // A file written elsewhere: numbers with gaps, repeats, zero, negatives and huge ones, and a
+    // task removed before the pass.
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        Project project = test::randomProject(seed);
+        std::mt19937_64 random(seed);
+        const std::int64_t odd[] = {0, -2, 1'000'000'000'000, 3, 3};
+        for (Row* row : test::flatten(project.rows))
+            row->no = random() % 4 == 0 ? odd[random() % 5] : std::int64_t(random() % 40);
+        Project expected = test::randomProject(seed);
+        auto expectedAll = test::flatten(expected.rows);
+        const auto all = test::flatten(project.rows);
+        for (std::size_t k = 0; k < all.size(); ++k)
+            expectedAll[k]->no = all[k]->no;
+
+        const auto oldMap = numberMapOf(project.rows);
+        const auto expectedOldMap = numberMapOf(expected.rows);
+        std::unique_ptr<Row> removed, expectedRemoved;
+        if (project.rows.size() > 1) {
+            removed = removeRow(project.rows, *project.rows[0]);
+            expectedRemoved = removeRow(expected.rows, *expected.rows[0]);
+        }
+        renumberAndRewrite(project, oldMap);
+
+        std::int64_t counter = 1;
+        renumber(expected.rows, counter);
+        reference::RowToNoMap newMap;
+        reference::buildTaskNumberMap(expected.rows, newMap);
+        reference::rewritePrevTasks(expected.rows, expectedOldMap, newMap);
+        EXPECT_EQ(prevTasksOf(project.rows), prevTasksOf(expected.rows));
+    }
 }
 
 TEST(PredecessorLists, ShortFormNumbersAnAppendedTask)

@@ -98,18 +98,6 @@ TEST(TaskTree, SameNumberMeansEqualAndTheLaterTaskWinsTheMap)
     EXPECT_EQ(highest, 1);
 }
 
-TEST(TaskTree, TaskNumberMapDoesNotFindARemovedTask)
-{
-    auto rows = makeTree({{"a"}, {"b"}, {"c"}});
-    std::unique_ptr<Row> removed = std::move(rows[0]);
-    rows.erase(rows.begin());
-    RowToNoMap map;
-    buildTaskNumberMap(rows, map);
-    EXPECT_FALSE(map.contains(removed.get()));
-    EXPECT_EQ(removed->no, 1);
-    EXPECT_EQ(map.at(rows[0].get()), 2);
-}
-
 TEST(TaskTree, DeepTreeIsWalkedAndFreedWithoutRecursion)
 {
     RowList rows;

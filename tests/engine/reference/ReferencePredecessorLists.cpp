@@ -1,10 +1,32 @@
-// Plain predecessor checks: memoised recursive traces, the memo emptied for every predecessor.
+// Plain predecessor rewrite and checks: memoised recursive traces, the memo emptied for every
+// predecessor.
 #include "reference/ReferencePredecessorLists.h"
 
 #include "engine/Diagnostics.h"
 #include "engine/PredecessorLists.h"
 
 namespace tarnel::reference {
+
+void buildTaskNumberMap(const RowList& list, RowToNoMap& map)
+{
+    forEachDepthFirst(list, [&map](Row& row) { map[&row] = row.no; });
+}
+
+void rewritePrevTasks(RowList& list, const NoToRowMap& oldMap, const RowToNoMap& newMap)
+{
+    forEachDepthFirst(list, [&](Row& row) {
+        std::set<std::int64_t> renumbered;
+        for (auto n : readPrevNumbers(row.prevTasks)) {
+            const Row* old = oldMap.find(n);
+            if (!old)
+                continue;
+            const auto now = newMap.find(old);
+            if (now != newMap.end())
+                renumbered.insert(now->second);
+        }
+        row.prevTasks = joinPrevNumbers(renumbered);
+    });
+}
 
 std::set<std::int64_t> trace(Project& project, std::int64_t n)
 {

@@ -102,7 +102,7 @@ void recalculate(Project& project)
     RowToNoMap taskNumberMap;
     buildTaskNumberMap(project.rows, taskNumberMap);
     project.tracedRowNoToPrevMap.clear();
-    rewritePrevTasks(project.rows, numberMap, taskNumberMap);
+    reference::rewritePrevTasks(project.rows, numberMap, taskNumberMap);
     checkPrevTasks(project, project.rows);
     keyRoute(project.currentKeyRows, numberMap);
     diag("calc finished");
