@@ -104,6 +104,42 @@ void ProjectChanges::setProjectDate(ProjectDate which, std::optional<Day> day)
     changed();
 }
 
+void ProjectChanges::commitResources(Row& row, std::string_view text)
+{
+    if (row.resource != text) {
+        row.resource = text;
+        markUnsaved(m_document, m_ui);
+    }
+    m_ui.reloadTable();
+    m_ui.requestRecalculation(std::nullopt, nullptr);
+}
+
+void ProjectChanges::setDayOnOff(const std::string& day, bool isWorkingDay, const std::string& memo)
+{
+    Project& project = m_document.project;
+    changeDay(day, isWorkingDay ? &project.dayOnMap : &project.holidayMap, memo);
+}
+
+void ProjectChanges::clearDaySetting(const std::string& day)
+{
+    changeDay(day, nullptr, {});
+}
+
+void ProjectChanges::changeDay(const std::string& day, DayMap* into, const std::string& memo)
+{
+    Project& project = m_document.project;
+    const DayMap holidaysBefore = project.holidayMap;
+    const DayMap dayOnBefore = project.dayOnMap;
+    // A day is never left in both maps.
+    project.holidayMap.erase(day);
+    project.dayOnMap.erase(day);
+    if (into)
+        (*into)[day] = memo;
+    if (project.holidayMap != holidaysBefore || project.dayOnMap != dayOnBefore)
+        markUnsaved(m_document, m_ui);
+    m_ui.requestRecalculation(std::nullopt, nullptr);
+}
+
 void ProjectChanges::changed()
 {
     markUnsaved(m_document, m_ui);

@@ -28,6 +28,13 @@ public:
     void commitDate(Row& row, ColumnCode code, std::optional<Day> day);
     // A project date picker's change. A date that stays the same changes, marks and requests nothing.
     void setProjectDate(ProjectDate which, std::optional<Day> day);
+    // The resource chooser's confirmation: a changed text marks the document; the table and the
+    // schedule are brought up to date either way.
+    void commitResources(Row& row, std::string_view text);
+    // The day dialog: `day` (a day string) becomes a working day or a day off with the memo, or,
+    // cleared, follows the weekday rule again. Only a change of a map marks the document.
+    void setDayOnOff(const std::string& day, bool isWorkingDay, const std::string& memo);
+    void clearDaySetting(const std::string& day);
 
 private:
     ProjectDocument& m_document;
@@ -35,6 +42,8 @@ private:
 
     // The common end of every change: unsaved mark, then the recalculation request.
     void changed();
+    // Takes the day out of both maps and puts it into `into` (none: neither) with the memo.
+    void changeDay(const std::string& day, DayMap* into, const std::string& memo);
 };
 
 } // namespace tarnel

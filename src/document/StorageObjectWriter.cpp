@@ -2,6 +2,7 @@
 #include "document/StorageObject.h"
 
 #include "document/JsonText.h"
+#include "document/MessageText.h"
 
 #include <vector>
 
@@ -71,9 +72,9 @@ std::expected<void, Error> writeTasks(JsonText& json, const RowList& rows)
         const Row& row = *(*frame.list)[frame.next++];
         if (!row.children.empty() && stack.size() == maxTaskLevels)
             return std::unexpected(Error{
-                Error::Code::TooDeep, "任务的嵌套超过 " + std::to_string(maxTaskLevels)
-                                          + " 层（在 rows[" + std::to_string(stack.front().next - 1)
-                                          + "] 之下），无法保存"});
+                Error::Code::TooDeep,
+                translated("任务的嵌套超过 {0} 层（在 rows[{1}] 之下），无法保存",
+                           {std::to_string(maxTaskLevels), std::to_string(stack.front().next - 1)})});
         writeTaskHead(json, row);
         stack.push_back({&row, &row.children, 0});
     }

@@ -225,5 +225,60 @@ TEST(ProjectChanges, ProjectDateMarksOnlyARealChange)
     EXPECT_EQ(empty.outcome(), untouched);
 }
 
+TEST(ProjectChanges, ResourcesConfirmedMarkOnlyWhenTheTextChanges)
+{
+    const struct {
+        const char* name;
+        const char* stored;
+        const char* confirmed;
+        std::string outcome;
+    } cases[] = {
+        {"unchanged", "A,B", "A,B", "clean, title \"\", recalculation"},
+        {"tidied", "A,,B", "A,B", marked},
+        {"emptied", "A", "", marked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session({{"t"}});
+        session.task(1).resource = c.stored;
+        session.changes.commitResources(session.task(1), c.confirmed);
+        EXPECT_EQ(session.task(1).resource, c.confirmed);
+        EXPECT_EQ(session.outcome(), c.outcome);
+        EXPECT_EQ(session.ui.tableReloads, 1);
+    }
+}
+
+TEST(ProjectChanges, DaySettingsKeepADayInOneMapAndMarkOnlyAChange)
+{
+    Session session({});
+    Project& project = session.document.project;
+    project.holidayMap["2024/03/06"] = "spring";
+    const auto maps = [&] {
+        std::string text;
+        for (const auto& [day, memo] : project.holidayMap)
+            text += "off " + day + " " + memo + "; ";
+        for (const auto& [day, memo] : project.dayOnMap)
+            text += "on " + day + " " + memo + "; ";
+        return text;
+    };
+
+    session.changes.setDayOnOff("2024/03/09", true, "make-up day");
+    EXPECT_EQ(maps(), "off 2024/03/06 spring; on 2024/03/09 make-up day; ");
+    EXPECT_EQ(session.outcome(), marked);
+
+    session.changes.setDayOnOff("2024/03/09", false, "after all");
+    EXPECT_EQ(maps(), "off 2024/03/06 spring; off 2024/03/09 after all; ");
+
+    session.changes.clearDaySetting("2024/03/06");
+    EXPECT_EQ(maps(), "off 2024/03/09 after all; ");
+
+    // Nothing to clear, or the same setting again: nothing to save.
+    Session same({});
+    same.document.project.holidayMap["2024/03/06"] = "spring";
+    same.changes.clearDaySetting("2024/03/07");
+    same.changes.setDayOnOff("2024/03/06", false, "spring");
+    EXPECT_EQ(same.outcome(), "clean, title \"\", recalculation, recalculation");
+}
+
 } // namespace
 } // namespace tarnel
