@@ -326,6 +326,10 @@
 <context>
     <name>tarnel::Document</name>
     <message>
+        <source>任务的嵌套超过 {0} 层（在 rows[{1}] 之下），无法保存</source>
+        <translation>Tasks are nested more than {0} levels deep (below rows[{1}]) and cannot be saved</translation>
+    </message>
+    <message>
         <source>无法读取“{0}”：{1}</source>
         <translation>Cannot read “{0}”: {1}</translation>
     </message>
@@ -500,6 +504,45 @@
     <message>
         <source>项目的“{0}”不是有限的数值，无法写成 JSON</source>
         <translation>The project's “{0}” is not a finite number and cannot be written as JSON</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::ResourceChooseVC</name>
+    <message>
+        <source>选择资源</source>
+        <translation>Choose Resources</translation>
+    </message>
+    <message>
+        <source>输入新的资源名称，按回车添加</source>
+        <translation>Type a new resource name and press Return</translation>
+    </message>
+    <message>
+        <source>新的资源名称</source>
+        <translation>New resource name</translation>
+    </message>
+    <message>
+        <source>已选的资源</source>
+        <translation>Chosen resources</translation>
+    </message>
+    <message>
+        <source>可选的资源</source>
+        <translation>Known resources</translation>
+    </message>
+    <message>
+        <source>去掉这个资源</source>
+        <translation>Remove this resource</translation>
+    </message>
+    <message>
+        <source>不再提供这个资源名称</source>
+        <translation>Stop offering this resource name</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,216 @@
+// The resource chooser.
+#include "table/ResourceChooseVC.h"
+
+#include "document/ResourceText.h"
+#include "engine/Diagnostics.h"
+#include "platform/FlowLayout.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tarnel {
+
+namespace {
+
+// Canonically equivalent spellings of a name are the same name.
+bool sameName(const QString& a, const QString& b)
+{
+    return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
+}
+
+void removeAll(QStringList& names, const QString& name)
+{
+    names.removeIf([&](const QString& other) { return sameName(other, name); });
+}
+
+// A button's text reads "&" as a mnemonic: a name like R&D shows as typed.
+QString buttonText(QString name)
+{
+    return name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QScrollArea* scrollAreaOf(FlowLayout*& layout)
+{
+    auto* content = new QWidget;
+    layout = new FlowLayout(content);
+    auto* area = new QScrollArea;
+    area->setWidget(content);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return area;
+}
+
+// One name with its remove button, kept on one line.
+QWidget* entry(QWidget* name, const QString& removeTip, const std::function<void()>& remove)
+{
+    auto* box = new QWidget;
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(name);
+    auto* x = new QToolButton;
+    x->setText(QStringLiteral("X"));
+    x->setToolTip(removeTip);
+    x->setAccessibleName(removeTip);
+    x->setFixedWidth(20);
+    QObject::connect(x, &QToolButton::clicked, x, remove);
+    layout->addWidget(x);
+    return box;
+}
+
+} // namespace
+
+ResourceChooseVC::ResourceChooseVC(const std::string& taskName, const std::string& resource,
+                                   ResourceNameCandidates* candidates, QWidget* parent)
+    : QDialog(parent)
+    , m_candidates(candidates)
+    , m_labTaskName(new QLabel(QString::fromStdString(taskName)))
+    , m_txtInputNewResource(new QLineEdit)
+    , m_btnCancel(new QPushButton(tr("取消")))
+    , m_btnConfirm(new QPushButton(tr("确定")))
+{
+    setWindowTitle(tr("选择资源"));
+    resize(480, 420);
+    m_labTaskName->setTextFormat(Qt::PlainText);
+    m_txtInputNewResource->setPlaceholderText(tr("输入新的资源名称，按回车添加"));
+    m_txtInputNewResource->setAccessibleName(tr("新的资源名称"));
+    m_txtInputNewResource->setClearButtonEnabled(true);
+    // Return in the input adds a name; it must not confirm the dialog.
+    for (QPushButton* button : {m_btnCancel, m_btnConfirm})
+        button->setAutoDefault(false);
+
+    QScrollArea* chosen = scrollAreaOf(m_chosen);
+    chosen->setAccessibleName(tr("已选的资源"));
+    QScrollArea* available = scrollAreaOf(m_available);
+    available->setAccessibleName(tr("可选的资源"));
+
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton(m_btnConfirm, QDialogButtonBox::AcceptRole);
+    buttons->addButton(m_btnCancel, QDialogButtonBox::RejectRole);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_labTaskName);
+    layout->addWidget(new QLabel(tr("已选的资源")));
+    layout->addWidget(chosen, 1);
+    layout->addWidget(m_txtInputNewResource);
+    layout->addWidget(new QLabel(tr("可选的资源")));
+    layout->addWidget(available, 2);
+    layout->addWidget(buttons);
+
+    connect(m_txtInputNewResource, &QLineEdit::returnPressed, this,
+            &ResourceChooseVC::txtInputNewResourceEntered);
+    connect(m_txtInputNewResource, &QLineEdit::textChanged, this, &ResourceChooseVC::layOutCandidates);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    for (const auto& name : resourceNames(resource))
+        m_resources.append(QString::fromStdString(name));
+    layOutChosen();
+    loadCandidates();
+}
+
+std::string ResourceChooseVC::resourceText() const
+{
+    std::vector<std::string> names;
+    for (const QString& name : m_resources)
+        names.push_back(name.toStdString());
+    return tarnel::resourceText(names);
+}
+
+QStringList ResourceChooseVC::shownCandidates() const
+{
+    QStringList shown;
+    for (int i = 0; i < m_available->count(); ++i)
+        shown.append(m_available->itemAt(i)->widget()->findChild<QPushButton*>()->property("name").toString());
+    return shown;
+}
+
+void ResourceChooseVC::txtInputNewResourceEntered()
+{
+    // Separators are taken out, not split at: "A，B" is the one name "AB".
+    QString name = m_txtInputNewResource->text();
+    for (const QString separator : {QStringLiteral(","), QStringLiteral("，"), QStringLiteral("。"),
+                                    QStringLiteral("；"), QStringLiteral(";")})
+        name.remove(separator);
+    if (name.isEmpty())
+        return;
+    choose(name);
+    if (m_candidates) {
+        m_candidates->add(name);
+        loadCandidates();
+    }
+    m_txtInputNewResource->clear();
+}
+
+void ResourceChooseVC::clickedResourceCandidateName(const QString& name)
+{
+    choose(name);
+}
+
+void ResourceChooseVC::clickedRemoveResource(const QString& name)
+{
+    diag(name.toStdString());
+    removeAll(m_resources, name);
+    layOutChosen();
+}
+
+void ResourceChooseVC::clickedRemoveResourceCandidate(const QString& name)
+{
+    diag(name.toStdString());
+    if (!m_candidates)
+        return;
+    m_candidates->remove(name);
+    loadCandidates();
+}
+
+void ResourceChooseVC::choose(const QString& name)
+{
+    // A name chosen again moves to the end.
+    removeAll(m_resources, name);
+    m_resources.append(name);
+    layOutChosen();
+}
+
+void ResourceChooseVC::loadCandidates()
+{
+    m_resourceNameCandidates = m_candidates ? m_candidates->names() : QStringList();
+    std::sort(m_resourceNameCandidates.begin(), m_resourceNameCandidates.end());
+    layOutCandidates(m_txtInputNewResource->text());
+}
+
+void ResourceChooseVC::layOutChosen()
+{
+    m_chosen->clear();
+    for (const QString& name : m_resources) {
+        auto* label = new QLabel(name);
+        label->setTextFormat(Qt::PlainText);
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setMargin(3);
+        m_chosen->addWidget(entry(label, tr("去掉这个资源"), [this, name] { clickedRemoveResource(name); }));
+    }
+}
+
+void ResourceChooseVC::layOutCandidates(const QString& filter)
+{
+    m_available->clear();
+    for (const QString& name : m_resourceNameCandidates) {
+        if (!filter.isEmpty() && !name.contains(filter))
+            continue;
+        auto* button = new QPushButton(buttonText(name));
+        button->setAutoDefault(false);
+        button->setProperty("name", name);
+        connect(button, &QPushButton::clicked, this, [this, name] { clickedResourceCandidateName(name); });
+        m_available->addWidget(
+            entry(button, tr("不再提供这个资源名称"), [this, name] { clickedRemoveResourceCandidate(name); }));
+    }
+}
+
+} // namespace tarnel
