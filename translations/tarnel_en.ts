@@ -545,4 +545,133 @@
         <translation>OK</translation>
     </message>
 </context>
+<context>
+    <name>tarnel::SponsorWindow</name>
+    <message>
+        <source>支持 Tarnel</source>
+        <translation>Support Tarnel</translation>
+    </message>
+    <message>
+        <source>感谢您使用 Tarnel！
+
+Tarnel 是免费的，这里不出售任何东西，也没有需要解锁的功能。
+
+如果您想支持这个项目：把它推荐给需要制定计划的同事，告诉我们您遇到的问题和希望增加的功能，或者帮助改进翻译和代码。</source>
+        <translation>Thank you for using Tarnel!
+
+Tarnel is free: nothing is sold here, and there is nothing to unlock.
+
+If you would like to support the project, recommend it to colleagues who plan projects, tell us about problems you meet and features you would like, or help improve the translation and the code.</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::TrayItem</name>
+    <message>
+        <source>显示主窗口</source>
+        <translation>Show Main Window</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Quit</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::DiagramTexts</name>
+    <message>
+        <source>UUID：</source>
+        <translation>UUID: </translation>
+    </message>
+    <message>
+        <source>任务：</source>
+        <translation>Task: </translation>
+    </message>
+    <message>
+        <source>可开始日期：</source>
+        <translation>Can start on: </translation>
+    </message>
+    <message>
+        <source>可开始时间：</source>
+        <translation>Can start at: </translation>
+    </message>
+    <message>
+        <source>可结束日期：</source>
+        <translation>Can end on: </translation>
+    </message>
+    <message>
+        <source>可结束时间：</source>
+        <translation>Can end at: </translation>
+    </message>
+    <message>
+        <source>计划天数：</source>
+        <translation>Planned days: </translation>
+    </message>
+    <message>
+        <source>计划日历天数：</source>
+        <translation>Planned calendar days: </translation>
+    </message>
+    <message>
+        <source>预估（或实际）开始日期：</source>
+        <translation>Forecast (or actual) start date: </translation>
+    </message>
+    <message>
+        <source>预估（或实际）开始时间：</source>
+        <translation>Forecast (or actual) start time: </translation>
+    </message>
+    <message>
+        <source>预估（或实际）结束日期：</source>
+        <translation>Forecast (or actual) end date: </translation>
+    </message>
+    <message>
+        <source>预估（或实际）结束时间：</source>
+        <translation>Forecast (or actual) end time: </translation>
+    </message>
+    <message>
+        <source>预估（或实际）天数：</source>
+        <translation>Forecast (or actual) days: </translation>
+    </message>
+    <message>
+        <source>预估（或实际）日历天数：</source>
+        <translation>Forecast (or actual) calendar days: </translation>
+    </message>
+    <message>
+        <source>延期：</source>
+        <translation>Delay: </translation>
+    </message>
+    <message>
+        <source>（休）</source>
+        <translation> (day off)</translation>
+    </message>
+    <message>
+        <source>（作）</source>
+        <translation> (working day)</translation>
+    </message>
+    <message>
+        <source>（当前日期）</source>
+        <translation>(today)</translation>
+    </message>
+    <message>
+        <source>（项目开始日期）</source>
+        <translation>(project start)</translation>
+    </message>
+    <message>
+        <source>（项目计划结束日期）</source>
+        <translation>(planned project end)</translation>
+    </message>
+    <message>
+        <source>（我加入的日期）</source>
+        <translation>(the day I joined)</translation>
+    </message>
+    <message>
+        <source>（项目可结束日期）</source>
+        <translation>(project can end)</translation>
+    </message>
+    <message>
+        <source>（项目预估结束日期）</source>
+        <translation>(forecast project end)</translation>
+    </message>
+</context>
 </TS>

@@ -102,13 +102,16 @@ void QtDocumentUi::tasksWillBeReplaced()
 
 void QtDocumentUi::bringToFront()
 {
-    if (!m_window)
-        return;
-    QWidget* window = m_window->window();
-    window->show();
-    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    window->raise();
-    window->activateWindow();
+    if (m_window)
+        showInFront(*m_window->window());
+}
+
+void showInFront(QWidget& window)
+{
+    window.show();
+    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window.raise();
+    window.activateWindow();
 }
 
 void QtDocumentUi::reloadTable()

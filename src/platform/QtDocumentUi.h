@@ -50,4 +50,7 @@ private:
     QPointer<QWidget> m_window;
 };
 
+// Shows the window over every other window and gives it the keyboard.
+void showInFront(QWidget& window);
+
 } // namespace tarnel

@@ -6,14 +6,17 @@
 #include "engine/WorkingMemory.h"
 #include "shell/MainVC.h"
 #include "shell/MainWC.h"
+#include "shell/TrayItem.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QTimer>
 #include <QTranslator>
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,11 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tarnel");
+    QApplication::setDesktopFileName("tarnel");
+    QIcon icon;
+    for (int size : {16, 22, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/tarnel-%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
 
     // The interface is written in Chinese; other languages come from translations/.
     QTranslator translator;
@@ -49,6 +57,12 @@ int main(int argc, char* argv[])
 
     tarnel::MainWC window(clock);
     window.show();
+    // Only where the desktop has a tray; elsewhere there is nothing to stand in for it.
+    std::unique_ptr<tarnel::TrayItem> tray;
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        tray = std::make_unique<tarnel::TrayItem>();
+        tray->show();
+    }
     // A file named on the command line is a file handed over by the desktop.
     if (!args.empty())
         QTimer::singleShot(0, &window, [&window, path = args.front()] {

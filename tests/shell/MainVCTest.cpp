@@ -5,6 +5,7 @@
 #include "document/TestSupport.h"
 #include "platform/EmptyableDateEdit.h"
 #include "shell/MainWC.h"
+#include "shell/TrayItem.h"
 #include "table/NSOutlineViewDraggable.h"
 #include "table/TaskTableModel.h"
 
@@ -276,6 +277,23 @@ TEST_F(StructureInWindowTest, DropsMoveTasksAndForeignDragsAreRefused)
     QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(table.viewport(), &enter);
     EXPECT_FALSE(enter.isAccepted());
+}
+
+} // namespace
+} // namespace tarnel
+
+namespace tarnel {
+namespace {
+
+TEST_F(MainVCTest, ATrayDoubleClickShowsTheMainWindow)
+{
+    TrayItem tray;
+    window.showMinimized();
+    tray.activate(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(window.isMinimized());
+    tray.activate(QSystemTrayIcon::DoubleClick);
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(window.isVisible());
 }
 
 } // namespace

@@ -1,0 +1,16 @@
+// The sponsorship window: thanks the user and says how to support the project. It sells nothing,
+// stores nothing and unlocks nothing.
+#pragma once
+
+#include <QDialog>
+
+namespace tarnel {
+
+class SponsorWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit SponsorWindow(QWidget* parent = nullptr);
+};
+
+} // namespace tarnel

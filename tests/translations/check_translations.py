@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Fails when a user-visible text of the interface has no English translation.
+
+The texts are those lupdate finds in the sources, and the message templates of the document
+layer, which reach the translation through their own function."""
+import re
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ElementTree
+from pathlib import Path
+
+
+def messages(ts_file):
+    """(context, source) -> translation text, or None when it is missing or unfinished."""
+    found = {}
+    for context in ElementTree.parse(ts_file).getroot().iter("context"):
+        name = context.findtext("name")
+        for message in context.iter("message"):
+            translation = message.find("translation")
+            done = translation is not None and translation.get("type") is None and translation.text
+            found[(name, message.findtext("source"))] = translation.text if done else None
+    return found
+
+
+def document_templates(source_dir):
+    pattern = re.compile(r'translated\("((?:[^"\\]|\\.)*)"')
+    for path in sorted((source_dir / "src" / "document").glob("*.cpp")):
+        for literal in pattern.findall(path.read_text(encoding="utf-8")):
+            # The templates escape only backslashes and quotes.
+            yield ("tarnel::Document", re.sub(r"\\(.)", r"\1", literal))
+
+
+def main():
+    source_dir, lupdate = Path(sys.argv[1]), sys.argv[2]
+    ours = messages(source_dir / "translations" / "tarnel_en.ts")
+    with tempfile.TemporaryDirectory() as scratch:
+        found_ts = Path(scratch) / "found.ts"
+        subprocess.run([lupdate, "-silent", str(source_dir / "src"), "-ts", str(found_ts)], check=True)
+        wanted = set(messages(found_ts)) | set(document_templates(source_dir))
+    missing = sorted(key for key in wanted if not ours.get(key))
+    for context, source in missing:
+        print(f"no English translation: {context}: {source}")
+    print(f"{len(wanted) - len(missing)} of {len(wanted)} texts translated")
+    return 1 if missing else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
