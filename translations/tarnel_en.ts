@@ -674,4 +674,99 @@ If you would like to support the project, recommend it to colleagues who plan pr
         <translation>(forecast project end)</translation>
     </message>
 </context>
+<context>
+    <name>tarnel::DiagramTexts</name>
+    <message>
+        <source>UUID：</source>
+        <translation>UUID: </translation>
+    </message>
+    <message>
+        <source>任务：</source>
+        <translation>Task: </translation>
+    </message>
+    <message>
+        <source>可开始日期：</source>
+        <translation>Can start on: </translation>
+    </message>
+    <message>
+        <source>可开始时间：</source>
+        <translation>Can start at: </translation>
+    </message>
+    <message>
+        <source>可结束日期：</source>
+        <translation>Can end on: </translation>
+    </message>
+    <message>
+        <source>可结束时间：</source>
+        <translation>Can end at: </translation>
+    </message>
+    <message>
+        <source>计划天数：</source>
+        <translation>Planned days: </translation>
+    </message>
+    <message>
+        <source>计划日历天数：</source>
+        <translation>Planned calendar days: </translation>
+    </message>
+    <message>
+        <source>预估（或实际）开始日期：</source>
+        <translation>Forecast (or actual) start date: </translation>
+    </message>
+    <message>
+        <source>预估（或实际）开始时间：</source>
+        <translation>Forecast (or actual) start time: </translation>
+    </message>
+    <message>
+        <source>预估（或实际）结束日期：</source>
+        <translation>Forecast (or actual) end date: </translation>
+    </message>
+    <message>
+        <source>预估（或实际）结束时间：</source>
+        <translation>Forecast (or actual) end time: </translation>
+    </message>
+    <message>
+        <source>预估（或实际）天数：</source>
+        <translation>Forecast (or actual) days: </translation>
+    </message>
+    <message>
+        <source>预估（或实际）日历天数：</source>
+        <translation>Forecast (or actual) calendar days: </translation>
+    </message>
+    <message>
+        <source>延期：</source>
+        <translation>Delay: </translation>
+    </message>
+    <message>
+        <source>（休）</source>
+        <translation> (day off)</translation>
+    </message>
+    <message>
+        <source>（作）</source>
+        <translation> (working day)</translation>
+    </message>
+    <message>
+        <source>（当前日期）</source>
+        <translation>(today)</translation>
+    </message>
+    <message>
+        <source>（项目开始日期）</source>
+        <translation>(project start)</translation>
+    </message>
+    <message>
+        <source>（项目计划结束日期）</source>
+        <translation>(planned project end)</translation>
+    </message>
+    <message>
+        <source>（我加入的日期）</source>
+        <translation>(the day I joined)</translation>
+    </message>
+    <message>
+        <source>（项目可结束日期）</source>
+        <translation>(project can end)</translation>
+    </message>
+    <message>
+        <source>（项目预估结束日期）</source>
+        <translation>(forecast project end)</translation>
+    </message>
+</context>
 </TS>

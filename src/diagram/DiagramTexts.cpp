@@ -1,0 +1,119 @@
+// Texts of the diagram's header and tooltips.
+#include "diagram/DiagramTexts.h"
+
+#include "document/NumberText.h"
+#include "engine/Row.h"
+
+#include <array>
+
+namespace tarnel {
+
+namespace {
+
+const std::array<const char*, 12> monthNames{"一月", "二月", "三月", "四月", "五月", "六月",
+                                             "七月", "八月", "九月", "十月", "十一月", "十二月"};
+// Sunday first, as std::chrono::weekday counts.
+const std::array<const char*, 7> shortWeekdays{"日", "一", "二", "三", "四", "五", "六"};
+const std::array<const char*, 7> longWeekdays{"星期日", "星期一", "星期二", "星期三",
+                                              "星期四", "星期五", "星期六"};
+
+QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QString twoDecimalsText(double value)
+{
+    return qs(twoDecimals(value));
+}
+
+// A day with its short weekday: "2024/05/03 五".
+QString dayWithWeekday(Day day)
+{
+    return qs(dayString(day)) + u' ' + DiagramTexts::shortWeekday(day);
+}
+
+// A start at the very end of a day is shown as the next day's start.
+std::pair<Day, double> normalisedStart(Day day, double time)
+{
+    return time > 0.999 ? std::pair(nextDay(day), 0.0) : std::pair(day, time);
+}
+
+} // namespace
+
+QString DiagramTexts::monthLabel(Day day)
+{
+    const std::chrono::year_month_day ymd{day};
+    return QString::number(int(ymd.year())) + u'-'
+           + QString::fromUtf8(monthNames[unsigned(ymd.month()) - 1]);
+}
+
+QString DiagramTexts::dayNumber(Day day)
+{
+    return QStringLiteral("%1").arg(unsigned(std::chrono::year_month_day{day}.day()), 2, 10,
+                                    QLatin1Char('0'));
+}
+
+QString DiagramTexts::shortWeekday(Day day)
+{
+    return QString::fromUtf8(shortWeekdays[std::chrono::weekday{day}.c_encoding()]);
+}
+
+QString DiagramTexts::longWeekday(Day day)
+{
+    return QString::fromUtf8(longWeekdays[std::chrono::weekday{day}.c_encoding()]);
+}
+
+QString DiagramTexts::dayMark(Day day, const DayMap& holidayMap, const DayMap& dayOnMap,
+                              const WorkCalendar& calendar)
+{
+    const std::string key = dayString(day);
+    if (const auto holiday = holidayMap.find(key); holiday != holidayMap.end())
+        return u'\n' + qs(holiday->second) + tr("（休）");
+    if (const auto dayOn = dayOnMap.find(key); dayOn != dayOnMap.end())
+        return u'\n' + qs(dayOn->second) + tr("（作）");
+    return u'\n' + (calendar.isDayOff(day) ? tr("（休）") : tr("（作）"));
+}
+
+QString DiagramTexts::dayTooltip(Day day, const DayMap& holidayMap, const DayMap& dayOnMap,
+                                 const WorkCalendar& calendar)
+{
+    return qs(dayString(day)) + u'\n' + longWeekday(day)
+           + dayMark(day, holidayMap, dayOnMap, calendar);
+}
+
+QString DiagramTexts::barTooltip(const Row& row)
+{
+    const auto date = [](const std::optional<Day>& day) {
+        return day ? dayWithWeekday(*day) : QString();
+    };
+    const auto start = [&](const std::optional<Day>& day, double time) {
+        if (!day)
+            return std::pair(QString(), twoDecimalsText(time));
+        const auto [shownDay, shownTime] = normalisedStart(*day, time);
+        return std::pair(dayWithWeekday(shownDay), twoDecimalsText(shownTime));
+    };
+    const auto [plannedStart, plannedTime] = start(row.planningRealStartDate,
+                                                   row.planningRealStartTime);
+    const auto [forecastStart, forecastTime] = start(row.predictStartDate, row.predictStartTime);
+    const QStringList lines{
+        tr("UUID：") + qs(row.uuid.value_or("")),
+        tr("任务：") + qs(row.task),
+        tr("可开始日期：") + plannedStart,
+        tr("可开始时间：") + plannedTime,
+        tr("可结束日期：") + date(row.planningRealEndDate),
+        tr("可结束时间：") + twoDecimalsText(row.planningRealEndTime),
+        tr("计划天数：") + twoDecimalsText(row.days),
+        tr("计划日历天数：") + twoDecimalsText(row.calendarDays),
+        tr("预估（或实际）开始日期：") + forecastStart,
+        tr("预估（或实际）开始时间：") + forecastTime,
+        tr("预估（或实际）结束日期：") + date(row.predictEndDate),
+        tr("预估（或实际）结束时间：") + twoDecimalsText(row.predictEndTime),
+        tr("预估（或实际）天数：") + twoDecimalsText(row.predictDays),
+        tr("预估（或实际）日历天数：") + twoDecimalsText(row.predictCalendarDays),
+        tr("延期：") + twoDecimalsText(row.actualDelayDays),
+    };
+    return lines.join(u'\n');
+}
+
+} // namespace tarnel

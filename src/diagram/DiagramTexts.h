@@ -1,0 +1,36 @@
+// The diagram's texts: header labels, day tooltips with their marks, and the bar tooltip.
+#pragma once
+
+#include "engine/Calendar.h"
+#include "engine/DayString.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace tarnel {
+
+struct Row;
+
+// Translatable labels of the bar tooltip; the month and weekday names stay Chinese.
+class DiagramTexts {
+    Q_DECLARE_TR_FUNCTIONS(tarnel::DiagramTexts)
+
+public:
+    // "2024-三月".
+    static QString monthLabel(Day day);
+    // "05".
+    static QString dayNumber(Day day);
+    // "二" and "星期二".
+    static QString shortWeekday(Day day);
+    static QString longWeekday(Day day);
+    // Whether the day is worked, with the memo the user noted for it: "\n劳动节（休）".
+    static QString dayMark(Day day, const DayMap& holidayMap, const DayMap& dayOnMap,
+                           const WorkCalendar& calendar);
+    // The day string, the weekday and the day mark, one a line.
+    static QString dayTooltip(Day day, const DayMap& holidayMap, const DayMap& dayOnMap,
+                              const WorkCalendar& calendar);
+    // Fifteen lines of the task's planned and forecast dates, times and durations.
+    static QString barTooltip(const Row& row);
+};
+
+} // namespace tarnel

@@ -1,0 +1,314 @@
+// The redraw pass's items: header labels and strips, marker lines, bars, links and the selection.
+#include "diagram/RedrawPass.h"
+
+#include "document/TestSupport.h"
+#include "engine/Project.h"
+
+#include <QColor>
+
+#include <gtest/gtest.h>
+
+namespace tarnel {
+namespace {
+
+using test::day;
+
+// A task planned and forecast over whole days from `start`.
+Row& scheduled(Row& row, const char* start, double days, const char* prevTasks = "")
+{
+    row.planningRealStartDate = row.predictStartDate = day(start);
+    row.planningRealEndDate = row.predictEndDate = day(start) + std::chrono::days{int(days)};
+    row.calendarDays = row.predictCalendarDays = days;
+    row.prevTasks = prevTasks;
+    return row;
+}
+
+struct Plan {
+    Project project;
+    std::vector<const Row*> shown;
+
+    Plan() { project.projStartDate = day("2024/05/01"); }
+
+    Row& add(std::unique_ptr<Row> row, Row* parent = nullptr)
+    {
+        Row& added = parent ? test::addChild(*parent, std::move(row))
+                            : *project.rows.emplace_back(std::move(row));
+        shown.push_back(&added);
+        return added;
+    }
+
+    DiagramLists draw(DiagramOptions options = {}, int totalDays = 30,
+                      const char* today = "2024/05/20") const
+    {
+        RedrawInput input{project, shown, day(today)};
+        input.totalDays = totalDays;
+        input.diagramFrame = QSizeF(800, 400);
+        input.options = options;
+        return redrawPass(input);
+    }
+};
+
+std::vector<int> labelsOf(const DisplayList& list, double y)
+{
+    std::vector<int> found;
+    for (int i = 0; i < list.size(); ++i)
+        if (list[i].kind == ItemKind::Label && list[i].frame.y() == y)
+            found.push_back(i);
+    return found;
+}
+
+std::vector<const DisplayItem*> curvesOf(const DiagramLists& lists, QRgb colour)
+{
+    std::vector<const DisplayItem*> found;
+    for (int i = 0; i < lists.diagram.size(); ++i)
+        if (lists.diagram[i].kind == ItemKind::Curve && lists.diagram[i].colour == colour
+            && !lists.diagram[i].hidden)
+            found.push_back(&lists.diagram[i]);
+    return found;
+}
+
+const QRgb ordinary = QColor::fromRgbF(0, 1, 208 / 255.f, 0.5).rgba();
+const QRgb incoming = QColor::fromRgbF(1, 122 / 255.f, 178 / 255.f, 0.9f).rgba();
+const QRgb outgoing = QColor::fromRgbF(1, 0, 0, 0.9f).rgba();
+
+TEST(RedrawPassTest, LabelsEachMonthOverItsColumns)
+{
+    struct Case {
+        const char* start;
+        int totalDays;
+        std::vector<std::pair<QString, QRectF>> months;
+    };
+    const Case cases[] = {
+        // The days before a start on the 1st belong to the previous month's label.
+        {"2024/05/01", 30, {{"2024-四月", QRectF(0, 48, 7 * 22, 22)},
+                            {"2024-五月", QRectF(7 * 22, 48, 31 * 22, 22)},
+                            {"2024-六月", QRectF(38 * 22, 48, 6 * 22, 22)}}},
+        {"2024/03/10", 1, {{"2024-三月", QRectF(0, 48, 15 * 22, 22)}}},
+        // The axis starts on a 1st: no empty label before it.
+        {"2024/03/08", 10, {{"2024-三月", QRectF(0, 48, 24 * 22, 22)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        Plan plan;
+        plan.project.projStartDate = day(c.start);
+        const DiagramLists lists = plan.draw({}, c.totalDays);
+        const std::vector<int> labels = labelsOf(lists.header, 48);
+        ASSERT_EQ(labels.size(), c.months.size());
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_EQ(lists.header[labels[i]].text, c.months[i].first);
+            EXPECT_EQ(lists.header[labels[i]].tooltip, c.months[i].first);
+            EXPECT_EQ(lists.header[labels[i]].frame, c.months[i].second);
+        }
+    }
+}
+
+TEST(RedrawPassTest, ShowsEachDateOnceAcrossADaylightSavingChange)
+{
+    test::ScopedTimeZone berlin("Europe/Berlin");
+    Plan plan;
+    plan.project.projStartDate = day("2024/10/20");
+    const DiagramLists lists = plan.draw({}, 20);
+    const std::vector<int> days = labelsOf(lists.header, 68);
+    ASSERT_EQ(days.size(), 34u);
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const Day expected = day("2024/10/13") + std::chrono::days{int(i)};
+        EXPECT_EQ(lists.header[days[i]].tooltip.section(u'\n', 0, 0),
+                  QString::fromStdString(dayString(expected)));
+        EXPECT_EQ(lists.header[days[i]].frame.x(), 22.0 * double(i));
+    }
+}
+
+TEST(RedrawPassTest, StripsDaysOffAndNamesTheMarkersOfTheirDates)
+{
+    Plan plan;
+    plan.project.holidayMap = {{"2024/05/01", "劳动节"}};
+    plan.project.dayOnMap = {{"2024/05/11", "调休"}};
+    plan.project.myStartDate = day("2024/05/02");
+    const DiagramLists lists = plan.draw({}, 30, "2024/05/01");
+
+    const auto strip = [&](const DisplayList& list, const char* date) -> const DisplayItem* {
+        const double x = (day(date) - day("2024/04/24")).count() * 22.0;
+        for (int i = 0; i < list.size(); ++i)
+            if (list[i].kind == ItemKind::Rect && list[i].frame.x() == x && list[i].frame.y() == 68
+                && list[i].frame.width() == 22)
+                return &list[i];
+        return nullptr;
+    };
+    const DisplayItem* holiday = strip(lists.diagram, "2024/05/01");
+    ASSERT_NE(holiday, nullptr);
+    EXPECT_EQ(holiday->colour, QColor::fromRgbF(0, 1, 1).rgba());
+    EXPECT_FLOAT_EQ(holiday->opacity, 0.2f);
+    EXPECT_EQ(holiday->tooltip, QStringLiteral("2024/05/01\n星期三\n劳动节（休）\n（当前日期）\n（项目开始日期）"));
+    EXPECT_EQ(strip(lists.header, "2024/05/01")->tooltip, holiday->tooltip);
+
+    EXPECT_EQ(strip(lists.diagram, "2024/05/11"), nullptr);
+    ASSERT_NE(strip(lists.header, "2024/05/11"), nullptr);
+    EXPECT_FLOAT_EQ(strip(lists.header, "2024/05/11")->opacity, 0);
+    EXPECT_EQ(strip(lists.header, "2024/05/02")->tooltip,
+              QStringLiteral("2024/05/02\n星期四\n（作）\n（我加入的日期）"));
+
+    // The day label keeps the day's own tooltip.
+    const int firstMay = labelsOf(lists.header, 68)[7];
+    EXPECT_EQ(lists.header[firstMay].text, QStringLiteral("01"));
+    EXPECT_EQ(lists.header[firstMay].tooltip, QStringLiteral("2024/05/01\n星期三\n劳动节（休）"));
+}
+
+TEST(RedrawPassTest, DrawsAMarkerLineForEachMarkedDate)
+{
+    Plan plan;
+    plan.project.myStartDate = day("2024/05/03");
+    plan.project.projPlanningEndDate = day("2024/05/10");
+    plan.project.projEndDate = day("2024/05/12");
+    plan.project.projPredictEndDate = day("2024/05/14");
+    const DiagramLists lists = plan.draw({}, 30, "2024/05/01");
+    struct Line {
+        double x;
+        QRgb colour;
+        float opacity;
+    };
+    const double start = 7 * 22;
+    const std::vector<Line> expected{
+        {start, QColor::fromRgbF(1, 1, 1).rgba(), 1},
+        {start + 9 * 22 + 20, QColor::fromRgbF(1, 1, 1).rgba(), 1},
+        {start + 10, QColor::fromRgbF(1, 0, 0).rgba(), 0.5},
+        {start + 2 * 22 + 10, QColor::fromRgbF(0, 87 / 255.f, 208 / 255.f).rgba(), 0.5},
+        {start + 11 * 22 + 10, QColor::fromRgbF(0, 1, 0.5).rgba(), 1},
+        {start + 13 * 22 + 10, QColor::fromRgbF(0, 188 / 255.f, 146 / 255.f, 100 / 255.f).rgba(), 1},
+    };
+    std::vector<Line> lines;
+    for (int i = lists.selectedRowView + 1; i < lists.diagram.size(); ++i)
+        if (lists.diagram[i].frame.width() == 2)
+            lines.push_back({lists.diagram[i].frame.x(), lists.diagram[i].colour, lists.diagram[i].opacity});
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i].x, expected[i].x);
+        EXPECT_EQ(lines[i].colour, expected[i].colour);
+        EXPECT_FLOAT_EQ(lines[i].opacity, expected[i].opacity);
+    }
+}
+
+TEST(RedrawPassTest, ColoursBarsByKindAndTheKeyRoute)
+{
+    Plan plan;
+    Row& parent = scheduled(plan.add(test::task(1, "phase")), "2024/05/02", 3);
+    parent.isOnKeyRoute = true;
+    scheduled(plan.add(test::task(2, "leaf"), &parent), "2024/05/02", 3);
+    struct Case {
+        const char* name;
+        bool keyRouteRows;
+        QRgb parentForecast;
+    };
+    for (const Case& c : {Case{"key route shown", true, QColor::fromRgbF(1, 0, 0).rgba()},
+                          Case{"key route not shown", false,
+                               QColor::fromRgbF(190 / 255.f, 127 / 255.f, 1).rgba()}}) {
+        SCOPED_TRACE(c.name);
+        DiagramOptions options;
+        options.keyRouteRows = c.keyRouteRows;
+        const DiagramLists lists = plan.draw(options);
+        std::vector<QRgb> bars;
+        for (int i = 0; i < lists.diagram.size(); ++i)
+            if (lists.diagram[i].tooltipRow >= 0)
+                bars.push_back(lists.diagram[i].colour);
+        EXPECT_EQ(bars, (std::vector<QRgb>{c.parentForecast,
+                                           QColor::fromRgbF(1, 192 / 255.f, 100 / 255.f).rgba(),
+                                           QColor::fromRgbF(0.5, 0.5, 1).rgba(),
+                                           QColor::fromRgbF(0, 1, 0.5).rgba()}));
+    }
+}
+
+TEST(RedrawPassTest, DrawsNoBarsWhenAShownRowHasNoPlannedDates)
+{
+    Plan plan;
+    scheduled(plan.add(test::task(1, "a")), "2024/05/02", 1);
+    scheduled(plan.add(test::task(2, "b")), "2024/05/03", 1, "1");
+    plan.add(test::task(3, "unplaced"));
+    scheduled(plan.add(test::task(4, "d")), "2024/05/03", 1, "2");
+    const DiagramLists lists = plan.draw();
+    EXPECT_EQ(lists.allShowingRows, (std::vector<const Row*>{plan.shown[0], plan.shown[1]}));
+    EXPECT_FALSE(lists.barsDrawn);
+    for (int i = 0; i < lists.diagram.size(); ++i) {
+        EXPECT_LT(lists.diagram[i].tooltipRow, 0);
+        EXPECT_NE(lists.diagram[i].kind, ItemKind::Curve);
+    }
+}
+
+// Task 3 follows 1 and 2; task 4, under 3, inherits 3's predecessors and adds its own.
+struct LinkedPlan : Plan {
+    LinkedPlan()
+    {
+        scheduled(add(test::task(1, "a")), "2024/05/02", 2);
+        scheduled(add(test::task(2, "b")), "2024/05/02", 3);
+        Row& third = scheduled(add(test::task(3, "c")), "2024/05/06", 2, "1,,2, 2");
+        scheduled(add(test::task(4, "d"), &third), "2024/05/06", 1, "1,2,4");
+        Row& last = scheduled(add(test::task(5, "e")), "2024/05/09", 1, "1,3");
+        // Forecast not yet known: its forecast links are left out.
+        last.predictStartDate.reset();
+    }
+};
+
+TEST(RedrawPassTest, LinksEachShownPredecessorToItsSuccessorOnce)
+{
+    const LinkedPlan plan;
+    const DiagramLists lists = plan.draw();
+    std::vector<std::pair<int, int>> links;
+    for (const Link& link : lists.links.links())
+        links.emplace_back(link.from, link.to);
+    // " 2" reads as 0 and names no task; 4 lists itself; 3's links are not drawn again for 4.
+    EXPECT_EQ(links, (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}, {3, 3}, {0, 4}, {2, 4}}));
+    EXPECT_EQ(curvesOf(lists, ordinary).size(), 5u + 3u);
+
+    const QRectF to3 = linkCurve(*lists.plannedBars[0], *lists.plannedBars[2]).container;
+    EXPECT_EQ(curvesOf(lists, ordinary).front()->frame, to3);
+}
+
+TEST(RedrawPassTest, HighlightsTheSelectedTasksLinksAndMovesTheBand)
+{
+    const LinkedPlan plan;
+    DiagramLists lists = plan.draw();
+    const DiagramOptions options;
+    EXPECT_TRUE(lists.diagram[lists.selectedRowView].hidden);
+
+    showSelection(lists, 2, plan.shown[2], options);
+    EXPECT_FALSE(lists.diagram[lists.selectedRowView].hidden);
+    EXPECT_EQ(lists.diagram[lists.selectedRowView].frame.y(), 88 + 2 * 22);
+    EXPECT_EQ(curvesOf(lists, incoming).size(), 2u + 2u);
+    EXPECT_EQ(curvesOf(lists, outgoing).size(), 1u);    // 3 → 5, planned only
+
+    showSelection(lists, 0, plan.shown[0], options);
+    EXPECT_EQ(curvesOf(lists, incoming).size(), 0u);
+    EXPECT_EQ(curvesOf(lists, outgoing).size(), 2u + 1u);
+    EXPECT_EQ(lists.diagram[lists.selectedRowView].frame.y(), 88);
+
+    showSelection(lists, -1, nullptr, options);
+    EXPECT_TRUE(lists.diagram[lists.selectedRowView].hidden);
+    EXPECT_EQ(curvesOf(lists, outgoing).size(), 0u);
+}
+
+TEST(RedrawPassTest, HidesOneFamilyOfLinksWithItsBox)
+{
+    const LinkedPlan plan;
+    DiagramLists lists = plan.draw();
+    DiagramOptions options;
+    options.taskLink = false;
+    showLinks(lists, options);
+    showSelection(lists, 2, plan.shown[2], options);
+    // Only the forecast family is left, highlights included.
+    EXPECT_EQ(curvesOf(lists, ordinary).size(), 3u);
+    EXPECT_EQ(curvesOf(lists, incoming).size(), 2u);
+    EXPECT_EQ(curvesOf(lists, outgoing).size(), 0u);
+}
+
+TEST(RedrawPassTest, DrawsNoBarsOfAFamilyWhoseBoxIsOff)
+{
+    const LinkedPlan plan;
+    DiagramOptions options;
+    options.actualTasks = options.actualTaskLink = false;
+    const DiagramLists lists = plan.draw(options);
+    EXPECT_TRUE(std::none_of(lists.forecastBars.begin(), lists.forecastBars.end(),
+                             [](const auto& bar) { return bar.has_value(); }));
+    EXPECT_EQ(curvesOf(lists, ordinary).size(), 5u);
+}
+
+} // namespace
+} // namespace tarnel
