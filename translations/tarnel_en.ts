@@ -675,98 +675,42 @@ If you would like to support the project, recommend it to colleagues who plan pr
     </message>
 </context>
 <context>
-    <name>tarnel::DiagramTexts</name>
+    <name>tarnel::DayOnOffSettingVC</name>
     <message>
-        <source>UUID：</source>
-        <translation>UUID: </translation>
+        <source>设置工作日或休息日</source>
+        <translation>Working Day or Day Off</translation>
     </message>
     <message>
-        <source>任务：</source>
-        <translation>Task: </translation>
+        <source>工作日</source>
+        <translation>Working day</translation>
     </message>
     <message>
-        <source>可开始日期：</source>
-        <translation>Can start on: </translation>
+        <source>休息日</source>
+        <translation>Day off</translation>
     </message>
     <message>
-        <source>可开始时间：</source>
-        <translation>Can start at: </translation>
+        <source>这一天</source>
+        <translation>This day is a</translation>
     </message>
     <message>
-        <source>可结束日期：</source>
-        <translation>Can end on: </translation>
+        <source>备注</source>
+        <translation>Memo</translation>
     </message>
     <message>
-        <source>可结束时间：</source>
-        <translation>Can end at: </translation>
+        <source>农历</source>
+        <translation>Lunar calendar: </translation>
     </message>
     <message>
-        <source>计划天数：</source>
-        <translation>Planned days: </translation>
+        <source>设置</source>
+        <translation>Set</translation>
     </message>
     <message>
-        <source>计划日历天数：</source>
-        <translation>Planned calendar days: </translation>
+        <source>清除设置</source>
+        <translation>Clear Setting</translation>
     </message>
     <message>
-        <source>预估（或实际）开始日期：</source>
-        <translation>Forecast (or actual) start date: </translation>
-    </message>
-    <message>
-        <source>预估（或实际）开始时间：</source>
-        <translation>Forecast (or actual) start time: </translation>
-    </message>
-    <message>
-        <source>预估（或实际）结束日期：</source>
-        <translation>Forecast (or actual) end date: </translation>
-    </message>
-    <message>
-        <source>预估（或实际）结束时间：</source>
-        <translation>Forecast (or actual) end time: </translation>
-    </message>
-    <message>
-        <source>预估（或实际）天数：</source>
-        <translation>Forecast (or actual) days: </translation>
-    </message>
-    <message>
-        <source>预估（或实际）日历天数：</source>
-        <translation>Forecast (or actual) calendar days: </translation>
-    </message>
-    <message>
-        <source>延期：</source>
-        <translation>Delay: </translation>
-    </message>
-    <message>
-        <source>（休）</source>
-        <translation> (day off)</translation>
-    </message>
-    <message>
-        <source>（作）</source>
-        <translation> (working day)</translation>
-    </message>
-    <message>
-        <source>（当前日期）</source>
-        <translation>(today)</translation>
-    </message>
-    <message>
-        <source>（项目开始日期）</source>
-        <translation>(project start)</translation>
-    </message>
-    <message>
-        <source>（项目计划结束日期）</source>
-        <translation>(planned project end)</translation>
-    </message>
-    <message>
-        <source>（我加入的日期）</source>
-        <translation>(the day I joined)</translation>
-    </message>
-    <message>
-        <source>（项目可结束日期）</source>
-        <translation>(project can end)</translation>
-    </message>
-    <message>
-        <source>（项目预估结束日期）</source>
-        <translation>(forecast project end)</translation>
+        <source>日期</source>
+        <translation>Date</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,88 @@
+// The day dialog.
+#include "diagram/DayOnOffSettingVC.h"
+
+#include "diagram/LunarDate.h"
+#include "document/ProjectChanges.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+namespace tarnel {
+
+namespace {
+
+const std::string* memoOf(const DayMap& map, const std::string& day)
+{
+    const auto found = map.find(day);
+    return found == map.end() ? nullptr : &found->second;
+}
+
+} // namespace
+
+DayOnOffSettingVC::DayOnOffSettingVC(const std::string& day, const Project& project,
+                                     ProjectChanges& changes, QWidget* parent)
+    : QDialog(parent)
+    , m_day(day)
+    , m_changes(changes)
+    , m_labDate(new QLabel(QString::fromStdString(day)))
+    , m_popOnOffType(new QComboBox)
+    , m_txtMemo(new QLineEdit)
+    , m_labLunarDate(new QLabel)
+{
+    setWindowTitle(tr("设置工作日或休息日"));
+    m_labDate->setTextFormat(Qt::PlainText);
+    m_labLunarDate->setTextFormat(Qt::PlainText);
+    m_popOnOffType->addItems({tr("工作日"), tr("休息日")});
+    m_popOnOffType->setAccessibleName(tr("这一天"));
+    m_txtMemo->setAccessibleName(tr("备注"));
+
+    const std::string* memo = memoOf(project.holidayMap, day);
+    if (!memo)
+        memo = memoOf(project.dayOnMap, day);
+    m_txtMemo->setText(memo ? QString::fromStdString(*memo) : QString());
+    const auto date = dateOf(day);
+    const WorkCalendar calendar(project.holidayMap, project.dayOnMap);
+    m_popOnOffType->setCurrentIndex(date && calendar.isDayOff(*date) ? 1 : 0);
+    // The lunar date is for readers of Chinese.
+    if (date && QLocale().language() == QLocale::Chinese)
+        m_labLunarDate->setText(tr("农历") + lunarDateText(*date));
+
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* set = buttons->addButton(tr("设置"), QDialogButtonBox::AcceptRole);
+    QPushButton* clear = buttons->addButton(tr("清除设置"), QDialogButtonBox::DestructiveRole);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    connect(set, &QPushButton::clicked, this, &DayOnOffSettingVC::clickedSetDayOnOff);
+    connect(clear, &QPushButton::clicked, this, &DayOnOffSettingVC::clickedClearDateSetting);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* form = new QFormLayout(this);
+    form->addRow(tr("日期"), m_labDate);
+    form->addRow(QString(), m_labLunarDate);
+    form->addRow(tr("这一天"), m_popOnOffType);
+    form->addRow(tr("备注"), m_txtMemo);
+    form->addRow(buttons);
+}
+
+QString DayOnOffSettingVC::lunarDate() const
+{
+    return m_labLunarDate->text();
+}
+
+void DayOnOffSettingVC::clickedSetDayOnOff()
+{
+    m_changes.setDayOnOff(m_day, m_popOnOffType->currentIndex() == 0, m_txtMemo->text().toStdString());
+    accept();
+}
+
+void DayOnOffSettingVC::clickedClearDateSetting()
+{
+    m_changes.clearDaySetting(m_day);
+    accept();
+}
+
+} // namespace tarnel

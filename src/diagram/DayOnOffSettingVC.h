@@ -1,0 +1,43 @@
+// The day dialog: one day of the calendar made a working day or a day off with a memo, or given
+// back to the weekday rule.
+#pragma once
+
+#include "engine/Project.h"
+
+#include <QDialog>
+
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace tarnel {
+
+class ProjectChanges;
+
+class DayOnOffSettingVC : public QDialog {
+    Q_OBJECT
+
+public:
+    // For the day string `day`, filled from the project's maps as they are now.
+    DayOnOffSettingVC(const std::string& day, const Project& project, ProjectChanges& changes,
+                      QWidget* parent = nullptr);
+
+    void clickedSetDayOnOff();
+    void clickedClearDateSetting();
+
+    QComboBox& popOnOffType() { return *m_popOnOffType; }
+    QLineEdit& txtMemo() { return *m_txtMemo; }
+    QString lunarDate() const;
+
+private:
+    std::string m_day;
+    ProjectChanges& m_changes;
+    QLabel* m_labDate;
+    QComboBox* m_popOnOffType;
+    QLineEdit* m_txtMemo;
+    QLabel* m_labLunarDate;
+};
+
+} // namespace tarnel
