@@ -57,6 +57,14 @@ protected:
         ASSERT_TRUE(redrawn.wait(5000));
     }
 
+    // An editor opened on the cell, as a double click opens it.
+    QLineEdit* openEditor(const QModelIndex& cell)
+    {
+        vc.tasksOutline().setCurrentIndex(cell);
+        vc.tasksOutline().edit(cell);
+        return qobject_cast<QLineEdit*>(vc.tasksOutline().indexWidget(cell));
+    }
+
     // Top-level tasks named as given, shown in the table.
     void addTasks(std::initializer_list<const char*> names)
     {
@@ -90,9 +98,7 @@ TEST_F(MainVCTest, RedrawShowsNewValuesAndKeepsTheTypedText)
 
     NSOutlineViewDraggable& table = vc.tasksOutline();
     const QModelIndex name = vc.model().index(1, int(ColumnCode::Task) - 1);
-    table.setCurrentIndex(name);
-    table.edit(name);
-    auto* editor = qobject_cast<QLineEdit*>(table.indexWidget(name));
+    QLineEdit* editor = openEditor(name);
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, "typing");
@@ -115,12 +121,8 @@ TEST_F(MainVCTest, ClosingAnEditorUnchangedWritesNothing)
 {
     addTasks({"one"});
     vc.document().project.rows[0]->days = 2.555;
-    NSOutlineViewDraggable& table = vc.tasksOutline();
-    const QModelIndex days = vc.model().index(0, int(ColumnCode::Days) - 1);
-    table.setCurrentIndex(days);
-    table.edit(days);
-    ASSERT_NE(table.indexWidget(days), nullptr);
-    table.setCurrentIndex(vc.model().index(0, 0));   // leaves the cell
+    ASSERT_NE(openEditor(vc.model().index(0, int(ColumnCode::Days) - 1)), nullptr);
+    vc.tasksOutline().setCurrentIndex(vc.model().index(0, 0));   // leaves the cell
     EXPECT_EQ(vc.document().project.rows[0]->days, 2.555);
     EXPECT_FALSE(vc.document().unsavedChanges);
 }
@@ -251,10 +253,7 @@ TEST_F(StructureInWindowTest, DeleteInACellBeingEditedDeletesText)
     addTasks({"one", "two"});
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    const QModelIndex name = vc.model().index(0, int(ColumnCode::Task) - 1);
-    table.setCurrentIndex(name);
-    table.edit(name);
-    auto* editor = qobject_cast<QLineEdit*>(table.indexWidget(name));
+    QLineEdit* editor = openEditor(vc.model().index(0, int(ColumnCode::Task) - 1));
     ASSERT_NE(editor, nullptr);
     editor->setFocus();
     editor->setCursorPosition(0);
