@@ -3,6 +3,7 @@
 
 #include "document/ExportCommand.h"
 #include "document/Merge.h"
+#include "diagram/DiagramPane.h"
 #include "document/Uuid.h"
 #include "engine/Recalculate.h"
 #include "platform/EmptyableDateEdit.h"
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <mutex>
+#include <utility>
 
 namespace tarnel {
 
@@ -57,6 +59,7 @@ MainVC* MainVC::current()
 
 MainVC::MainVC(const Clock& clock, QWidget* parent)
     : QWidget(parent)
+    , m_clock(clock)
     , m_ui(this)
     , m_commands(m_document, m_ui, clock)
     , m_changes(m_document, m_ui)
@@ -75,13 +78,19 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
     m_document.project.projPlanningEndDate = today + std::chrono::days{30};
     m_document.fileUuid = generateUuid();
 
-    m_ui.onTasksWillBeReplaced = [this] { m_model->beginReplacingTasks(); };
+    m_ui.onTasksWillBeReplaced = [this] {
+        forgetTasks();
+        m_model->beginReplacingTasks();
+    };
     m_ui.onReloadTable = [this] { m_model->reload(); };
     m_ui.onTaskWillBeInserted = [this](const Row* parent, std::size_t position) {
         m_model->taskWillBeInserted(parent, position);
     };
     m_ui.onTaskInserted = [this] { m_model->taskInserted(); };
-    m_ui.onTaskWillBeRemoved = [this](const Row& task) { m_model->taskWillBeRemoved(task); };
+    m_ui.onTaskWillBeRemoved = [this](const Row& task) {
+        forgetTasks();
+        m_model->taskWillBeRemoved(task);
+    };
     m_ui.onTaskRemoved = [this] { m_model->taskRemoved(); };
     m_ui.onTaskWillMove = [this](const Row& task, const Row* parent, std::size_t position) {
         m_model->taskWillMove(task, parent, position);
@@ -92,6 +101,8 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
     };
 
     m_tasksOutline->setTaskModel(m_model);
+    m_diagram = new DiagramPane(m_document, *m_tasksOutline,
+                                [](const QModelIndex& index) { return TaskTableModel::rowOf(index); });
     buildToolBar();
     auto* tablePane = new QWidget;
     auto* tableLayout = new QVBoxLayout(tablePane);
@@ -100,8 +111,7 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
     tableLayout->addWidget(m_toolBar);
     tableLayout->addWidget(m_tasksOutline, 1);
     m_splitter->addWidget(tablePane);
-    // The diagram's place.
-    m_splitter->addWidget(new QWidget);
+    m_splitter->addWidget(m_diagram);
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 1);
@@ -115,6 +125,8 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
     m_redrawMainDiagramTimer.setSingleShot(true);
     m_redrawMainDiagramTimer.setInterval(recalculationDelayMs);
     connect(&m_redrawMainDiagramTimer, &QTimer::timeout, this, &MainVC::recalculateAndRedraw);
+    connect(m_diagram, &DiagramPane::recalculationRequested, this,
+            [this](std::optional<double> scroll) { requestRecalculation(scroll, nullptr); });
     connect(m_splitter, &QSplitter::splitterMoved, this,
             [this] { requestRecalculation(std::nullopt, nullptr); });
     connect(m_tasksOutline, &NSOutlineViewDraggable::taskDropped, this,
@@ -159,6 +171,7 @@ QWidget* MainVC::buildPickers()
     add(tr("我的开始日期"), m_dpMyStartDate, ProjectDate::MyStart);
     add(tr("计划结束日期"), m_dpProjPlanningEndDate, ProjectDate::ProjPlanningEnd);
     layout->addStretch(1);
+    layout->addWidget(m_diagram->controls());
     return pickers;
 }
 
@@ -287,11 +300,19 @@ void MainVC::mergeOtherTrl()
     tarnel::mergeOtherTrl(m_document, m_ui);
 }
 
-void MainVC::requestRecalculation([[maybe_unused]] std::optional<double> scrollPosition,
-                                  [[maybe_unused]] const Row* focusTask)
+void MainVC::requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask)
 {
-    // The diagram will place itself by the last request's scroll position and focus task.
+    if (scrollPosition)
+        m_pendingScrollPosition = scrollPosition;
+    if (focusTask)
+        m_pendingFocusTask = focusTask;
     m_redrawMainDiagramTimer.start();
+}
+
+void MainVC::forgetTasks()
+{
+    m_pendingFocusTask = nullptr;
+    m_diagram->forgetRows();
 }
 
 void MainVC::recalculateAndRedraw()
@@ -309,6 +330,8 @@ void MainVC::redrawStep()
     }
     m_model->refreshValues();
     lock.unlock();
+    m_diagram->redraw(m_clock.now().day, std::exchange(m_pendingScrollPosition, std::nullopt),
+                      std::exchange(m_pendingFocusTask, nullptr));
     showProjectDates();
     emit redrawn();
 }

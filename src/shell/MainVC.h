@@ -20,6 +20,7 @@ class QToolBar;
 
 namespace tarnel {
 
+class DiagramPane;
 class EmptyableDateEdit;
 class NSOutlineViewDraggable;
 class TaskTableModel;
@@ -44,6 +45,7 @@ public:
     EmptyableDateEdit& dpProjStartDate() { return *m_dpProjStartDate; }
     EmptyableDateEdit& dpMyStartDate() { return *m_dpMyStartDate; }
     EmptyableDateEdit& dpProjPlanningEndDate() { return *m_dpProjPlanningEndDate; }
+    DiagramPane& diagram() { return *m_diagram; }
 
     // Writes what the user is typing into a cell, so a command that follows sees it.
     void commitOpenEditor();
@@ -73,6 +75,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    const Clock& m_clock;
     ProjectDocument m_document;
     QtDocumentUi m_ui;
     DocumentCommands m_commands;
@@ -83,9 +86,13 @@ private:
     EmptyableDateEdit* m_dpProjStartDate;
     EmptyableDateEdit* m_dpMyStartDate;
     EmptyableDateEdit* m_dpProjPlanningEndDate;
+    DiagramPane* m_diagram;
     QSplitter* m_splitter;
     QToolBar* m_toolBar;
     QTimer m_redrawMainDiagramTimer;
+    // Where the next redraw places the diagram; a request without them keeps the earlier ones.
+    std::optional<double> m_pendingScrollPosition;
+    const Row* m_pendingFocusTask = nullptr;
 
     QWidget* buildPickers();
     void buildToolBar();
@@ -95,6 +102,8 @@ private:
     void recalculateAndRedraw();
     void redrawStep();
     void showProjectDates();
+    // The tree is about to free tasks: nothing may keep pointing at them.
+    void forgetTasks();
 };
 
 } // namespace tarnel

@@ -1,0 +1,354 @@
+// The diagram pane: redraw placement, scrolling with the table and the header, axis growth,
+// selection and the check boxes.
+#include "diagram/DiagramPane.h"
+
+#include "diagram/DiagramTexts.h"
+#include "document/ProjectDocument.h"
+#include "engine/Row.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace tarnel {
+
+namespace {
+
+// Scrolling closer than this to either end of the axis grows it, by so many days, once the
+// scrolling has rested this long.
+constexpr int edgeDistance = 134;
+constexpr int growthDays = 29;
+constexpr int growthDelayMs = 231;
+// Two clicks on a day label this close are one double click; a single one waits a little longer.
+constexpr qint64 doubleClickMs = 230;
+constexpr int singleClickDelayMs = 231;
+// Neither side of the splitter may get narrower than this.
+constexpr int minimumPaneWidth = 160;
+constexpr int dayRowBottom = int(taskRowStartY);
+constexpr int headerRowsHeight = int(taskRowStartY - monthRowStartY);
+
+} // namespace
+
+DiagramPane::DiagramPane(ProjectDocument& document, QTreeView& tasksOutline,
+                         std::function<const Row*(const QModelIndex&)> rowOf, QWidget* parent)
+    : QWidget(parent)
+    , m_document(document)
+    , m_tasksOutline(tasksOutline)
+    , m_rowOf(std::move(rowOf))
+    , m_controls(new QWidget(this))
+    , m_chkDisplayPlanningTasks(new QCheckBox(tr("计划任务")))
+    , m_chkDisplayActualTasks(new QCheckBox(tr("预估任务")))
+    , m_chkDisplayTaskLink(new QCheckBox(tr("计划关联")))
+    , m_chkDisplayActualTaskLink(new QCheckBox(tr("预估关联")))
+    , m_chkDisplayKeyRouteRows(new QCheckBox(tr("关键路线")))
+    , m_btnCleanDiagram(new QPushButton(tr("清理图表")))
+    , m_header(new DiagramCanvas)
+    , m_diagram(new DiagramCanvas)
+{
+    auto* controlsLayout = new QHBoxLayout(m_controls);
+    controlsLayout->setContentsMargins(0, 0, 0, 0);
+    for (QCheckBox* box : {m_chkDisplayPlanningTasks, m_chkDisplayActualTasks, m_chkDisplayTaskLink,
+                           m_chkDisplayActualTaskLink, m_chkDisplayKeyRouteRows}) {
+        box->setChecked(true);
+        controlsLayout->addWidget(box);
+    }
+    controlsLayout->addWidget(m_btnCleanDiagram);
+
+    m_header->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_header->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_header->setFixedHeight(headerRowsHeight);
+    m_header->setTopOffset(monthRowStartY);
+    m_diagram->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_diagram->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_diagram->setTooltipText([this](const DisplayItem& item) {
+        const auto& rows = m_lists.allShowingRows;
+        return item.tooltipRow < int(rows.size())
+                   ? DiagramTexts::barTooltip(*rows[std::size_t(item.tooltipRow)])
+                   : QString();
+    });
+    m_diagram->setOverlay([this](QPainter& painter, const QRectF& visible) {
+        paintTaskNames(painter, visible);
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_header);
+    layout->addWidget(m_diagram, 1);
+    setMinimumWidth(minimumPaneWidth);
+    m_tasksOutline.setMinimumWidth(minimumPaneWidth);
+
+    const auto couple = [this](QCheckBox* bars, QCheckBox* links) {
+        connect(bars, &QCheckBox::toggled, this, [this, links](bool on) {
+            links->setChecked(on);
+            links->setEnabled(on);
+            emit recalculationRequested(std::nullopt);
+        });
+        connect(links, &QCheckBox::toggled, this, [this] {
+            tarnel::showLinks(m_lists, options());
+            showSelection();
+        });
+    };
+    couple(m_chkDisplayPlanningTasks, m_chkDisplayTaskLink);
+    couple(m_chkDisplayActualTasks, m_chkDisplayActualTaskLink);
+    connect(m_chkDisplayKeyRouteRows, &QCheckBox::toggled, this,
+            [this] { emit recalculationRequested(std::nullopt); });
+    connect(m_btnCleanDiagram, &QPushButton::clicked, this, &DiagramPane::clickedCleanDiagram);
+
+    connect(m_diagram, &DiagramCanvas::clicked, this, &DiagramPane::clickedDiagram);
+    connect(m_header, &DiagramCanvas::clicked, this, &DiagramPane::clickedHeader);
+    connect(m_tasksOutline.selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &DiagramPane::showSelection);
+
+    // The three scroll together: the table and the diagram vertically, the header and the diagram
+    // horizontally. Only scrolling in the diagram itself grows the axis.
+    QScrollBar* tableBar = m_tasksOutline.verticalScrollBar();
+    connect(tableBar, &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_following)
+            return;
+        m_following = true;
+        m_diagram->verticalScrollBar()->setValue(value + verticalOffset());
+        m_following = false;
+    });
+    connect(tableBar, &QScrollBar::rangeChanged, this, &DiagramPane::alignWithTable);
+    connect(m_diagram->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_following)
+            return;
+        m_following = true;
+        m_tasksOutline.verticalScrollBar()->setValue(value - verticalOffset());
+        m_following = false;
+    });
+    connect(m_diagram->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        m_header->horizontalScrollBar()->setValue(value);
+        if (!m_following)
+            scrolledMainDiagram();
+    });
+    connect(m_header->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_following)
+            return;
+        m_following = true;
+        m_diagram->horizontalScrollBar()->setValue(value);
+        m_following = false;
+    });
+    m_tasksOutline.viewport()->installEventFilter(this);
+
+    scrollAddingColTimer.setSingleShot(true);
+    scrollAddingColTimer.setInterval(growthDelayMs);
+    connect(&scrollAddingColTimer, &QTimer::timeout, this, &DiagramPane::growAxis);
+    doubleClickTimer.setSingleShot(true);
+    doubleClickTimer.setInterval(singleClickDelayMs);
+    connect(&doubleClickTimer, &QTimer::timeout, this, [this] { emit dayClicked(m_clickedDay); });
+}
+
+DiagramOptions DiagramPane::options() const
+{
+    return {m_chkDisplayPlanningTasks->isChecked(), m_chkDisplayActualTasks->isChecked(),
+            m_chkDisplayTaskLink->isChecked(), m_chkDisplayActualTaskLink->isChecked(),
+            m_chkDisplayKeyRouteRows->isChecked()};
+}
+
+std::vector<const Row*> DiagramPane::shownRows() const
+{
+    std::vector<const Row*> rows;
+    const QAbstractItemModel* model = m_tasksOutline.model();
+    if (!model)
+        return rows;
+    for (QModelIndex index = model->index(0, 0); index.isValid();
+         index = m_tasksOutline.indexBelow(index))
+        rows.push_back(m_rowOf(index));
+    return rows;
+}
+
+void DiagramPane::redraw(Day today, std::optional<double> scrollPosition, const Row* focusTask)
+{
+    m_lists = redrawPass({.project = m_document.project,
+                          .shownRows = shownRows(),
+                          .today = today,
+                          .prevDays = m_document.prevDays,
+                          .nextDays = m_document.nextDays,
+                          .totalDays = m_lists.totalDays,
+                          .diagramFrame = QSizeF(m_diagram->viewport()->size()),
+                          .options = options()});
+    m_header->setList(&m_lists.header, QSizeF(m_lists.documentSize.width(), dayRowBottom));
+    m_diagram->setList(&m_lists.diagram, m_lists.documentSize);
+    m_diagram->setMouseLineEnabled(m_lists.barsDrawn);
+    showSelection();
+    alignWithTable();
+
+    const auto& rows = m_lists.allShowingRows;
+    const auto focus = std::find(rows.begin(), rows.end(), focusTask);
+    std::optional<double> x = scrollPosition;
+    if (isFirstTimeRedraw)
+        x = m_document.prevDays * dayColWidth;
+    else if (focusTask && focus != rows.end() && m_lists.plannedBars[std::size_t(focus - rows.begin())])
+        x = m_lists.plannedBars[std::size_t(focus - rows.begin())]->x();
+    isFirstTimeRedraw = false;
+    if (x)
+        m_diagram->horizontalScrollBar()->setValue(int(std::lround(*x)));
+}
+
+void DiagramPane::forgetRows()
+{
+    m_lists.allShowingRows.clear();
+    m_diagram->viewport()->update();
+}
+
+void DiagramPane::clickedCleanDiagram()
+{
+    m_document.prevDays = m_document.nextDays = defaultPrevDays;
+    m_document.project.projEndDate.reset();
+    emit recalculationRequested(defaultPrevDays * dayColWidth);
+}
+
+void DiagramPane::showSelection()
+{
+    const QItemSelectionModel* selection = m_tasksOutline.selectionModel();
+    QModelIndex selected = m_tasksOutline.currentIndex();
+    if (!selected.isValid() || !selection->isRowSelected(selected.row(), selected.parent())) {
+        const QModelIndexList rows = selection->selectedRows();
+        selected = rows.isEmpty() ? QModelIndex() : rows.front();
+    }
+    const QRect rect = selected.isValid() ? m_tasksOutline.visualRect(selected) : QRect();
+    const int tableRow = rect.isValid()
+                             ? int((rect.top() + m_tasksOutline.verticalScrollBar()->value())
+                                   / taskRowHeightForDiagram)
+                             : -1;
+    tarnel::showSelection(m_lists, tableRow, rect.isValid() ? m_rowOf(selected) : nullptr, options());
+    m_diagram->viewport()->update();
+}
+
+void DiagramPane::clickedDiagram(QPointF point)
+{
+    const int row = rowAt(point.y());
+    m_tasksOutline.clearSelection();
+    if (row < 0)
+        return;
+    // Row k of the table stands beside band k, so it is found where the table shows it.
+    const int tableY = int(rowTop(row) - taskRowStartY) - m_tasksOutline.verticalScrollBar()->value()
+                       + int(taskRowHeightForDiagram / 2);
+    const QModelIndex index = m_tasksOutline.indexAt(QPoint(1, tableY));
+    if (index.isValid())
+        m_tasksOutline.selectionModel()->setCurrentIndex(
+            index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void DiagramPane::clickedHeader(QPointF point)
+{
+    const int index = m_lists.header.hitTargetAt(point);
+    if (index < 0 || m_lists.header[index].kind != ItemKind::Label
+        || m_lists.header[index].frame.y() != weekdayRowStartY)
+        return;
+    const auto day = dateOf(m_lists.header[index].tooltip.section(u'\n', 0, 0).toStdString());
+    if (!day)
+        return;
+    const bool doubleClick = m_sinceLastDayClick.isValid()
+                             && m_sinceLastDayClick.elapsed() < doubleClickMs;
+    m_sinceLastDayClick.start();
+    doubleClickTimer.stop();
+    if (doubleClick) {
+        emit dayClicked(*day);
+        return;
+    }
+    m_clickedDay = *day;
+    doubleClickTimer.start();
+}
+
+void DiagramPane::scrolledMainDiagram()
+{
+    const int x = m_diagram->horizontalScrollBar()->value();
+    const double end = m_lists.documentSize.width() - (x + m_diagram->viewport()->width());
+    if (x < edgeDistance || end < edgeDistance) {
+        m_growAtStart = x < edgeDistance;
+        scrollAddingColTimer.start();
+    }
+}
+
+void DiagramPane::growAxis()
+{
+    if (m_growAtStart) {
+        m_document.prevDays += growthDays;
+        // The axis will start 29 columns earlier: the same dates stay under the view.
+        emit recalculationRequested(m_diagram->horizontalScrollBar()->value()
+                                    + growthDays * dayColWidth);
+    } else {
+        m_document.nextDays += growthDays;
+        emit recalculationRequested(std::nullopt);
+    }
+}
+
+int DiagramPane::verticalOffset() const
+{
+    const QWidget* window = this->window();
+    const int diagramTop = m_diagram->viewport()->mapTo(window, QPoint(0, 0)).y();
+    const int tableTop = m_tasksOutline.viewport()->mapTo(window, QPoint(0, 0)).y();
+    return dayRowBottom + diagramTop - tableTop;
+}
+
+// The header stands as high as the table's tool bar and column titles, so that the diagram's
+// first band starts where the table's first row does.
+void DiagramPane::alignWithTable()
+{
+    const QWidget* window = this->window();
+    const int tableTop = m_tasksOutline.viewport()->mapTo(window, QPoint(0, 0)).y();
+    const int height = std::max(headerRowsHeight, tableTop - mapTo(window, QPoint(0, 0)).y());
+    m_header->setFixedHeight(height);
+    m_header->setTopOffset(dayRowBottom - height);
+    const int offset = verticalOffset();
+    m_diagram->setMinimumVerticalMaximum(m_tasksOutline.verticalScrollBar()->maximum() + offset);
+    m_following = true;
+    m_diagram->verticalScrollBar()->setValue(m_tasksOutline.verticalScrollBar()->value() + offset);
+    m_following = false;
+}
+
+void DiagramPane::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    alignWithTable();
+}
+
+void DiagramPane::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    alignWithTable();
+    // Stripes and day-off strips reach only as far down as the view was at the last redraw.
+    if (m_diagram->viewport()->height() > m_lists.documentSize.height())
+        emit recalculationRequested(std::nullopt);
+}
+
+bool DiagramPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+        alignWithTable();
+    return QWidget::eventFilter(watched, event);
+}
+
+// Each visible task's name stands at the right edge of the view, level with its forecast bar.
+void DiagramPane::paintTaskNames(QPainter& painter, const QRectF& visible) const
+{
+    const auto& rows = m_lists.allShowingRows;
+    if (rows.empty())
+        return;
+    const QFontMetrics metrics(font());
+    const int first = std::max(0, rowAt(visible.top()));
+    const int last = std::min(int(rows.size()) - 1, rowAt(visible.bottom()));
+    for (int i = first; i <= last; ++i) {
+        const auto& bar = m_lists.forecastBars[std::size_t(i)];
+        if (!bar)
+            continue;
+        const QString name = QString::fromStdString(rows[std::size_t(i)]->task);
+        const double width = metrics.horizontalAdvance(name) + 4;
+        const QRectF place(visible.right() - width, bar->center().y() - metrics.height() / 2.0,
+                           width, metrics.height());
+        // A dark glow keeps the green name readable over bars and stripes alike.
+        painter.setPen(QColor(0, 0, 0, 160));
+        for (const QPointF shift : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+            painter.drawText(place.translated(shift), Qt::AlignCenter, name);
+        painter.setPen(QColor::fromRgba(taskNameColour()));
+        painter.drawText(place, Qt::AlignCenter, name);
+    }
+}
+
+} // namespace tarnel

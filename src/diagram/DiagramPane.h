@@ -1,0 +1,99 @@
+// The diagram beside the task table: its header, its check boxes, scrolling in step with the
+// table, axis growth at the edges, selection, and where each redraw places the view.
+#pragma once
+
+#include "diagram/DiagramCanvas.h"
+#include "diagram/RedrawPass.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QModelIndex;
+class QPushButton;
+class QTreeView;
+
+namespace tarnel {
+
+struct ProjectDocument;
+
+class DiagramPane : public QWidget {
+    Q_OBJECT
+
+public:
+    // The table shows the rows the diagram draws; rowOf names the task of a table row.
+    DiagramPane(ProjectDocument& document, QTreeView& tasksOutline,
+                std::function<const Row*(const QModelIndex&)> rowOf, QWidget* parent = nullptr);
+
+    // The check boxes and the clean-diagram button, for the row above table and diagram.
+    QWidget* controls() const { return m_controls; }
+
+    // Draws the project again, then scrolls to the focus task's planned bar, else to the scroll
+    // position, else not at all; the first redraw shows the project start at the left edge.
+    void redraw(Day today, std::optional<double> scrollPosition, const Row* focusTask);
+    // The tree is about to change shape: nothing drawn may reach its tasks any more.
+    void forgetRows();
+
+    const DiagramLists& lists() const { return m_lists; }
+    DiagramCanvas& headerCanvas() const { return *m_header; }
+    DiagramCanvas& diagramCanvas() const { return *m_diagram; }
+    QCheckBox& chkDisplayPlanningTasks() const { return *m_chkDisplayPlanningTasks; }
+    QCheckBox& chkDisplayActualTasks() const { return *m_chkDisplayActualTasks; }
+    QCheckBox& chkDisplayTaskLink() const { return *m_chkDisplayTaskLink; }
+    QCheckBox& chkDisplayActualTaskLink() const { return *m_chkDisplayActualTaskLink; }
+    QCheckBox& chkDisplayKeyRouteRows() const { return *m_chkDisplayKeyRouteRows; }
+    QPushButton& btnCleanDiagram() const { return *m_btnCleanDiagram; }
+
+signals:
+    // The diagram needs a recalculation and redraw, placed at the scroll position when given.
+    void recalculationRequested(std::optional<double> scrollPosition);
+    // A day label was clicked (once, or twice quickly).
+    void dayClicked(Day day);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ProjectDocument& m_document;
+    QTreeView& m_tasksOutline;
+    std::function<const Row*(const QModelIndex&)> m_rowOf;
+    QWidget* m_controls;
+    QCheckBox* m_chkDisplayPlanningTasks;
+    QCheckBox* m_chkDisplayActualTasks;
+    QCheckBox* m_chkDisplayTaskLink;
+    QCheckBox* m_chkDisplayActualTaskLink;
+    QCheckBox* m_chkDisplayKeyRouteRows;
+    QPushButton* m_btnCleanDiagram;
+    DiagramCanvas* m_header;
+    DiagramCanvas* m_diagram;
+    DiagramLists m_lists;
+    bool isFirstTimeRedraw = true;
+    QTimer scrollAddingColTimer;
+    bool m_growAtStart = false;
+    // Set while one scroll bar follows another, so the follower does not answer back.
+    bool m_following = false;
+    QTimer doubleClickTimer;
+    QElapsedTimer m_sinceLastDayClick;
+    Day m_clickedDay{};
+
+    DiagramOptions options() const;
+    std::vector<const Row*> shownRows() const;
+    void clickedCleanDiagram();
+    void showSelection();
+    void clickedDiagram(QPointF point);
+    void clickedHeader(QPointF point);
+    void scrolledMainDiagram();
+    void growAxis();
+    void alignWithTable();
+    // Table rows lie this much above the diagram's document rows, in scroll bar values.
+    int verticalOffset() const;
+    void paintTaskNames(QPainter& painter, const QRectF& visible) const;
+};
+
+} // namespace tarnel

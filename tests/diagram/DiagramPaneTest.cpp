@@ -1,0 +1,163 @@
+// The diagram in the main window: where redraws place it, scrolling in step with the table,
+// selecting rows from either side, the check boxes and axis growth.
+#include "diagram/DiagramPane.h"
+
+#include "document/TestSupport.h"
+#include "engine/TaskTree.h"
+#include "shell/MainVC.h"
+#include "shell/MainWC.h"
+#include "table/NSOutlineViewDraggable.h"
+#include "table/TaskTableModel.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace tarnel {
+namespace {
+
+class DiagramPaneTest : public ::testing::Test {
+protected:
+    test::FixedClock clock{test::day("2024/03/04")};
+    MainWC window{clock};
+    MainVC& vc = window.mainVC();
+    DiagramPane& pane = vc.diagram();
+
+    void SetUp() override
+    {
+        window.show();
+        waitForRedraw();
+    }
+
+    void waitForRedraw()
+    {
+        QSignalSpy redrawn(&vc, &MainVC::redrawn);
+        ASSERT_TRUE(redrawn.wait(5000));
+    }
+
+    // Top-level tasks, each one day after the one before, then recalculated and drawn.
+    void addChain(int count)
+    {
+        vc.model().beginReplacingTasks();
+        for (int i = 1; i <= count; ++i) {
+            auto task = test::task(0, "task " + std::to_string(i));
+            task->days = 1;
+            task->prevTasks = i > 1 ? std::to_string(i - 1) : "";
+            vc.document().project.rows.push_back(std::move(task));
+        }
+        std::int64_t counter = 1;
+        renumber(vc.document().project.rows, counter);
+        linkParents(vc.document().project.rows, nullptr);
+        vc.model().reload();
+        vc.requestRecalculation(std::nullopt, nullptr);
+        waitForRedraw();
+    }
+
+    int horizontal() const { return pane.diagramCanvas().horizontalScrollBar()->value(); }
+};
+
+TEST_F(DiagramPaneTest, FirstRedrawShowsTheProjectStartAtTheLeftEdge)
+{
+    EXPECT_EQ(horizontal(), 154);
+    EXPECT_EQ(pane.headerCanvas().horizontalScrollBar()->value(), 154);
+    // Later redraws keep the place.
+    pane.diagramCanvas().horizontalScrollBar()->setValue(200);
+    vc.requestRecalculation(std::nullopt, nullptr);
+    waitForRedraw();
+    EXPECT_EQ(horizontal(), 200);
+}
+
+TEST_F(DiagramPaneTest, KeepsEachTableRowBesideItsBand)
+{
+    addChain(80);
+    NSOutlineViewDraggable& table = vc.tasksOutline();
+    for (int scroll : {0, 37, 22 * 30, table.verticalScrollBar()->maximum()}) {
+        SCOPED_TRACE(scroll);
+        table.verticalScrollBar()->setValue(scroll);
+        for (int row : {0, 5, 40, 79}) {
+            const QRect cell = table.visualRect(vc.model().index(row, 0));
+            const int tableTop = table.viewport()->mapToGlobal(cell.topLeft()).y();
+            const double bandTop = rowTop(row) - pane.diagramCanvas().origin().y();
+            const int diagramTop =
+                pane.diagramCanvas().viewport()->mapToGlobal(QPoint(0, int(bandTop))).y();
+            EXPECT_EQ(diagramTop, tableTop) << row;
+        }
+    }
+    // And the other way round.
+    pane.diagramCanvas().verticalScrollBar()->setValue(pane.diagramCanvas().verticalScrollBar()->value() - 50);
+    const QRect cell = table.visualRect(vc.model().index(10, 0));
+    EXPECT_EQ(pane.diagramCanvas().viewport()->mapToGlobal(
+                  QPoint(0, int(rowTop(10) - pane.diagramCanvas().origin().y()))).y(),
+              table.viewport()->mapToGlobal(cell.topLeft()).y());
+}
+
+TEST_F(DiagramPaneTest, ClickingABandSelectsItsRowAndSelectingMovesTheBand)
+{
+    addChain(5);
+    emit pane.diagramCanvas().clicked(QPointF(300, 88 + 22 * 3 + 5));
+    EXPECT_EQ(vc.selectedTask(), vc.document().project.rows[3].get());
+    const DisplayItem& band = pane.lists().diagram[pane.lists().selectedRowView];
+    EXPECT_FALSE(band.hidden);
+    EXPECT_EQ(band.frame.y(), 88 + 22 * 3);
+
+    emit pane.diagramCanvas().clicked(QPointF(300, 88 + 22 * 40));
+    EXPECT_EQ(vc.selectedTask(), nullptr);
+    EXPECT_TRUE(pane.lists().diagram[pane.lists().selectedRowView].hidden);
+
+    emit pane.diagramCanvas().clicked(QPointF(300, 70));
+    EXPECT_EQ(vc.selectedTask(), vc.document().project.rows[0].get());
+}
+
+TEST_F(DiagramPaneTest, CouplesEachLinkBoxToItsBarBox)
+{
+    QCheckBox& actual = pane.chkDisplayActualTasks();
+    QCheckBox& actualLinks = pane.chkDisplayActualTaskLink();
+    actualLinks.setChecked(false);
+    actual.setChecked(false);
+    EXPECT_FALSE(actualLinks.isChecked());
+    EXPECT_FALSE(actualLinks.isEnabled());
+    actual.setChecked(true);
+    EXPECT_TRUE(actualLinks.isChecked());
+    EXPECT_TRUE(actualLinks.isEnabled());
+    EXPECT_TRUE(pane.chkDisplayTaskLink().isEnabled());
+}
+
+TEST_F(DiagramPaneTest, ScrollsANewTasksBarToTheLeftEdge)
+{
+    addChain(30);
+    vc.tasksOutline().setCurrentIndex(vc.model().index(29, 0));
+    vc.addTask();
+    waitForRedraw();
+    const Row& added = *vc.document().project.rows.back();
+    ASSERT_TRUE(added.planningRealStartDate);
+    EXPECT_EQ(horizontal(), int(pane.lists().timeline.x(*added.planningRealStartDate,
+                                                         added.planningRealStartTime)));
+}
+
+TEST_F(DiagramPaneTest, GrowsTheAxisAtTheStartKeepingTheDatesInView)
+{
+    pane.diagramCanvas().horizontalScrollBar()->setValue(100);
+    waitForRedraw();
+    EXPECT_EQ(vc.document().prevDays, 36);
+    EXPECT_EQ(horizontal(), 100 + 638);
+    EXPECT_EQ(pane.lists().timeline.dayOfColumn(int((100 + 638) / 22)),
+              test::day("2024/02/26") + std::chrono::days{100 / 22});
+
+    // Scrolling in the header moves the diagram without growing the axis.
+    pane.headerCanvas().horizontalScrollBar()->setValue(50);
+    EXPECT_EQ(horizontal(), 50);
+    vc.requestRecalculation(std::nullopt, nullptr);
+    waitForRedraw();
+    EXPECT_EQ(vc.document().prevDays, 36);
+
+    emit pane.btnCleanDiagram().clicked();
+    waitForRedraw();
+    EXPECT_EQ(vc.document().prevDays, 7);
+    EXPECT_EQ(horizontal(), 154);
+}
+
+} // namespace
+} // namespace tarnel
