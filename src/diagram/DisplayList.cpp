@@ -55,6 +55,12 @@ int DisplayList::addCurve(DisplayItem item, const CurvePoints& points)
     return add(std::move(item));
 }
 
+void DisplayList::reserve(std::size_t items, std::size_t curves)
+{
+    m_items.reserve(items);
+    m_curves.reserve(curves);
+}
+
 QRectF DisplayList::bounds(const DisplayItem& item) const
 {
     if (item.kind != ItemKind::Curve)

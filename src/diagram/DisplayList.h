@@ -39,6 +39,7 @@ public:
     // Returns the item's position in the list.
     int add(DisplayItem item);
     int addCurve(DisplayItem item, const CurvePoints& points);
+    void reserve(std::size_t items, std::size_t curves);
 
     int size() const { return int(m_items.size()); }
     const DisplayItem& operator[](int index) const { return m_items[std::size_t(index)]; }

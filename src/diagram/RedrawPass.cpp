@@ -191,6 +191,10 @@ DiagramLists redrawPass(const RedrawInput& input)
     lists.documentSize = QSizeF(lists.timeline.width(),
                                 std::max(rowTop(shownCount), input.diagramFrame.height()));
 
+    // Half a stripe, two bars and a link or two per row, two strips per column.
+    const auto perRow = std::size_t(shownCount);
+    lists.diagram.reserve(perRow * 5 + std::size_t(lists.timeline.columnCount) * 2 + 64, perRow * 4);
+    lists.header.reserve(std::size_t(lists.timeline.columnCount) * 2 + 64, 0);
     for (int r = 0; r < shownCount || rowTop(r) < lists.documentSize.height(); r += 2)
         lists.diagram.add(rect(QRectF(0, rowTop(r), lists.timeline.width(), 22), lightGrey, 0.2f));
 

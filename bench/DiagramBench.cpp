@@ -1,0 +1,158 @@
+// The diagram at growing size: the redraw pass building both display lists, painting one viewport
+// of either canvas, a selection change, and the memory the lists hold.
+#include "ProjectGenerator.h"
+
+#include "diagram/DiagramCanvas.h"
+#include "diagram/RedrawPass.h"
+#include "engine/Recalculate.h"
+#include "engine/WorkingMemory.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+using namespace tarnel;
+
+constexpr int twoYears = 730;
+constexpr int tenYears = 3652;
+
+// A generated project, recalculated once, with all its tasks shown.
+struct ShownProject {
+    Project project;
+    std::vector<const Row*> rows;
+
+    explicit ShownProject(std::size_t taskCount)
+        : project(generateProject(taskCount, 20240108))
+    {
+        recalculate(project);
+        // The axis is set by the benchmark, not by where the plan ends.
+        project.projEndDate.reset();
+        walk(project.rows);
+    }
+
+    void walk(const RowList& list)
+    {
+        for (const auto& row : list) {
+            rows.push_back(row.get());
+            walk(row->children);
+        }
+    }
+
+    DiagramLists draw(int axisDays) const
+    {
+        return redrawPass({.project = project,
+                           .shownRows = rows,
+                           .today = *project.projStartDate,
+                           .prevDays = 7,
+                           .nextDays = 7,
+                           .totalDays = axisDays - 14,
+                           .diagramFrame = QSizeF(1400, 900),
+                           .options = {}});
+    }
+};
+
+const ShownProject& shownProject(std::size_t taskCount)
+{
+    static std::map<std::size_t, std::unique_ptr<ShownProject>> projects;
+    auto& project = projects[taskCount];
+    if (!project)
+        project = std::make_unique<ShownProject>(taskCount);
+    return *project;
+}
+
+void redrawPass(benchmark::State& state)
+{
+    const ShownProject& project = shownProject(std::size_t(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(project.draw(twoYears));
+}
+
+// One 1400 × 900 view (the header: 1400 × 40) in the middle of the plan, painted into an image.
+void paintViewport(benchmark::State& state)
+{
+    const ShownProject& project = shownProject(std::size_t(state.range(0)));
+    const DiagramLists lists = project.draw(int(state.range(1)));
+    const bool header = state.range(2) == 1;
+    DiagramCanvas canvas;
+    canvas.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    canvas.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    canvas.resize(1400, header ? 40 : 900);
+    canvas.setTopOffset(header ? 48 : 0);
+    canvas.setList(header ? &lists.header : &lists.diagram,
+                   header ? QSizeF(lists.documentSize.width(), 88) : lists.documentSize);
+    const auto middle = std::size_t(project.rows.size() / 2);
+    const auto& bar = lists.plannedBars[middle];
+    canvas.horizontalScrollBar()->setValue(bar ? int(bar->x()) - 300 : 0);
+    canvas.verticalScrollBar()->setValue(int(rowTop(int(middle))) - 400);
+    QImage image(canvas.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        canvas.viewport()->render(&image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+
+// Selecting the next row: the band moves and the task's links are drawn highlighted; then the
+// view is painted.
+void selectionChange(benchmark::State& state)
+{
+    const ShownProject& project = shownProject(std::size_t(state.range(0)));
+    DiagramLists lists = project.draw(twoYears);
+    DiagramCanvas canvas;
+    canvas.resize(1400, 900);
+    canvas.setList(&lists.diagram, lists.documentSize);
+    QImage image(canvas.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    int selected = int(project.rows.size() / 2);
+    canvas.verticalScrollBar()->setValue(int(rowTop(selected)) - 400);
+    for (auto _ : state) {
+        ++selected;
+        showSelection(lists, selected, project.rows[std::size_t(selected)], {});
+        canvas.viewport()->render(&image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+
+// Bytes held by both lists and the per-row bars, reported as counters.
+void displayListMemory(benchmark::State& state)
+{
+    const ShownProject& project = shownProject(std::size_t(state.range(0)));
+    for (auto _ : state) {
+        const DiagramLists lists = project.draw(twoYears);
+        const std::size_t rows = lists.plannedBars.capacity() + lists.forecastBars.capacity();
+        state.counters["list_MB"] = double(lists.header.memoryBytes() + lists.diagram.memoryBytes()
+                                           + rows * sizeof(std::optional<QRectF>))
+                                    / 1e6;
+        state.counters["items"] = double(lists.header.size() + lists.diagram.size());
+    }
+}
+
+} // namespace
+
+BENCHMARK(redrawPass)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(paintViewport)
+    ->ArgNames({"tasks", "days", "header"})
+    ->ArgsProduct({{100, 100'000}, {twoYears, tenYears}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(selectionChange)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(displayListMemory)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char* argv[])
+{
+    keepFreedMemory();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
