@@ -4,6 +4,14 @@
 <context>
     <name>tarnel::MainWC</name>
     <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>支持 Tarnel…</source>
+        <translation>Support Tarnel…</translation>
+    </message>
+    <message>
         <source>任务</source>
         <translation>Tasks</translation>
     </message>

@@ -3,10 +3,14 @@
 
 #include "document/ExportCommand.h"
 #include "document/Merge.h"
+#include "diagram/DayOnOffSettingVC.h"
 #include "diagram/DiagramPane.h"
 #include "document/Uuid.h"
 #include "engine/Recalculate.h"
+#include "engine/Diagnostics.h"
 #include "platform/EmptyableDateEdit.h"
+#include "shell/ResourceNameStore.h"
+#include "table/ResourceChooseVC.h"
 #include "table/NSOutlineViewDraggable.h"
 #include "table/TaskTableModel.h"
 
@@ -15,6 +19,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -129,6 +134,9 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
             [this](std::optional<double> scroll) { requestRecalculation(scroll, nullptr); });
     connect(m_splitter, &QSplitter::splitterMoved, this,
             [this] { requestRecalculation(std::nullopt, nullptr); });
+    connect(m_tasksOutline, &NSOutlineViewDraggable::resourceClicked, this,
+            &MainVC::cellResourceButtonClicked);
+    connect(m_diagram, &DiagramPane::dayClicked, this, &MainVC::showDayOnOffSetting);
     connect(m_tasksOutline, &NSOutlineViewDraggable::taskDropped, this,
             [this](const QModelIndex& dragged, const QModelIndex& parent, int row) {
                 if (Row* task = TaskTableModel::rowOf(dragged))
@@ -307,6 +315,30 @@ void MainVC::requestRecalculation(std::optional<double> scrollPosition, const Ro
     if (focusTask)
         m_pendingFocusTask = focusTask;
     m_redrawMainDiagramTimer.start();
+}
+
+void MainVC::cellResourceButtonClicked(const QModelIndex& index)
+{
+    const Row* row = TaskTableModel::rowOf(index);
+    if (!row)
+        return;
+    if (!m_resourceNames)
+        m_resourceNames = std::make_unique<ResourceNameStore>(
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // The task is found again afterwards: nothing may have removed it meanwhile, but nothing
+    // is taken for granted across a dialog.
+    const QPersistentModelIndex task(index);
+    ResourceChooseVC chooser(row->task, row->resource, m_resourceNames.get(), this);
+    if (chooser.exec() != QDialog::Accepted || !task.isValid())
+        return;
+    m_changes.commitResources(*TaskTableModel::rowOf(task), chooser.resourceText());
+}
+
+void MainVC::showDayOnOffSetting(Day day)
+{
+    const std::string text = dayString(day);
+    diag(text);
+    DayOnOffSettingVC(text, m_document.project, m_changes, this).exec();
 }
 
 void MainVC::forgetTasks()

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -23,6 +24,7 @@ namespace tarnel {
 class DiagramPane;
 class EmptyableDateEdit;
 class NSOutlineViewDraggable;
+class ResourceNameStore;
 class TaskTableModel;
 
 class MainVC : public QWidget {
@@ -62,6 +64,10 @@ public:
     Row* selectedTask() const;
     void exportXls();
     void mergeOtherTrl();
+    // The resource chooser for the task of a resource cell; its choice goes through the change road.
+    void cellResourceButtonClicked(const QModelIndex& index);
+    // The day dialog for a day of the diagram's header.
+    void showDayOnOffSetting(Day day);
 
     // Deferred by 0.231 s and restarted by every request: a burst of changes costs one
     // recalculation, then one redraw with the last request's scroll position and focus task.
@@ -87,6 +93,8 @@ private:
     EmptyableDateEdit* m_dpMyStartDate;
     EmptyableDateEdit* m_dpProjPlanningEndDate;
     DiagramPane* m_diagram;
+    // The resource names kept between runs; opened when the chooser first needs them.
+    std::unique_ptr<ResourceNameStore> m_resourceNames;
     QSplitter* m_splitter;
     QToolBar* m_toolBar;
     QTimer m_redrawMainDiagramTimer;

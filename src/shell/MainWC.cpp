@@ -2,6 +2,7 @@
 #include "shell/MainWC.h"
 
 #include "shell/MainVC.h"
+#include "shell/SponsorWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -89,6 +90,10 @@ void MainWC::buildMenus()
 
     QMenu* tasks = menuBar()->addMenu(tr("任务"));
     tasks->addActions(m_mainVC->structureActions());
+
+    QMenu* help = menuBar()->addMenu(tr("帮助"));
+    connect(help->addAction(tr("支持 Tarnel…")), &QAction::triggered, this,
+            [this] { SponsorWindow(this).exec(); });
 }
 
 bool MainWC::mayDiscardProject()

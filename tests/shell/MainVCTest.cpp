@@ -6,10 +6,14 @@
 #include "platform/EmptyableDateEdit.h"
 #include "shell/MainWC.h"
 #include "shell/TrayItem.h"
+#include "diagram/DayOnOffSettingVC.h"
+#include "diagram/DiagramPane.h"
+#include "table/ResourceChooseVC.h"
 #include "table/NSOutlineViewDraggable.h"
 #include "table/TaskTableModel.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
@@ -293,6 +297,56 @@ TEST_F(MainVCTest, ATrayDoubleClickShowsTheMainWindow)
     tray.activate(QSystemTrayIcon::DoubleClick);
     EXPECT_FALSE(window.isMinimized());
     EXPECT_TRUE(window.isVisible());
+}
+
+} // namespace
+} // namespace tarnel
+
+namespace tarnel {
+namespace {
+
+// Runs `step` on the next modal dialog of type Dialog once it shows.
+template <typename Dialog, typename Step>
+void onNextDialog(Step step)
+{
+    QTimer::singleShot(0, [step] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        step(*dialog);
+    });
+}
+
+TEST_F(MainVCTest, TheResourceCellOpensTheChooserAndItsChoiceIsSaved)
+{
+    addTasks({"one"});
+    onNextDialog<ResourceChooseVC>([](ResourceChooseVC& chooser) {
+        chooser.txtInputNewResource().setText(QStringLiteral("王芳"));
+        QTest::keyClick(&chooser.txtInputNewResource(), Qt::Key_Return);
+        chooser.accept();
+    });
+    vc.cellResourceButtonClicked(vc.model().index(0, int(ColumnCode::Resource) - 1));
+    EXPECT_EQ(vc.document().project.rows[0]->resource, "王芳");
+    EXPECT_TRUE(vc.document().unsavedChanges);
+
+    // The name entered is offered the next time, in this run or the next.
+    QStringList offered;
+    onNextDialog<ResourceChooseVC>([&offered](ResourceChooseVC& chooser) {
+        offered = chooser.shownCandidates();
+        chooser.reject();
+    });
+    vc.cellResourceButtonClicked(vc.model().index(0, int(ColumnCode::Resource) - 1));
+    EXPECT_TRUE(offered.contains(QStringLiteral("王芳")));
+}
+
+TEST_F(MainVCTest, ADayOfTheHeaderOpensTheDayDialog)
+{
+    onNextDialog<DayOnOffSettingVC>([](DayOnOffSettingVC& dialog) {
+        dialog.popOnOffType().setCurrentIndex(0);
+        dialog.clickedSetDayOnOff();
+    });
+    emit vc.diagram().dayClicked(test::day("2024/03/09"));
+    EXPECT_TRUE(vc.document().project.dayOnMap.contains("2024/03/09"));
+    EXPECT_TRUE(vc.document().unsavedChanges);
 }
 
 } // namespace
