@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -45,6 +46,10 @@ int main(int argc, char* argv[])
     QTranslator translator;
     if (translator.load(QLocale(), "tarnel", "_", ":/i18n"))
         QApplication::installTranslator(&translator);
+    // Qt's own texts (standard buttons, file dialogs) in the user's language too.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
     // The document layer's messages (why a file does not open, ...) in the same language.
     tarnel::setMessageTranslator([](const char* text) {
         return QCoreApplication::translate("tarnel::Document", text).toStdString();
