@@ -137,7 +137,7 @@ void ResourceChooseVC::txtInputNewResourceEntered()
 {
     // Separators are taken out, not split at: "A，B" is the one name "AB".
     QString name = m_txtInputNewResource->text();
-    for (const QString separator : {QStringLiteral(","), QStringLiteral("，"), QStringLiteral("。"),
+    for (const QString& separator : {QStringLiteral(","), QStringLiteral("，"), QStringLiteral("。"),
                                     QStringLiteral("；"), QStringLiteral(";")})
         name.remove(separator);
     if (name.isEmpty())
