@@ -45,7 +45,7 @@ struct ShownProject {
         }
     }
 
-    DiagramLists draw(int axisDays) const
+    DiagramLists draw(int axisDays, DiagramLists recycled = {}) const
     {
         return redrawPass({.project = project,
                            .shownRows = rows,
@@ -54,7 +54,8 @@ struct ShownProject {
                            .nextDays = 7,
                            .totalDays = axisDays - 14,
                            .diagramFrame = QSizeF(1400, 900),
-                           .options = {}});
+                           .options = {}},
+                          std::move(recycled));
     }
 };
 
@@ -70,8 +71,12 @@ const ShownProject& shownProject(std::size_t taskCount)
 void redrawPass(benchmark::State& state)
 {
     const ShownProject& project = shownProject(std::size_t(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(project.draw(twoYears));
+    // As the window redraws: each pass takes over the storage of the one before.
+    DiagramLists lists;
+    for (auto _ : state) {
+        lists = project.draw(twoYears, std::move(lists));
+        benchmark::DoNotOptimize(lists);
+    }
 }
 
 // One 1400 × 900 view (the header: 1400 × 40) in the middle of the plan, painted into an image.

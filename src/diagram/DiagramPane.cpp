@@ -164,14 +164,16 @@ std::vector<const Row*> DiagramPane::shownRows() const
 
 void DiagramPane::redraw(Day today, std::optional<double> scrollPosition, const Row* focusTask)
 {
-    m_lists = redrawPass({.project = m_document.project,
-                          .shownRows = shownRows(),
-                          .today = today,
-                          .prevDays = m_document.prevDays,
-                          .nextDays = m_document.nextDays,
-                          .totalDays = m_lists.totalDays,
-                          .diagramFrame = QSizeF(m_diagram->viewport()->size()),
-                          .options = options()});
+    // The input is read before the old lists lend their storage to the new ones.
+    const RedrawInput input{.project = m_document.project,
+                            .shownRows = shownRows(),
+                            .today = today,
+                            .prevDays = m_document.prevDays,
+                            .nextDays = m_document.nextDays,
+                            .totalDays = m_lists.totalDays,
+                            .diagramFrame = QSizeF(m_diagram->viewport()->size()),
+                            .options = options()};
+    m_lists = redrawPass(input, std::move(m_lists));
     m_header->setList(&m_lists.header, QSizeF(m_lists.documentSize.width(), dayRowBottom));
     m_diagram->setList(&m_lists.diagram, m_lists.documentSize);
     m_diagram->setMouseLineEnabled(m_lists.barsDrawn);

@@ -77,6 +77,20 @@ QRectF DisplayList::bounds(const DisplayItem& item) const
     return QRectF(left, top, right - left, bottom - top).adjusted(-1, -1, 1, 1);
 }
 
+void DisplayList::clear()
+{
+    m_items.clear();
+    m_curves.clear();
+    m_pinned.clear();
+    m_indexedCount = 0;
+    for (AxisIndex* axis : {&m_byY, &m_byX}) {
+        for (auto& starts : axis->binStart)
+            starts.clear();
+        for (auto& items : axis->items)
+            items.clear();
+    }
+}
+
 void DisplayList::pin(int index)
 {
     m_pinned.push_back(index);
@@ -96,8 +110,12 @@ void DisplayList::buildIndex()
 
     AxisIndex* axes[2] = {&m_byY, &m_byX};
     for (AxisIndex* axis : axes) {
-        axis->binStart.assign(levelCount, {});
-        axis->items.assign(levelCount, {});
+        axis->binStart.resize(levelCount);
+        axis->items.resize(levelCount);
+        for (auto& starts : axis->binStart)
+            starts.clear();
+        for (auto& items : axis->items)
+            items.clear();
     }
     // Count per bin, then lay the items out bin after bin, keeping drawing order within a bin.
     for (std::size_t i = 0; i < m_items.size(); ++i) {

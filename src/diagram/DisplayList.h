@@ -40,6 +40,9 @@ public:
     int add(DisplayItem item);
     int addCurve(DisplayItem item, const CurvePoints& points);
     void reserve(std::size_t items, std::size_t curves);
+    // Empties the list and its index, keeping their storage for the next pass: a large plan's
+    // items would otherwise come from fresh memory, page by page, on every redraw.
+    void clear();
 
     int size() const { return int(m_items.size()); }
     const DisplayItem& operator[](int index) const { return m_items[std::size_t(index)]; }

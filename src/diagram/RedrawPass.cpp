@@ -178,10 +178,14 @@ void addOrdinaryCurves(DiagramLists& lists)
 
 } // namespace
 
-DiagramLists redrawPass(const RedrawInput& input)
+DiagramLists redrawPass(const RedrawInput& input, DiagramLists recycled)
 {
     const Project& project = input.project;
     DiagramLists lists;
+    lists.header = std::move(recycled.header);
+    lists.header.clear();
+    lists.diagram = std::move(recycled.diagram);
+    lists.diagram.clear();
     const Day projStart = project.projStartDate.value_or(input.today);
     lists.totalDays = axisTotalDays(input.totalDays, input.diagramFrame.width(), projStart,
                                     project.projEndDate);

@@ -56,7 +56,8 @@ struct DiagramLists {
     int forecastCurvesEnd = 0;
 };
 
-DiagramLists redrawPass(const RedrawInput& input);
+// `recycled`, the lists of an earlier pass, lends their storage to the new ones.
+DiagramLists redrawPass(const RedrawInput& input, DiagramLists recycled = {});
 
 // Moves the selection band to the table's selected row (-1 for none) and draws the selected
 // task's links again, highlighted, over the others; only those curves are rebuilt.
