@@ -48,6 +48,18 @@
         <translation>Export xls…</translation>
     </message>
     <message>
+        <source>导出图片…</source>
+        <translation>Export Image…</translation>
+    </message>
+    <message>
+        <source>导出 PDF…</source>
+        <translation>Export PDF…</translation>
+    </message>
+    <message>
+        <source>打印…</source>
+        <translation>Print…</translation>
+    </message>
+    <message>
         <source>合并其他 .trl…</source>
         <translation>Merge Other .trl…</translation>
     </message>
@@ -177,6 +189,14 @@
 </context>
 <context>
     <name>tarnel::MainVC</name>
+    <message>
+        <source>导出图片</source>
+        <translation>Export Image</translation>
+    </message>
+    <message>
+        <source>导出 PDF</source>
+        <translation>Export PDF</translation>
+    </message>
     <message>
         <source>任务命令</source>
         <translation>Task commands</translation>
@@ -719,6 +739,17 @@ If you would like to support the project, recommend it to colleagues who plan pr
     <message>
         <source>日期</source>
         <translation>Date</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::DiagramPaper</name>
+    <message>
+        <source>图表太大（%1 × %2 像素），无法导出为图片。请改为导出 PDF。</source>
+        <translation>The chart is too large (%1 × %2 pixels) to export as an image. Please export a PDF instead.</translation>
+    </message>
+    <message>
+        <source>内存不足，无法导出图片。</source>
+        <translation>Not enough memory to export the image.</translation>
     </message>
 </context>
 <context>

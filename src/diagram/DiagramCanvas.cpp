@@ -1,12 +1,11 @@
 // Painting, tooltips, clicks and the mouse line over a display list.
 #include "diagram/DiagramCanvas.h"
 
-#include "diagram/RedrawPass.h"
+#include "diagram/DiagramPainter.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -97,38 +96,6 @@ void DiagramCanvas::resizeEvent(QResizeEvent* event)
     updateScrollRanges();
 }
 
-void DiagramCanvas::paintItem(QPainter& painter, const DisplayItem& item) const
-{
-    switch (item.kind) {
-    case ItemKind::Rect:
-        if (item.opacity > 0) {
-            painter.setOpacity(item.opacity);
-            painter.fillRect(item.frame, QColor::fromRgba(item.colour));
-            painter.setOpacity(1);
-        }
-        break;
-    case ItemKind::Label:
-        if (item.border) {
-            painter.setPen(palette().color(QPalette::Mid));
-            painter.drawRect(item.frame.adjusted(0, 0, -1, -1));
-        }
-        painter.setPen(palette().color(QPalette::Text));
-        painter.drawText(item.frame.adjusted(2, 0, -1, 0),
-                         Qt::AlignVCenter | (item.centred ? Qt::AlignHCenter : Qt::AlignLeft),
-                         item.text);
-        break;
-    case ItemKind::Curve: {
-        const CurvePoints& points = m_list->curvePoints(item);
-        QPainterPath path(points[0]);
-        path.cubicTo(points[1], points[2], points[3]);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.strokePath(path, QPen(QColor::fromRgba(item.colour), 2));
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        break;
-    }
-    }
-}
-
 void DiagramCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
@@ -136,8 +103,7 @@ void DiagramCanvas::paintEvent(QPaintEvent* event)
     painter.translate(-at);
     const QRectF area = QRectF(event->rect()).translated(at);
     if (m_list)
-        for (int index : m_list->itemsIn(area))
-            paintItem(painter, (*m_list)[index]);
+        paintItems(painter, *m_list, area, palette());
     if (m_overlay)
         m_overlay(painter, visibleRect());
     if (m_mouseLineX) {

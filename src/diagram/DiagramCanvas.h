@@ -61,7 +61,6 @@ private:
 
     void updateScrollRanges();
     void moveMouseLine(std::optional<double> x);
-    void paintItem(QPainter& painter, const DisplayItem& item) const;
 };
 
 } // namespace tarnel

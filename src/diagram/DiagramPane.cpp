@@ -2,6 +2,7 @@
 // selection and the check boxes.
 #include "diagram/DiagramPane.h"
 
+#include "diagram/DiagramPainter.h"
 #include "diagram/DiagramTexts.h"
 #include "document/ProjectDocument.h"
 #include "engine/Row.h"
@@ -71,7 +72,7 @@ DiagramPane::DiagramPane(ProjectDocument& document, QTreeView& tasksOutline,
                    : QString();
     });
     m_diagram->setOverlay([this](QPainter& painter, const QRectF& visible) {
-        paintTaskNames(painter, visible);
+        tarnel::paintTaskNames(painter, m_lists, visible);
     });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -162,17 +163,28 @@ std::vector<const Row*> DiagramPane::shownRows() const
     return rows;
 }
 
+RedrawInput DiagramPane::redrawInput(Day today, QSizeF frame) const
+{
+    return {.project = m_document.project,
+            .shownRows = shownRows(),
+            .today = today,
+            .prevDays = m_document.prevDays,
+            .nextDays = m_document.nextDays,
+            .totalDays = m_lists.totalDays,
+            .diagramFrame = frame,
+            .options = options()};
+}
+
+DiagramLists DiagramPane::paperLists(Day today) const
+{
+    // No frame height: the lists end with the last task row, and nothing is selected.
+    return redrawPass(redrawInput(today, QSizeF(m_diagram->viewport()->width(), 0)));
+}
+
 void DiagramPane::redraw(Day today, std::optional<double> scrollPosition, const Row* focusTask)
 {
     // The input is read before the old lists lend their storage to the new ones.
-    const RedrawInput input{.project = m_document.project,
-                            .shownRows = shownRows(),
-                            .today = today,
-                            .prevDays = m_document.prevDays,
-                            .nextDays = m_document.nextDays,
-                            .totalDays = m_lists.totalDays,
-                            .diagramFrame = QSizeF(m_diagram->viewport()->size()),
-                            .options = options()};
+    const RedrawInput input = redrawInput(today, QSizeF(m_diagram->viewport()->size()));
     m_lists = redrawPass(input, std::move(m_lists));
     m_header->setList(&m_lists.header, QSizeF(m_lists.documentSize.width(), dayRowBottom));
     m_diagram->setList(&m_lists.diagram, m_lists.documentSize);
@@ -325,32 +337,6 @@ bool DiagramPane::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
         alignWithTable();
     return QWidget::eventFilter(watched, event);
-}
-
-// Each visible task's name stands at the right edge of the view, level with its forecast bar.
-void DiagramPane::paintTaskNames(QPainter& painter, const QRectF& visible) const
-{
-    const auto& rows = m_lists.allShowingRows;
-    if (rows.empty())
-        return;
-    const QFontMetrics metrics(font());
-    const int first = std::max(0, rowAt(visible.top()));
-    const int last = std::min(int(rows.size()) - 1, rowAt(visible.bottom()));
-    for (int i = first; i <= last; ++i) {
-        const auto& bar = m_lists.forecastBars[std::size_t(i)];
-        if (!bar)
-            continue;
-        const QString name = QString::fromStdString(rows[std::size_t(i)]->task);
-        const double width = metrics.horizontalAdvance(name) + 4;
-        const QRectF place(visible.right() - width, bar->center().y() - metrics.height() / 2.0,
-                           width, metrics.height());
-        // A dark glow keeps the green name readable over bars and stripes alike.
-        painter.setPen(QColor(0, 0, 0, 160));
-        for (const QPointF shift : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
-            painter.drawText(place.translated(shift), Qt::AlignCenter, name);
-        painter.setPen(QColor::fromRgba(taskNameColour()));
-        painter.drawText(place, Qt::AlignCenter, name);
-    }
 }
 
 } // namespace tarnel

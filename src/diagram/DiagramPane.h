@@ -39,6 +39,9 @@ public:
     void forgetRows();
 
     const DiagramLists& lists() const { return m_lists; }
+    // The whole diagram for paper and pictures: the same axis, rows and check boxes as shown,
+    // without the selection. Its rows are the tree's, valid until the tree changes shape.
+    DiagramLists paperLists(Day today) const;
     DiagramCanvas& headerCanvas() const { return *m_header; }
     DiagramCanvas& diagramCanvas() const { return *m_diagram; }
     QCheckBox& chkDisplayPlanningTasks() const { return *m_chkDisplayPlanningTasks; }
@@ -83,6 +86,7 @@ private:
     Day m_clickedDay{};
 
     DiagramOptions options() const;
+    RedrawInput redrawInput(Day today, QSizeF frame) const;
     std::vector<const Row*> shownRows() const;
     void clickedCleanDiagram();
     void showSelection();
@@ -93,7 +97,6 @@ private:
     void alignWithTable();
     // Table rows lie this much above the diagram's document rows, in scroll bar values.
     int verticalOffset() const;
-    void paintTaskNames(QPainter& painter, const QRectF& visible) const;
 };
 
 } // namespace tarnel

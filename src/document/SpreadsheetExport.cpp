@@ -199,13 +199,13 @@ void writeSpreadsheet(RowList& rows, const ExportTexts& texts,
     write(out);
 }
 
-std::string suggestedExportName(std::string_view fileName)
+std::string suggestedExportName(std::string_view fileName, std::string_view extension)
 {
     // ".trl" is four ASCII characters, so dropping four bytes drops exactly those characters.
     constexpr std::string_view projectEnding = ".trl";
     if (fileName.ends_with(projectEnding))
         fileName.remove_suffix(projectEnding.size());
-    return std::string(fileName) + ".xls";
+    return std::string(fileName) + "." + std::string(extension);
 }
 
 } // namespace tarnel

@@ -50,6 +50,7 @@ void writeSpreadsheet(RowList& rows, const ExportTexts& texts,
                       const std::function<void(std::string_view)>& write);
 
 // plan.trl gives plan.xls; a name with any other ending keeps it: plan.old gives plan.old.xls.
-std::string suggestedExportName(std::string_view fileName);
+// Other exports pass their own extension (without dot).
+std::string suggestedExportName(std::string_view fileName, std::string_view extension = "xls");
 
 } // namespace tarnel

@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -300,6 +302,44 @@ void MainVC::exportXls()
 {
     commitOpenEditor();
     tarnel::exportXls(m_document, m_ui);
+}
+
+void MainVC::exportImage()
+{
+    exportDiagram(tr("导出图片"), "png", &writeDiagramPng);
+}
+
+void MainVC::exportPdf()
+{
+    exportDiagram(tr("导出 PDF"), "pdf", &writeDiagramPdf);
+}
+
+void MainVC::exportDiagram(const QString& title, std::string_view extension, DiagramWriter write)
+{
+    commitOpenEditor();
+    const PanelResult chosen = m_ui.savePanel(title.toStdString(),
+                                              suggestedExportName(m_document.fileName, extension),
+                                              extension);
+    if (!chosen.accepted || !chosen.path)
+        return;
+    const auto written = write(QString::fromStdString(*chosen.path),
+                               m_diagram->paperLists(m_clock.now().day), font());
+    if (written)
+        m_ui.alert("导出成功！", {});
+    else
+        m_ui.alert({}, written.error().toStdString());
+}
+
+void MainVC::print()
+{
+    commitOpenEditor();
+    const DiagramLists lists = m_diagram->paperLists(m_clock.now().day);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&](QPrinter* target) { paintDiagramPages(*target, lists, font()); });
+    preview.exec();
 }
 
 void MainVC::mergeOtherTrl()

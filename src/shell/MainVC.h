@@ -3,6 +3,7 @@
 // what is shown.
 #pragma once
 
+#include "diagram/DiagramPaper.h"
 #include "document/DocumentCommands.h"
 #include "document/ProjectChanges.h"
 #include "document/ProjectDocument.h"
@@ -63,6 +64,10 @@ public:
     // The selected task, or none.
     Row* selectedTask() const;
     void exportXls();
+    // The whole diagram with its header as a PNG picture, as a PDF file, or printed after a preview.
+    void exportImage();
+    void exportPdf();
+    void print();
     void mergeOtherTrl();
     // The resource chooser for the task of a resource cell; its choice goes through the change road.
     void cellResourceButtonClicked(const QModelIndex& index);
@@ -108,6 +113,8 @@ private:
     void showResult(const StructureResult& result);
     void bindPicker(EmptyableDateEdit* picker, ProjectDate which);
     void recalculateAndRedraw();
+    // Asks where, writes with `write` and tells how it went.
+    void exportDiagram(const QString& title, std::string_view extension, DiagramWriter write);
     void redrawStep();
     void showProjectDates();
     // The tree is about to free tasks: nothing may keep pointing at them.

@@ -80,6 +80,9 @@ void MainWC::buildMenus()
     add(tr("还原"), {}, [](MainVC& vc) { vc.commands().revert(); });
     file->addSeparator();
     add(tr("导出 xls…"), {}, [](MainVC& vc) { vc.exportXls(); });
+    add(tr("导出图片…"), {}, [](MainVC& vc) { vc.exportImage(); });
+    add(tr("导出 PDF…"), {}, [](MainVC& vc) { vc.exportPdf(); });
+    add(tr("打印…"), QKeySequence::Print, [](MainVC& vc) { vc.print(); });
     add(tr("合并其他 .trl…"), {}, [](MainVC& vc) { vc.mergeOtherTrl(); });
     file->addSeparator();
     QAction* quit = file->addAction(tr("退出"));

@@ -2,12 +2,8 @@
 // selecting rows from either side, the check boxes and axis growth.
 #include "diagram/DiagramPane.h"
 
-#include "document/TestSupport.h"
-#include "engine/TaskTree.h"
-#include "shell/MainVC.h"
-#include "shell/MainWC.h"
+#include "diagram/DiagramWindowTest.h"
 #include "table/NSOutlineViewDraggable.h"
-#include "table/TaskTableModel.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -19,42 +15,9 @@
 namespace tarnel {
 namespace {
 
-class DiagramPaneTest : public ::testing::Test {
+class DiagramPaneTest : public DiagramWindowTest {
 protected:
-    test::FixedClock clock{test::day("2024/03/04")};
-    MainWC window{clock};
-    MainVC& vc = window.mainVC();
     DiagramPane& pane = vc.diagram();
-
-    void SetUp() override
-    {
-        window.show();
-        waitForRedraw();
-    }
-
-    void waitForRedraw()
-    {
-        QSignalSpy redrawn(&vc, &MainVC::redrawn);
-        ASSERT_TRUE(redrawn.wait(5000));
-    }
-
-    // Top-level tasks, each one day after the one before, then recalculated and drawn.
-    void addChain(int count)
-    {
-        vc.model().beginReplacingTasks();
-        for (int i = 1; i <= count; ++i) {
-            auto task = test::task(0, "task " + std::to_string(i));
-            task->days = 1;
-            task->prevTasks = i > 1 ? std::to_string(i - 1) : "";
-            vc.document().project.rows.push_back(std::move(task));
-        }
-        std::int64_t counter = 1;
-        renumber(vc.document().project.rows, counter);
-        linkParents(vc.document().project.rows, nullptr);
-        vc.model().reload();
-        vc.requestRecalculation(std::nullopt, nullptr);
-        waitForRedraw();
-    }
 
     int horizontal() const { return pane.diagramCanvas().horizontalScrollBar()->value(); }
 };

@@ -144,6 +144,7 @@ TEST(SpreadsheetExport, SuggestsTheDocumentNameWithTheSpreadsheetEnding)
     };
     for (const auto& c : cases)
         EXPECT_EQ(suggestedExportName(c.fileName), c.suggested) << c.fileName;
+    EXPECT_EQ(suggestedExportName("计划.trl", "pdf"), "计划.pdf");
 }
 
 } // namespace

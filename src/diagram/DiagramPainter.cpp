@@ -1,0 +1,81 @@
+// Items and task names, painted with QPainter.
+#include "diagram/DiagramPainter.h"
+
+#include "engine/Row.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+
+namespace tarnel {
+
+namespace {
+
+void paintItem(QPainter& painter, const DisplayList& list, const DisplayItem& item,
+               const QPalette& palette)
+{
+    switch (item.kind) {
+    case ItemKind::Rect:
+        if (item.opacity > 0) {
+            painter.setOpacity(item.opacity);
+            painter.fillRect(item.frame, QColor::fromRgba(item.colour));
+            painter.setOpacity(1);
+        }
+        break;
+    case ItemKind::Label:
+        if (item.border) {
+            painter.setPen(palette.color(QPalette::Mid));
+            painter.drawRect(item.frame.adjusted(0, 0, -1, -1));
+        }
+        painter.setPen(palette.color(QPalette::Text));
+        painter.drawText(item.frame.adjusted(2, 0, -1, 0),
+                         Qt::AlignVCenter | (item.centred ? Qt::AlignHCenter : Qt::AlignLeft),
+                         item.text);
+        break;
+    case ItemKind::Curve: {
+        const CurvePoints& points = list.curvePoints(item);
+        QPainterPath path(points[0]);
+        path.cubicTo(points[1], points[2], points[3]);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.strokePath(path, QPen(QColor::fromRgba(item.colour), 2));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+void paintItems(QPainter& painter, const DisplayList& list, const QRectF& area,
+                const QPalette& palette)
+{
+    for (int index : list.itemsIn(area))
+        paintItem(painter, list, list[index], palette);
+}
+
+void paintTaskNames(QPainter& painter, const DiagramLists& lists, const QRectF& visible)
+{
+    const auto& rows = lists.allShowingRows;
+    if (rows.empty())
+        return;
+    const QFontMetricsF metrics = QFontMetricsF(painter.fontMetrics());
+    const int first = std::max(0, rowAt(visible.top()));
+    const int last = std::min(int(rows.size()) - 1, rowAt(visible.bottom()));
+    for (int i = first; i <= last; ++i) {
+        const auto& bar = lists.forecastBars[std::size_t(i)];
+        if (!bar)
+            continue;
+        const QString name = QString::fromStdString(rows[std::size_t(i)]->task);
+        const double width = metrics.horizontalAdvance(name) + 4;
+        const QRectF place(visible.right() - width, bar->center().y() - metrics.height() / 2.0,
+                           width, metrics.height());
+        // A dark glow keeps the green name readable over bars and stripes alike.
+        painter.setPen(QColor(0, 0, 0, 160));
+        for (const QPointF shift : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+            painter.drawText(place.translated(shift), Qt::AlignCenter, name);
+        painter.setPen(QColor::fromRgba(taskNameColour()));
+        painter.drawText(place, Qt::AlignCenter, name);
+    }
+}
+
+} // namespace tarnel

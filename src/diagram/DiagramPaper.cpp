@@ -1,0 +1,143 @@
+// Pictures, PDF files and printed pages of the diagram.
+#include "diagram/DiagramPaper.h"
+
+#include "diagram/DiagramPages.h"
+#include "diagram/DiagramPainter.h"
+
+#include <QCoreApplication>
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace tarnel {
+
+namespace {
+
+// About 160 MB of pixels, and sides most viewers open; a larger plan goes to PDF.
+constexpr qint64 maxImagePixels = 40'000'000;
+constexpr int maxImageSide = 32'767;
+
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("tarnel::DiagramPaper", text);
+}
+
+// Dark text on white, whatever the desktop's colours.
+QPalette paperPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Mid, QColor(160, 160, 160));
+    return palette;
+}
+
+// The page's header strip at the painter's origin, its block of the diagram right below.
+void paintPage(QPainter& painter, const DiagramLists& lists, const DiagramPage& page)
+{
+    const QPalette palette = paperPalette();
+    painter.save();
+    painter.translate(-page.header.topLeft());
+    painter.setClipRect(page.header);
+    paintItems(painter, lists.header, page.header, palette);
+    painter.restore();
+    painter.save();
+    painter.translate(QPointF(0, page.header.height()) - page.body.topLeft());
+    painter.setClipRect(page.body);
+    paintItems(painter, lists.diagram, page.body, palette);
+    paintTaskNames(painter, lists, page.body);
+    painter.restore();
+}
+
+std::expected<void, QString> commit(QSaveFile& file)
+{
+    if (file.commit())
+        return {};
+    return std::unexpected(file.errorString());
+}
+
+} // namespace
+
+QRectF paperHeaderArea(const DiagramLists& lists)
+{
+    return QRectF(0, monthRowStartY, lists.documentSize.width(), taskRowStartY - monthRowStartY);
+}
+
+QRectF paperBodyArea(const DiagramLists& lists)
+{
+    return QRectF(0, taskRowStartY, lists.documentSize.width(),
+                  lists.documentSize.height() - taskRowStartY);
+}
+
+std::expected<void, QString> writeDiagramPng(const QString& path, const DiagramLists& lists,
+                                             const QFont& font)
+{
+    const DiagramPage whole{paperHeaderArea(lists), paperBodyArea(lists)};
+    const QSize size(int(std::ceil(whole.body.width())),
+                     int(std::ceil(whole.header.height() + whole.body.height())));
+    if (size.width() > maxImageSide || size.height() > maxImageSide
+        || qint64(size.width()) * size.height() > maxImagePixels)
+        return std::unexpected(translated("图表太大（%1 × %2 像素），无法导出为图片。请改为导出 PDF。")
+                                   .arg(size.width())
+                                   .arg(size.height()));
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return std::unexpected(translated("内存不足，无法导出图片。"));
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        paintPage(painter, lists, whole);
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return std::unexpected(file.errorString());
+    if (!image.save(&file, "PNG")) {
+        file.cancelWriting();
+        return std::unexpected(file.errorString());
+    }
+    return commit(file);
+}
+
+std::expected<void, QString> writeDiagramPdf(const QString& path, const DiagramLists& lists,
+                                             const QFont& font)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return std::unexpected(file.errorString());
+    {
+        QPdfWriter writer(&file);
+        writer.setCreator(QStringLiteral("Tarnel"));
+        writer.setResolution(72);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+        paintDiagramPages(writer, lists, font);
+    }
+    return commit(file);
+}
+
+void paintDiagramPages(QPagedPaintDevice& device, const DiagramLists& lists, const QFont& font)
+{
+    QPainter painter(&device);
+    if (!painter.isActive())
+        return;
+    // Points on paper for the screen's units; the font keeps its screen size in those units.
+    const double scale = device.logicalDpiX() / 72.0;
+    painter.scale(scale, scale);
+    QFont paperFont(font);
+    paperFont.setPixelSize(QFontInfo(font).pixelSize());
+    painter.setFont(paperFont);
+    const QSizeF pageSize = device.pageLayout().paintRect(QPageLayout::Point).size();
+    const auto pages = diagramPages(paperHeaderArea(lists), paperBodyArea(lists), pageSize);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            device.newPage();
+        paintPage(painter, lists, pages[i]);
+    }
+}
+
+} // namespace tarnel

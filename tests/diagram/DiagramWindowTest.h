@@ -1,0 +1,58 @@
+// A shown main window for the diagram's tests, with a chain of tasks to fill it.
+#pragma once
+
+#include "document/TestSupport.h"
+#include "engine/TaskTree.h"
+#include "shell/MainVC.h"
+#include "shell/MainWC.h"
+#include "table/TaskTableModel.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace tarnel {
+
+class DiagramWindowTest : public ::testing::Test {
+protected:
+    test::FixedClock clock{test::day("2024/03/04")};
+    MainWC window{clock};
+    MainVC& vc = window.mainVC();
+
+    void SetUp() override
+    {
+        window.show();
+        waitForRedraw();
+    }
+
+    void waitForRedraw()
+    {
+        QSignalSpy redrawn(&vc, &MainVC::redrawn);
+        ASSERT_TRUE(redrawn.wait(5000));
+    }
+
+    // Top-level tasks, each one day after the one before, then recalculated and drawn. Task i
+    // (from 1) is named by `name`.
+    void addChain(int count, const std::function<std::string(int)>& name =
+                                 [](int i) { return "task " + std::to_string(i); })
+    {
+        vc.model().beginReplacingTasks();
+        for (int i = 1; i <= count; ++i) {
+            auto task = test::task(0, name(i));
+            task->days = 1;
+            task->prevTasks = i > 1 ? std::to_string(i - 1) : "";
+            vc.document().project.rows.push_back(std::move(task));
+        }
+        std::int64_t counter = 1;
+        renumber(vc.document().project.rows, counter);
+        linkParents(vc.document().project.rows, nullptr);
+        vc.model().reload();
+        vc.requestRecalculation(std::nullopt, nullptr);
+        waitForRedraw();
+    }
+};
+
+} // namespace tarnel
