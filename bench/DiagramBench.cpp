@@ -5,9 +5,7 @@
 #include "diagram/DiagramCanvas.h"
 #include "diagram/RedrawPass.h"
 #include "engine/Recalculate.h"
-#include "engine/WorkingMemory.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QScrollBar>
 
@@ -147,17 +145,3 @@ BENCHMARK(paintViewport)
     ->UseRealTime();
 BENCHMARK(selectionChange)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(displayListMemory)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char* argv[])
-{
-    keepFreedMemory();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -48,16 +48,3 @@ void pdfExport(benchmark::State& state)
 } // namespace
 
 BENCHMARK(pdfExport)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-int main(int argc, char* argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

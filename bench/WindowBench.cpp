@@ -4,7 +4,6 @@
 
 #include "document/StorageObject.h"
 #include "engine/Recalculate.h"
-#include "engine/WorkingMemory.h"
 #include "shell/MainVC.h"
 #include "shell/MainWC.h"
 #include "table/NSOutlineViewDraggable.h"
@@ -145,17 +144,3 @@ BENCHMARK(commitRecalculateRefresh)->ArgsProduct({{10'000, 100'000}, {0, 1}})->U
 BENCHMARK(scrollRepaint)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char* argv[])
-{
-    keepFreedMemory();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
