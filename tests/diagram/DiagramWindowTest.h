@@ -3,8 +3,7 @@
 
 #include "document/TestSupport.h"
 #include "engine/TaskTree.h"
-#include "shell/MainVC.h"
-#include "shell/MainWC.h"
+#include "shell/MainWindowTest.h"
 #include "table/TaskTableModel.h"
 
 #include <QSignalSpy>
@@ -16,24 +15,8 @@
 
 namespace tarnel {
 
-class DiagramWindowTest : public ::testing::Test {
+class DiagramWindowTest : public MainWindowTest {
 protected:
-    test::FixedClock clock{test::day("2024/03/04")};
-    MainWC window{clock};
-    MainVC& vc = window.mainVC();
-
-    void SetUp() override
-    {
-        window.show();
-        waitForRedraw();
-    }
-
-    void waitForRedraw()
-    {
-        QSignalSpy redrawn(&vc, &MainVC::redrawn);
-        ASSERT_TRUE(redrawn.wait(5000));
-    }
-
     // Top-level tasks, each one day after the one before, then recalculated and drawn. Task i
     // (from 1) is named by `name`.
     void addChain(int count, const std::function<std::string(int)>& name =

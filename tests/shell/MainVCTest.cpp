@@ -1,6 +1,7 @@
 // The main view and window: the deferred recalculation and its redraw, typing that survives a
 // redraw, the project date pickers, and closing or quitting with unsaved changes.
 #include "shell/MainVC.h"
+#include "shell/MainWindowTest.h"
 
 #include "document/TestSupport.h"
 #include "platform/EmptyableDateEdit.h"
@@ -28,7 +29,6 @@
 namespace tarnel {
 namespace {
 
-using test::FixedClock;
 
 // Answers the next modal message box with the button whose text is `answer`.
 void answerNextMessageBox(const QString& answer)
@@ -43,24 +43,8 @@ void answerNextMessageBox(const QString& answer)
     });
 }
 
-class MainVCTest : public ::testing::Test {
+class MainVCTest : public MainWindowTest {
 protected:
-    FixedClock clock{test::day("2024/03/04")};
-    MainWC window{clock};
-    MainVC& vc = window.mainVC();
-
-    void SetUp() override
-    {
-        window.show();
-        waitForRedraw();
-    }
-
-    void waitForRedraw()
-    {
-        QSignalSpy redrawn(&vc, &MainVC::redrawn);
-        ASSERT_TRUE(redrawn.wait(5000));
-    }
-
     // An editor opened on the cell, as a double click opens it.
     QLineEdit* openEditor(const QModelIndex& cell)
     {

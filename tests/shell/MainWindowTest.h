@@ -1,0 +1,33 @@
+// A shown main window on a fixed day, for the tests of what it holds.
+#pragma once
+
+#include "document/TestSupport.h"
+#include "shell/MainVC.h"
+#include "shell/MainWC.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace tarnel {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    test::FixedClock clock{test::day("2024/03/04")};
+    MainWC window{clock};
+    MainVC& vc = window.mainVC();
+
+    void SetUp() override
+    {
+        window.show();
+        waitForRedraw();
+    }
+
+    void waitForRedraw()
+    {
+        QSignalSpy redrawn(&vc, &MainVC::redrawn);
+        ASSERT_TRUE(redrawn.wait(5000));
+    }
+};
+
+} // namespace tarnel
