@@ -53,7 +53,8 @@ void paintItems(QPainter& painter, const DisplayList& list, const QRectF& area,
         paintItem(painter, list, list[index], palette);
 }
 
-void paintTaskNames(QPainter& painter, const DiagramLists& lists, const QRectF& visible)
+void paintTaskNames(QPainter& painter, const DiagramLists& lists, const QRectF& visible,
+                    NameMedium medium)
 {
     const auto& rows = lists.allShowingRows;
     if (rows.empty())
@@ -63,17 +64,23 @@ void paintTaskNames(QPainter& painter, const DiagramLists& lists, const QRectF& 
     const int last = std::min(int(rows.size()) - 1, rowAt(visible.bottom()));
     for (int i = first; i <= last; ++i) {
         const auto& bar = lists.forecastBars[std::size_t(i)];
-        if (!bar)
+        if (!bar
+            || (medium == NameMedium::Paper
+                && (bar->right() < visible.left() || bar->left() > visible.right())))
             continue;
         const QString name = QString::fromStdString(rows[std::size_t(i)]->task);
         const double width = metrics.horizontalAdvance(name) + 4;
         const QRectF place(visible.right() - width, bar->center().y() - metrics.height() / 2.0,
                            width, metrics.height());
         // A dark glow keeps the green name readable over bars and stripes alike.
-        painter.setPen(QColor(0, 0, 0, 160));
-        for (const QPointF shift : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
-            painter.drawText(place.translated(shift), Qt::AlignCenter, name);
-        painter.setPen(QColor::fromRgba(taskNameColour()));
+        if (medium == NameMedium::Screen) {
+            painter.setPen(QColor(0, 0, 0, 160));
+            for (const QPointF shift : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+                painter.drawText(place.translated(shift), Qt::AlignCenter, name);
+        }
+        // Without its glow the light green would be faint on white paper.
+        const QColor colour = QColor::fromRgba(taskNameColour());
+        painter.setPen(medium == NameMedium::Screen ? colour : colour.darker(200));
         painter.drawText(place, Qt::AlignCenter, name);
     }
 }
