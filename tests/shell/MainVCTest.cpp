@@ -1,5 +1,7 @@
 // The main view and window: the deferred recalculation and its redraw, typing that survives a
 // redraw, the project date pickers, and closing or quitting with unsaved changes.
+#include "document/FileNormalisation.h"
+#include "document/StorageObject.h"
 #include "shell/MainVC.h"
 #include "shell/MainWindowTest.h"
 
@@ -225,6 +227,16 @@ TEST_F(StructureInWindowTest, BuildsAThreeLevelPlanFromTheKeyboard)
     EXPECT_EQ(outline(vc.document().project.rows),
               (std::vector<std::string>{"1 phase", "  2 package", "    3 step", "    4 review"}));
     EXPECT_TRUE(table.isExpanded(vc.model().indexOf(*vc.document().project.rows[0]->children[0])));
+
+    // Saved and read back, the plan has the same tree, numbers and lists.
+    vc.document().project.rows[0]->children[0]->children[1]->prevTasks = "3";
+    const auto text = writeStorageObject(vc.document().project, vc.document().fileUuid);
+    ASSERT_TRUE(text);
+    auto read = readStorageObject(*text);
+    ASSERT_TRUE(read);
+    const Project reopened = std::move(adoptStorageObject(std::move(*read), clock).project);
+    EXPECT_EQ(outline(reopened.rows), outline(vc.document().project.rows));
+    EXPECT_EQ(reopened.rows[0]->children[0]->children[1]->prevTasks, "3");
 
     // Delete removes the selected task; the row after it is selected in its place.
     table.selectionModel()->setCurrentIndex(vc.model().indexOf(*vc.document().project.rows[0]->children[0]),
