@@ -1,6 +1,8 @@
 // The Chinese calendar through ICU.
 #include "diagram/LunarDate.h"
 
+#include "platform/QtDay.h"
+
 #include <QDateTime>
 
 #include <unicode/datefmt.h>
@@ -18,9 +20,7 @@ QString lunarDateText(Day day)
         icu::DateFormat::kLong, icu::Locale("zh_CN@calendar=chinese")));
     if (!formatter)
         return {};
-    const std::chrono::year_month_day ymd{day};
-    const QDate date(int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())));
-    const UDate noon = UDate(date.startOfDay().addSecs(12 * 3600).toMSecsSinceEpoch());
+    const UDate noon = UDate(qDateOf(day).startOfDay().addSecs(12 * 3600).toMSecsSinceEpoch());
     icu::UnicodeString text;
     formatter->format(noon, text);
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());

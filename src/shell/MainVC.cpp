@@ -9,6 +9,7 @@
 #include "engine/Recalculate.h"
 #include "engine/Diagnostics.h"
 #include "platform/EmptyableDateEdit.h"
+#include "platform/QtDay.h"
 #include "shell/ResourceNameStore.h"
 #include "table/ResourceChooseVC.h"
 #include "table/NSOutlineViewDraggable.h"
@@ -40,21 +41,10 @@ constexpr int recalculationDelayMs = 231;
 // runs again this much later instead of waiting for it.
 constexpr int lockedRedrawRetryMs = 50;
 
-std::optional<QDate> qDateOf(const std::optional<Day>& day)
+// The picker's date of a project date that may be absent.
+std::optional<QDate> pickerDate(const std::optional<Day>& day)
 {
-    if (!day)
-        return std::nullopt;
-    const std::chrono::year_month_day ymd{*day};
-    return QDate(int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())));
-}
-
-std::optional<Day> dayOf(const std::optional<QDate>& date)
-{
-    if (!date || !date->isValid())
-        return std::nullopt;
-    return Day(std::chrono::year_month_day{std::chrono::year(date->year()),
-                                           std::chrono::month(unsigned(date->month())),
-                                           std::chrono::day(unsigned(date->day()))});
+    return day ? std::optional(qDateOf(*day)) : std::nullopt;
 }
 
 } // namespace
@@ -188,7 +178,9 @@ QWidget* MainVC::buildPickers()
 void MainVC::bindPicker(EmptyableDateEdit* picker, ProjectDate which)
 {
     connect(picker, &EmptyableDateEdit::dateChanged, this,
-            [this, picker, which] { m_changes.setProjectDate(which, dayOf(picker->date())); });
+            [this, picker, which] {
+                m_changes.setProjectDate(which, dayOf(picker->date().value_or(QDate())));
+            });
 }
 
 void MainVC::buildToolBar()
@@ -288,9 +280,9 @@ void MainVC::downLevel()
 void MainVC::showProjectDates()
 {
     const Project& project = m_document.project;
-    m_dpProjStartDate->setDate(qDateOf(project.projStartDate));
-    m_dpMyStartDate->setDate(qDateOf(project.myStartDate));
-    m_dpProjPlanningEndDate->setDate(qDateOf(project.projPlanningEndDate));
+    m_dpProjStartDate->setDate(pickerDate(project.projStartDate));
+    m_dpMyStartDate->setDate(pickerDate(project.myStartDate));
+    m_dpProjPlanningEndDate->setDate(pickerDate(project.projPlanningEndDate));
 }
 
 void MainVC::commitOpenEditor()

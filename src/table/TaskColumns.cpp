@@ -3,6 +3,7 @@
 
 #include "document/NumberText.h"
 #include "engine/DayString.h"
+#include "platform/QtDay.h"
 
 #include <QtGlobal>
 
@@ -144,8 +145,7 @@ std::optional<QDate> cellDate(const Row& row, ColumnCode code)
     const auto read = text ? dateOf(*text) : std::nullopt;
     if (!read)
         return std::nullopt;
-    const std::chrono::year_month_day ymd{*read};
-    return QDate(int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())));
+    return qDateOf(*read);
 }
 
 bool hasNewTaskMark(const MergeMarkers& markers, const Row& row)

@@ -1,6 +1,7 @@
 // The task table's model over the document's tree.
 #include "table/TaskTableModel.h"
 
+#include "platform/QtDay.h"
 #include "table/TaskColumns.h"
 
 #include <QBrush>
@@ -17,15 +18,6 @@ const QColor markColor(Qt::red);
 ColumnCode codeOf(const QModelIndex& index)
 {
     return ColumnCode(index.column() + 1);
-}
-
-std::optional<Day> dayOf(const QDate& date)
-{
-    if (!date.isValid())
-        return std::nullopt;
-    return Day(std::chrono::year_month_day{std::chrono::year(date.year()),
-                                           std::chrono::month(unsigned(date.month())),
-                                           std::chrono::day(unsigned(date.day()))});
 }
 
 } // namespace
