@@ -28,6 +28,9 @@ public:
     void taskMoved() override {}
     void bringToFront() override {}
     void requestRecalculation(std::optional<double>, const Row*) override {}
+    void changeDone(ChangeStep) override {}
+    void historyStarted() override {}
+    void stateSaved() override {}
 };
 
 // A generated project and the commands on it. The commands work on the task in the middle of the

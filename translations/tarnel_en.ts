@@ -4,6 +4,18 @@
 <context>
     <name>tarnel::MainWC</name>
     <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
         <source>帮助</source>
         <translation>Help</translation>
     </message>
@@ -353,6 +365,102 @@
 </context>
 <context>
     <name>tarnel::Document</name>
+    <message>
+        <source>修改任务名称</source>
+        <translation>Change Task Name</translation>
+    </message>
+    <message>
+        <source>修改计划天数</source>
+        <translation>Change Planned Days</translation>
+    </message>
+    <message>
+        <source>修改前置任务</source>
+        <translation>Change Predecessors</translation>
+    </message>
+    <message>
+        <source>修改计划开始日期</source>
+        <translation>Change Planned Start Date</translation>
+    </message>
+    <message>
+        <source>修改计划开始时间</source>
+        <translation>Change Planned Start Time</translation>
+    </message>
+    <message>
+        <source>修改实际开始日期</source>
+        <translation>Change Actual Start Date</translation>
+    </message>
+    <message>
+        <source>修改实际开始时间</source>
+        <translation>Change Actual Start Time</translation>
+    </message>
+    <message>
+        <source>修改实际结束日期</source>
+        <translation>Change Actual End Date</translation>
+    </message>
+    <message>
+        <source>修改实际结束时间</source>
+        <translation>Change Actual End Time</translation>
+    </message>
+    <message>
+        <source>修改任务</source>
+        <translation>Change Task</translation>
+    </message>
+    <message>
+        <source>修改项目开始日期</source>
+        <translation>Change Project Start Date</translation>
+    </message>
+    <message>
+        <source>修改我的开始日期</source>
+        <translation>Change My Start Date</translation>
+    </message>
+    <message>
+        <source>修改计划结束日期</source>
+        <translation>Change Planned End Date</translation>
+    </message>
+    <message>
+        <source>修改资源</source>
+        <translation>Change Resources</translation>
+    </message>
+    <message>
+        <source>设为工作日</source>
+        <translation>Make Working Day</translation>
+    </message>
+    <message>
+        <source>设为休息日</source>
+        <translation>Make Day Off</translation>
+    </message>
+    <message>
+        <source>清除日期设置</source>
+        <translation>Clear Day Setting</translation>
+    </message>
+    <message>
+        <source>添加任务</source>
+        <translation>Add Task</translation>
+    </message>
+    <message>
+        <source>添加子任务</source>
+        <translation>Add Subtask</translation>
+    </message>
+    <message>
+        <source>删除任务</source>
+        <translation>Remove Task</translation>
+    </message>
+    <message>
+        <source>提高层级</source>
+        <translation>Outdent</translation>
+    </message>
+    <message>
+        <source>降低层级</source>
+        <translation>Indent</translation>
+    </message>
+    <message>
+        <source>移动任务</source>
+        <translation>Move Task</translation>
+    </message>
+    <message>
+        <source>合入项目文件</source>
+        <translation>Merge Project File</translation>
+    </message>
     <message>
         <source>任务的嵌套超过 {0} 层（在 rows[{1}] 之下），无法保存</source>
         <translation>Tasks are nested more than {0} levels deep (below rows[{1}]) and cannot be saved</translation>

@@ -58,6 +58,8 @@ void DocumentCommands::newProject()
         m_document.markers.clear();
         m_ui.reloadTable();
     }
+    // The history spoke of the tasks just dropped.
+    m_ui.historyStarted();
     project.myStartDate = project.projStartDate = m_clock.now().day;
     project.holidayMap.clear();
     project.dayOnMap.clear();
@@ -117,6 +119,7 @@ bool DocumentCommands::load(const std::optional<std::string>& path)
         m_document.prevDays = m_document.nextDays = defaultPrevDays;
         m_ui.reloadTable();
     }
+    m_ui.historyStarted();
     m_ui.requestRecalculation(projectStartScrollPosition, nullptr);
     m_ui.alert("已完成文件读入！");
     m_document.savedFileUrl = path;
@@ -199,6 +202,7 @@ void DocumentCommands::write()
     m_document.unsavedChanges = false;
     m_document.fileName = fileNameOf(*m_document.savedFileUrl);
     m_document.fileStatus.clear();
+    m_ui.stateSaved();
     {
         std::lock_guard guard(m_document.lock);
         m_document.markers.clear();

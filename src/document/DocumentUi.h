@@ -2,6 +2,7 @@
 // the title, the table and the recalculation. The app implements it with Qt; tests with a fake.
 #pragma once
 
+#include "document/ChangeStep.h"
 #include "engine/Row.h"
 
 #include <cstddef>
@@ -54,6 +55,13 @@ public:
     virtual void bringToFront() = 0;
     // Deferred: a burst of requests costs one recalculation and one redraw.
     virtual void requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask) = 0;
+
+    // The undo history. Each user action that changed the project hands over its step, done;
+    // new, open and revert start an empty history; a save makes the state just written the saved
+    // one, which undoing or redoing back to clears the unsaved mark.
+    virtual void changeDone(ChangeStep step) = 0;
+    virtual void historyStarted() = 0;
+    virtual void stateSaved() = 0;
 };
 
 } // namespace tarnel

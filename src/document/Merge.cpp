@@ -4,14 +4,18 @@
 // numbers, and each added task (empty list, no children yet) takes over its parent's list.
 #include "document/Merge.h"
 
+#include "document/ChangeRecorder.h"
 #include "document/DocumentCommands.h"
 #include "document/FileNormalisation.h"
+#include "document/MessageText.h"
 #include "document/StorageObject.h"
 #include "document/Uuid.h"
 #include "engine/Diagnostics.h"
 #include "engine/PredecessorLists.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <utility>
 
 namespace tarnel {
 
@@ -187,24 +191,43 @@ private:
     }
 };
 
+// Each added task whose parent was there before, parents before children and siblings in order:
+// entering the tree in this order, each one's place is already right when it enters.
+void recordAdditions(ProjectDocument& document, ChangeRecorder& recorder)
+{
+    std::unordered_set<const Row*> added;
+    for (const auto& [uuid, task] : document.markers.uuidToNewRowMap)
+        added.insert(task);
+    forEachDepthFirst(document.project.rows, [&](Row& task) {
+        if (added.contains(&task) && !added.contains(task.parent))
+            recorder.entered(task);
+    });
+}
+
 } // namespace
 
 void mergeRows(ProjectDocument& document, DocumentUi& ui, RowList& readRows)
 {
+    ChangeRecorder recorder;
     {
         std::lock_guard guard(document.lock);
         ui.tasksWillBeReplaced();
-        document.markers.clear();
+        recorder.add(MarkersEdit{std::exchange(document.markers, {})});
+        recorder.watchValues(document.project.rows);
     }
     MergeRun run(document);
     run.indexOpenProject();
     normaliseTaskDates(readRows);
     linkParents(readRows, nullptr);
     run.merge(readRows);
-    std::lock_guard guard(document.lock);
-    // Added tasks moved their later siblings along.
-    linkParents(document.project.rows, nullptr);
-    ui.reloadTable();
+    {
+        std::lock_guard guard(document.lock);
+        // Added tasks moved their later siblings along.
+        linkParents(document.project.rows, nullptr);
+        recordAdditions(document, recorder);
+        ui.reloadTable();
+    }
+    ui.changeDone(recorder.finish(translated("合入项目文件"), nullptr));
 }
 
 void mergeOtherTrl(ProjectDocument& document, DocumentUi& ui)

@@ -6,8 +6,17 @@
 
 #include <map>
 #include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace tarnel {
+
+// The markers' entries that point at some tasks, kept aside while those tasks are out of the tree.
+struct MarkedRows {
+    std::vector<std::pair<std::string, Row*>> rows;
+    std::vector<std::pair<std::string, Row*>> newRows;
+};
 
 struct MergeMarkers {
     // Keyed by task `uuid`. Rows are non-owning; the tree owns them.
@@ -37,6 +46,10 @@ struct MergeMarkers {
 
     // Empties all 22 maps together.
     void clear() { *this = MergeMarkers{}; }
+    // Takes out the entries that point at the tasks of `gone`.
+    MarkedRows take(const std::unordered_set<const Row*>& gone);
+    // Puts back entries taken out.
+    void restore(MarkedRows marked);
 };
 
 } // namespace tarnel

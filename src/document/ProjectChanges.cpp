@@ -1,6 +1,8 @@
 // Cell commits and project date changes, each ending in the unsaved mark and a recalculation.
 #include "document/ProjectChanges.h"
 
+#include "document/ChangeRecorder.h"
+#include "document/MessageText.h"
 #include "document/NumberText.h"
 #include "engine/DayString.h"
 #include "engine/PredecessorLists.h"
@@ -22,15 +24,42 @@ void writeNumber(Field& field, std::string_view text, double fallback)
         field = value;
 }
 
-std::optional<Day>& projectDate(Project& project, ProjectDate which)
+// The name of a cell's change in the undo history.
+std::string cellChangeName(ColumnCode code)
+{
+    switch (code) {
+    case ColumnCode::Task:
+        return translated("修改任务名称");
+    case ColumnCode::Days:
+        return translated("修改计划天数");
+    case ColumnCode::PrevTasks:
+        return translated("修改前置任务");
+    case ColumnCode::PlanningStartDate:
+        return translated("修改计划开始日期");
+    case ColumnCode::PlanningStartTime:
+        return translated("修改计划开始时间");
+    case ColumnCode::ActualStartDate:
+        return translated("修改实际开始日期");
+    case ColumnCode::ActualStartTime:
+        return translated("修改实际开始时间");
+    case ColumnCode::ActualEndDate:
+        return translated("修改实际结束日期");
+    case ColumnCode::ActualEndTime:
+        return translated("修改实际结束时间");
+    default:
+        return translated("修改任务");
+    }
+}
+
+std::string projectDateChangeName(ProjectDate which)
 {
     switch (which) {
     case ProjectDate::ProjStart:
-        return project.projStartDate;
+        return translated("修改项目开始日期");
     case ProjectDate::MyStart:
-        return project.myStartDate;
+        return translated("修改我的开始日期");
     case ProjectDate::ProjPlanningEnd:
-        return project.projPlanningEndDate;
+        return translated("修改计划结束日期");
     }
     std::unreachable();
 }
@@ -45,6 +74,12 @@ ProjectChanges::ProjectChanges(ProjectDocument& document, DocumentUi& ui)
 
 std::string ProjectChanges::commitText(Row& row, ColumnCode code, std::string_view text)
 {
+    ChangeRecorder recorder;
+    // A list passes on to the subtree.
+    if (code == ColumnCode::PrevTasks)
+        recorder.watchLists(row);
+    else
+        recorder.watchValues(row);
     std::string shown(text);
     switch (code) {
     case ColumnCode::Task:
@@ -71,7 +106,7 @@ std::string ProjectChanges::commitText(Row& row, ColumnCode code, std::string_vi
         // Dates have their own commit; computed columns keep what the recalculation gives them.
         break;
     }
-    changed();
+    changed(recorder.finish(cellChangeName(code), &row));
     return shown;
 }
 
@@ -91,8 +126,10 @@ void ProjectChanges::commitDate(Row& row, ColumnCode code, std::optional<Day> da
     default:
         return;
     }
+    ChangeRecorder recorder;
+    recorder.watchValues(row);
     *field = dayString(day);
-    changed();
+    changed(recorder.finish(cellChangeName(code), &row));
 }
 
 void ProjectChanges::setProjectDate(ProjectDate which, std::optional<Day> day)
@@ -100,15 +137,19 @@ void ProjectChanges::setProjectDate(ProjectDate which, std::optional<Day> day)
     std::optional<Day>& date = projectDate(m_document.project, which);
     if (date == day)
         return;
-    date = day;
-    changed();
+    ChangeRecorder recorder;
+    recorder.add(ProjectDateEdit{which, std::exchange(date, day)});
+    changed(recorder.finish(projectDateChangeName(which), nullptr));
 }
 
 void ProjectChanges::commitResources(Row& row, std::string_view text)
 {
     if (row.resource != text) {
+        ChangeRecorder recorder;
+        recorder.watchValues(row);
         row.resource = text;
         markUnsaved(m_document, m_ui);
+        m_ui.changeDone(recorder.finish(translated("修改资源"), &row));
     }
     m_ui.reloadTable();
     m_ui.requestRecalculation(std::nullopt, nullptr);
@@ -117,32 +158,43 @@ void ProjectChanges::commitResources(Row& row, std::string_view text)
 void ProjectChanges::setDayOnOff(const std::string& day, bool isWorkingDay, const std::string& memo)
 {
     Project& project = m_document.project;
-    changeDay(day, isWorkingDay ? &project.dayOnMap : &project.holidayMap, memo);
+    changeDay(day, isWorkingDay ? &project.dayOnMap : &project.holidayMap, memo,
+              isWorkingDay ? translated("设为工作日") : translated("设为休息日"));
 }
 
 void ProjectChanges::clearDaySetting(const std::string& day)
 {
-    changeDay(day, nullptr, {});
+    changeDay(day, nullptr, {}, translated("清除日期设置"));
 }
 
-void ProjectChanges::changeDay(const std::string& day, DayMap* into, const std::string& memo)
+void ProjectChanges::changeDay(const std::string& day, DayMap* into, const std::string& memo,
+                               std::string changeName)
 {
     Project& project = m_document.project;
-    const DayMap holidaysBefore = project.holidayMap;
-    const DayMap dayOnBefore = project.dayOnMap;
+    const auto memoIn = [&day](const DayMap& map) {
+        const auto found = map.find(day);
+        return found == map.end() ? std::nullopt : std::optional(found->second);
+    };
+    DayEdit before{day, memoIn(project.holidayMap), memoIn(project.dayOnMap)};
     // A day is never left in both maps.
     project.holidayMap.erase(day);
     project.dayOnMap.erase(day);
     if (into)
         (*into)[day] = memo;
-    if (project.holidayMap != holidaysBefore || project.dayOnMap != dayOnBefore)
+    if (memoIn(project.holidayMap) != before.holiday || memoIn(project.dayOnMap) != before.dayOn) {
         markUnsaved(m_document, m_ui);
+        ChangeRecorder recorder;
+        recorder.add(std::move(before));
+        m_ui.changeDone(recorder.finish(std::move(changeName), nullptr));
+    }
     m_ui.requestRecalculation(std::nullopt, nullptr);
 }
 
-void ProjectChanges::changed()
+void ProjectChanges::changed(ChangeStep step)
 {
     markUnsaved(m_document, m_ui);
+    if (!step.edits.empty())
+        m_ui.changeDone(std::move(step));
     m_ui.requestRecalculation(std::nullopt, nullptr);
 }
 

@@ -5,6 +5,7 @@
 
 #include "document/ColumnCode.h"
 #include "document/DocumentUi.h"
+#include "document/ProjectDate.h"
 #include "document/ProjectDocument.h"
 
 #include <optional>
@@ -12,9 +13,6 @@
 #include <string_view>
 
 namespace tarnel {
-
-// The three project dates of the pickers above the table.
-enum class ProjectDate { ProjStart, MyStart, ProjPlanningEnd };
 
 class ProjectChanges {
 public:
@@ -40,10 +38,12 @@ private:
     ProjectDocument& m_document;
     DocumentUi& m_ui;
 
-    // The common end of every change: unsaved mark, then the recalculation request.
-    void changed();
+    // The common end of every change: unsaved mark, the step for the history when it changed
+    // anything, then the recalculation request.
+    void changed(ChangeStep step);
     // Takes the day out of both maps and puts it into `into` (none: neither) with the memo.
-    void changeDay(const std::string& day, DayMap* into, const std::string& memo);
+    void changeDay(const std::string& day, DayMap* into, const std::string& memo,
+                   std::string changeName);
 };
 
 } // namespace tarnel

@@ -1,7 +1,19 @@
-// Title and save status of the open project.
+// Title and save status of the open project, and what lets go of tasks that leave it.
 #include "document/ProjectDocument.h"
 
+#include "engine/TaskTree.h"
+
+#include <unordered_set>
+
 namespace tarnel {
+
+MarkedRows forgetTasks(ProjectDocument& document, const Row& removed)
+{
+    std::unordered_set<const Row*> gone{&removed};
+    forEachDepthFirst(removed.children, [&gone](Row& row) { gone.insert(&row); });
+    std::erase_if(document.project.currentKeyRows, [&gone](const Row* row) { return gone.contains(row); });
+    return document.markers.take(gone);
+}
 
 void refreshTitle(const ProjectDocument& document, DocumentUi& ui)
 {

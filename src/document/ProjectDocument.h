@@ -32,6 +32,10 @@ struct ProjectDocument {
     std::mutex lock;
 };
 
+// Lets go of what points at the tasks of `removed`'s subtree, which just left the tree: the key
+// route and the merge markers. Returns the markers' entries, to put back if the tasks come back.
+MarkedRows forgetTasks(ProjectDocument& document, const Row& removed);
+
 void refreshTitle(const ProjectDocument& document, DocumentUi& ui);
 void markUnsaved(ProjectDocument& document, DocumentUi& ui);
 void markSaved(ProjectDocument& document, DocumentUi& ui);

@@ -1,6 +1,8 @@
 // Adding, removing, raising, lowering and dragging tasks.
 #include "document/StructureCommands.h"
 
+#include "document/ChangeRecorder.h"
+#include "document/MessageText.h"
 #include "document/StorageObject.h"
 #include "document/Uuid.h"
 #include "engine/PredecessorLists.h"
@@ -8,7 +10,6 @@
 #include <algorithm>
 #include <mutex>
 #include <string_view>
-#include <unordered_set>
 
 namespace tarnel {
 
@@ -69,21 +70,24 @@ StructureCommands::StructureCommands(ProjectDocument& document, DocumentUi& ui)
 StructureResult StructureCommands::addTask(Row* selected)
 {
     Project& project = m_document.project;
+    ChangeRecorder recorder;
     Row* added = nullptr;
     {
         std::lock_guard guard(m_document.lock);
+        recorder.watchLists(project.rows);
         if (selected) {
             const NoToRowMap oldMap = numberMapOf(project.rows);
-            added = &insertTask(selected->parent, selected->position + 1, newTask(selected->parent));
+            added = &insertTask(recorder, selected->parent, selected->position + 1,
+                                newTask(selected->parent));
             renumber(oldMap, nullptr);
         } else {
-            added = &insertTask(nullptr, project.rows.size(), newTask(nullptr));
+            added = &insertTask(recorder, nullptr, project.rows.size(), newTask(nullptr));
             // Appending at the end changes no existing number.
             shortRenumberingPass(project);
             m_ui.reloadTable();
         }
     }
-    changed(added);
+    changed(added, recorder.finish(translated("添加任务"), added));
     return {added, nullptr};
 }
 
@@ -95,14 +99,16 @@ StructureResult StructureCommands::addSubTask(Row* selected)
         m_ui.alert(tooDeepToAdd);
         return {};
     }
+    ChangeRecorder recorder;
     Row* added = nullptr;
     {
         std::lock_guard guard(m_document.lock);
+        recorder.watchLists(m_document.project.rows);
         const NoToRowMap oldMap = numberMapOf(m_document.project.rows);
-        added = &insertTask(selected, selected->children.size(), newTask(selected));
+        added = &insertTask(recorder, selected, selected->children.size(), newTask(selected));
         renumber(oldMap, nullptr);
     }
-    changed(added);
+    changed(added, recorder.finish(translated("添加子任务"), added));
     return {added, selected};
 }
 
@@ -112,18 +118,22 @@ void StructureCommands::removeTask(Row* selected)
         m_ui.alert(noSelection);
         return;
     }
-    const Row* parent = selected->parent;
+    Row* const parent = selected->parent;
+    const std::size_t position = selected->position;
+    ChangeRecorder recorder;
     {
         std::lock_guard guard(m_document.lock);
+        recorder.watchLists(m_document.project.rows);
         const NoToRowMap oldMap = numberMapOf(m_document.project.rows);
         m_ui.taskWillBeRemoved(*selected);
-        // Kept until the lists no longer name it.
-        const std::unique_ptr<Row> removed = removeRow(m_document.project.rows, *selected);
+        // The history keeps the subtree, which keeps it alive while the lists still name it.
+        std::unique_ptr<Row> removed = removeRow(m_document.project.rows, *selected);
         m_ui.taskRemoved();
-        forgetTasks(*removed);
+        MarkedRows marked = forgetTasks(m_document, *removed);
+        recorder.left(*selected, parent, position, std::move(removed), std::move(marked));
         renumber(oldMap, nullptr);
     }
-    changed(parent);
+    changed(parent, recorder.finish(translated("删除任务"), selected));
 }
 
 StructureResult StructureCommands::upLevel(Row* selected)
@@ -137,14 +147,16 @@ StructureResult StructureCommands::upLevel(Row* selected)
         return {};
     }
     Row& parent = *selected->parent;
+    ChangeRecorder recorder;
     {
         std::lock_guard guard(m_document.lock);
+        recorder.watchLists(m_document.project.rows);
         const NoToRowMap oldMap = numberMapOf(m_document.project.rows);
         // The siblings after it stay with the parent; its own subtasks go with it.
-        moveTask(*selected, parent.parent, parent.position + 1);
+        moveTask(recorder, *selected, parent.parent, parent.position + 1);
         renumber(oldMap, selected);
     }
-    changed(nullptr);
+    changed(nullptr, recorder.finish(translated("提高层级"), selected));
     return {selected, nullptr};
 }
 
@@ -163,16 +175,18 @@ StructureResult StructureCommands::downLevel(Row* selected)
         m_ui.alert(tooDeepToMove);
         return {};
     }
+    ChangeRecorder recorder;
     {
         std::lock_guard guard(m_document.lock);
+        recorder.watchLists(m_document.project.rows);
         const NoToRowMap oldMap = numberMapOf(m_document.project.rows);
-        moveTask(*selected, &previous, previous.children.size());
+        moveTask(recorder, *selected, &previous, previous.children.size());
         // Joined as text even when a part is empty: reading skips the empty items.
         selected->prevTasks += ',';
         selected->prevTasks += previous.prevTasks;
         renumber(oldMap, selected);
     }
-    changed(nullptr);
+    changed(nullptr, recorder.finish(translated("降低层级"), selected));
     return {selected, &previous};
 }
 
@@ -190,41 +204,40 @@ bool StructureCommands::drop(Row& draggingRow, Row* target, std::size_t childInd
     const bool sameList = draggingRow.parent == target;
     const std::size_t position =
         sameList && draggingRow.position < childIndex ? childIndex - 1 : childIndex;
+    ChangeRecorder recorder;
     {
         std::lock_guard guard(m_document.lock);
+        recorder.watchLists(m_document.project.rows);
         const NoToRowMap oldMap = numberMapOf(m_document.project.rows);
-        moveTask(draggingRow, target, position);
+        moveTask(recorder, draggingRow, target, position);
         renumber(oldMap, &draggingRow);
     }
-    changed(nullptr);
+    changed(nullptr, recorder.finish(translated("移动任务"), &draggingRow));
     return true;
 }
 
-Row& StructureCommands::insertTask(Row* parent, std::size_t position, std::unique_ptr<Row> task)
+Row& StructureCommands::insertTask(ChangeRecorder& recorder, Row* parent, std::size_t position,
+                                   std::unique_ptr<Row> task)
 {
     m_ui.taskWillBeInserted(parent, position);
     Row& inserted = insertRow(m_document.project.rows, parent, position, std::move(task));
     m_ui.taskInserted();
+    recorder.entered(inserted);
     return inserted;
 }
 
-void StructureCommands::moveTask(Row& task, Row* newParent, std::size_t position)
+void StructureCommands::moveTask(ChangeRecorder& recorder, Row& task, Row* newParent,
+                                 std::size_t position)
 {
     // A drop where the task already is moves no row.
     if (task.parent == newParent && task.position == position)
         return;
+    Row* const oldParent = task.parent;
+    const std::size_t oldPosition = task.position;
     m_ui.taskWillMove(task, newParent, position);
     moveRow(m_document.project.rows, task, newParent, position);
     m_ui.taskMoved();
-}
-
-void StructureCommands::forgetTasks(const Row& removed)
-{
-    std::unordered_set<const Row*> gone{&removed};
-    forEachDepthFirst(removed.children, [&gone](Row& row) { gone.insert(&row); });
-    std::erase_if(m_document.project.currentKeyRows, [&gone](const Row* row) { return gone.contains(row); });
-    for (auto* map : {&m_document.markers.uuidToRowMap, &m_document.markers.uuidToNewRowMap})
-        std::erase_if(*map, [&gone](const auto& entry) { return gone.contains(entry.second); });
+    recorder.moved(task, oldParent, oldPosition);
 }
 
 void StructureCommands::renumber(const NoToRowMap& oldMap, Row* inheriting)
@@ -235,9 +248,11 @@ void StructureCommands::renumber(const NoToRowMap& oldMap, Row* inheriting)
     m_ui.reloadTable();
 }
 
-void StructureCommands::changed(const Row* focusTask)
+void StructureCommands::changed(const Row* focusTask, ChangeStep step)
 {
     markUnsaved(m_document, m_ui);
+    if (!step.edits.empty())
+        m_ui.changeDone(std::move(step));
     m_ui.requestRecalculation(std::nullopt, focusTask);
 }
 

@@ -1,6 +1,7 @@
 // The five structure commands and the drop: the changes of the tree's shape the table asks for.
 #pragma once
 
+#include "document/ChangeRecorder.h"
 #include "document/DocumentUi.h"
 #include "document/ProjectDocument.h"
 
@@ -46,14 +47,14 @@ private:
     ProjectDocument& m_document;
     DocumentUi& m_ui;
 
-    Row& insertTask(Row* parent, std::size_t position, std::unique_ptr<Row> task);
-    void moveTask(Row& task, Row* newParent, std::size_t position);
-    // References that must not outlive the removed tasks: the key route, the merge markers.
-    void forgetTasks(const Row& removed);
+    Row& insertTask(ChangeRecorder& recorder, Row* parent, std::size_t position,
+                    std::unique_ptr<Row> task);
+    void moveTask(ChangeRecorder& recorder, Row& task, Row* newParent, std::size_t position);
     // Numbers and lists after the change, `inheriting` passing its predecessors on; then the table.
     void renumber(const NoToRowMap& oldMap, Row* inheriting);
-    // The common end of every command, with the lock free: unsaved mark, recalculation request.
-    void changed(const Row* focusTask);
+    // The common end of every command, with the lock free: unsaved mark, the step for the history,
+    // recalculation request.
+    void changed(const Row* focusTask, ChangeStep step);
 };
 
 } // namespace tarnel

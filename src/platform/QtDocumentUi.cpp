@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <utility>
+
 namespace tarnel {
 
 namespace {
@@ -160,6 +162,24 @@ void QtDocumentUi::requestRecalculation(std::optional<double> scrollPosition, co
 {
     if (onRequestRecalculation)
         onRequestRecalculation(scrollPosition, focusTask);
+}
+
+void QtDocumentUi::changeDone(ChangeStep step)
+{
+    if (onChangeDone)
+        onChangeDone(std::move(step));
+}
+
+void QtDocumentUi::historyStarted()
+{
+    if (onHistoryStarted)
+        onHistoryStarted();
+}
+
+void QtDocumentUi::stateSaved()
+{
+    if (onStateSaved)
+        onStateSaved();
 }
 
 } // namespace tarnel

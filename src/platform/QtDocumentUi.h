@@ -10,8 +10,8 @@
 
 namespace tarnel {
 
-// Shows its prompts over `window`; the table's reloads, its row notices and the recalculation
-// request are handed to the main controller through the callbacks.
+// Shows its prompts over `window`; the table's reloads, its row notices, the recalculation request
+// and the undo history's news are handed to the main controller through the callbacks.
 class QtDocumentUi : public DocumentUi {
 public:
     explicit QtDocumentUi(QWidget* window);
@@ -25,6 +25,9 @@ public:
     std::function<void(const Row&, const Row*, std::size_t)> onTaskWillMove;
     std::function<void()> onTaskMoved;
     std::function<void(std::optional<double>, const Row*)> onRequestRecalculation;
+    std::function<void(ChangeStep)> onChangeDone;
+    std::function<void()> onHistoryStarted;
+    std::function<void()> onStateSaved;
 
     void alert(std::string_view message, std::string_view detail) override;
     bool confirm(std::string_view message, std::string_view argument) override;
@@ -42,6 +45,9 @@ public:
     void taskMoved() override;
     void bringToFront() override;
     void requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask) override;
+    void changeDone(ChangeStep step) override;
+    void historyStarted() override;
+    void stateSaved() override;
 
     // The localised form of a fixed text of the document layer.
     static QString translated(std::string_view text);

@@ -1,15 +1,16 @@
 // The main view: pickers, table and diagram around the one open project.
 #include "shell/MainVC.h"
 
+#include "document/ChangeRecorder.h"
 #include "document/ExportCommand.h"
 #include "document/Merge.h"
 #include "diagram/DayOnOffSettingVC.h"
 #include "diagram/DiagramPane.h"
 #include "document/Uuid.h"
-#include "engine/Recalculate.h"
 #include "engine/Diagnostics.h"
 #include "platform/EmptyableDateEdit.h"
 #include "platform/QtDay.h"
+#include "shell/ChangeCommand.h"
 #include "shell/ResourceNameStore.h"
 #include "table/ResourceChooseVC.h"
 #include "table/NSOutlineViewDraggable.h"
@@ -24,6 +25,7 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <mutex>
@@ -66,6 +68,7 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
     , m_dpProjStartDate(new EmptyableDateEdit)
     , m_dpMyStartDate(new EmptyableDateEdit)
     , m_dpProjPlanningEndDate(new EmptyableDateEdit)
+    , m_history(new QUndoStack(this))
     , m_splitter(new QSplitter(Qt::Horizontal))
     , m_toolBar(new QToolBar)
 {
@@ -96,6 +99,20 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
     m_ui.onRequestRecalculation = [this](std::optional<double> scroll, const Row* focus) {
         requestRecalculation(scroll, focus);
     };
+    m_ui.onChangeDone = [this](ChangeStep step) {
+        m_history->push(new ChangeCommand(m_document, m_ui, std::move(step),
+                                          [this](Row* task) { showResult({task, nullptr}); }));
+    };
+    m_ui.onHistoryStarted = [this] { m_history->clear(); };
+    m_ui.onStateSaved = [this] { m_history->setClean(); };
+    // Undoing or redoing back to the state last saved leaves nothing to save; away from it, the
+    // project has changes to save again.
+    connect(m_history, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        if (clean)
+            markSaved(m_document, m_ui);
+        else
+            markUnsaved(m_document, m_ui);
+    });
 
     m_tasksOutline->setTaskModel(m_model);
     m_diagram = new DiagramPane(m_document, *m_tasksOutline,
@@ -146,6 +163,8 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
 
 MainVC::~MainVC()
 {
+    // Emptied after the project has gone, the history must not mark it or retitle the window.
+    m_history->disconnect(this);
     if (currentMainVC == this)
         currentMainVC = nullptr;
 }
@@ -381,7 +400,13 @@ void MainVC::forgetTasks()
 
 void MainVC::recalculateAndRedraw()
 {
-    recalculate(m_document.project);
+    std::vector<Edit> written = recordedRecalculation(m_document.project);
+    if (!written.empty() && m_history->index() > 0) {
+        // Every command of the history is a ChangeCommand the view made; the stack lends only
+        // const views of them.
+        auto* top = static_cast<const ChangeCommand*>(m_history->command(m_history->index() - 1));
+        const_cast<ChangeCommand*>(top)->join(std::move(written));
+    }
     QMetaObject::invokeMethod(this, &MainVC::redrawStep, Qt::QueuedConnection);
 }
 

@@ -19,6 +19,7 @@
 class QAction;
 class QSplitter;
 class QToolBar;
+class QUndoStack;
 
 namespace tarnel {
 
@@ -49,6 +50,8 @@ public:
     EmptyableDateEdit& dpMyStartDate() { return *m_dpMyStartDate; }
     EmptyableDateEdit& dpProjPlanningEndDate() { return *m_dpProjPlanningEndDate; }
     DiagramPane& diagram() { return *m_diagram; }
+    // Every user action on the open project since it was opened or made, to take back and redo.
+    QUndoStack& history() { return *m_history; }
 
     // Writes what the user is typing into a cell, so a command that follows sees it.
     void commitOpenEditor();
@@ -100,6 +103,7 @@ private:
     DiagramPane* m_diagram;
     // The resource names kept between runs; opened when the chooser first needs them.
     std::unique_ptr<ResourceNameStore> m_resourceNames;
+    QUndoStack* m_history;
     QSplitter* m_splitter;
     QToolBar* m_toolBar;
     QTimer m_redrawMainDiagramTimer;

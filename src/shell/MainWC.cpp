@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QSessionManager>
+#include <QUndoStack>
 
 namespace tarnel {
 
@@ -90,6 +91,16 @@ void MainWC::buildMenus()
     quit->setMenuRole(QAction::QuitRole);
     // Quitting is closing the main window: the same question, and the last window ends the app.
     connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* edit = menuBar()->addMenu(tr("编辑"));
+    QUndoStack& history = m_mainVC->history();
+    QAction* undo = history.createUndoAction(edit, tr("撤销"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* redo = history.createRedoAction(edit, tr("重做"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    edit->addActions({undo, redo});
+    // The cell being edited is written first, so the menu names the step it would take back.
+    connect(edit, &QMenu::aboutToShow, m_mainVC, &MainVC::commitOpenEditor);
 
     QMenu* tasks = menuBar()->addMenu(tr("任务"));
     tasks->addActions(m_mainVC->structureActions());

@@ -33,6 +33,10 @@ public:
     // top at 0", "inserted", "remove b", "removed", "move b under a at 1", "moved", "reload".
     // Tasks are named by their `task` text.
     std::vector<std::string> tableNotices;
+    // The history: the steps handed over, in order, and how often it was started or saved.
+    std::vector<ChangeStep> steps;
+    int historyStarts = 0;
+    int savedStates = 0;
     // When set, every prompt fails the test if this lock (the document's) is held: a prompt runs
     // its own event loop, and a redraw in there would wait for the lock for ever. Every row notice
     // fails it if the lock is free: the table must not be rebuilt in the middle of a change.
@@ -100,6 +104,14 @@ public:
     {
         recalculationRequests.push_back({scrollPosition, focusTask});
     }
+
+    void changeDone(ChangeStep step) override { steps.push_back(std::move(step)); }
+    void historyStarted() override
+    {
+        ++historyStarts;
+        steps.clear();
+    }
+    void stateSaved() override { ++savedStates; }
 
     static PanelResult chosen(std::string path) { return {true, std::move(path)}; }
 

@@ -1,0 +1,48 @@
+// Builds the step of one user action while the action runs, and records what a recalculation
+// wrote over the values the user enters.
+#pragma once
+
+#include "document/ChangeStep.h"
+#include "engine/Project.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarnel {
+
+// Records the changes of shape as they happen, and finds the changed values and lists at the end
+// by comparing them with what it was told to watch before the action: a step keeps only what the
+// action changed, however large the project.
+class ChangeRecorder {
+public:
+    // Before the action: the values of a task, or of every task of a tree; the predecessor lists
+    // of a task and its subtree, or of every task of a tree.
+    void watchValues(Row& task);
+    void watchValues(RowList& rows);
+    void watchLists(Row& task);
+    void watchLists(RowList& rows);
+
+    // While the action runs, right after each change.
+    void entered(Row& task);
+    void left(Row& task, Row* parent, std::size_t position, std::unique_ptr<Row> held,
+              MarkedRows markedRows);
+    void moved(Row& task, Row* parent, std::size_t position);   // the place it left
+    void add(Edit edit);
+
+    // After the action: its step, with the values and lists that changed. A step without edits
+    // changed nothing.
+    ChangeStep finish(std::string text, Row* task);
+
+private:
+    std::vector<Edit> m_edits;
+    std::vector<std::pair<Row*, TaskValues>> m_values;
+    std::vector<std::pair<Row*, std::string>> m_lists;
+};
+
+// Recalculates the project, and returns what the recalculation wrote over values the user enters:
+// parents' days stretched over their children, start times filled in, checked lists. They belong
+// to the step that led to them, so that taking the step back takes them back too.
+std::vector<Edit> recordedRecalculation(Project& project);
+
+} // namespace tarnel

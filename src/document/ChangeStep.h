@@ -1,0 +1,113 @@
+// One user action's changes of the project, kept so that the action can be taken back and done
+// again exactly. Each edit holds the other side of what it changed and trades places with the
+// project when applied, so the same edits undo the action in reverse order and redo it in order.
+#pragma once
+
+#include "document/MergeMarkers.h"
+#include "document/ProjectDate.h"
+#include "engine/Calendar.h"
+#include "engine/Row.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <variant>
+#include <vector>
+
+namespace tarnel {
+
+struct ProjectDocument;
+class DocumentUi;
+
+// What the user enters in a task's cells: everything stored but its place, number and identity.
+struct TaskValues {
+    std::string task;
+    double days = 0;
+    std::string resource;
+    std::string prevTasks;
+    std::optional<std::string> planningStartDate;
+    std::optional<double> planningStartTime;
+    std::optional<std::string> actualStartDate;
+    std::optional<double> actualStartTime;
+    std::optional<std::string> actualEndDate;
+    std::optional<double> actualEndTime;
+};
+
+// The fields of TaskValues, in a task or in TaskValues, as references in one order.
+template <typename Values>
+auto valueFields(Values& values)
+{
+    return std::tie(values.task, values.days, values.resource, values.prevTasks,
+                    values.planningStartDate, values.planningStartTime, values.actualStartDate,
+                    values.actualStartTime, values.actualEndDate, values.actualEndTime);
+}
+
+inline TaskValues valuesOf(const Row& task)
+{
+    return std::apply([](const auto&... field) { return TaskValues{field...}; }, valueFields(task));
+}
+
+// The task's values trade with these.
+struct ValuesEdit {
+    Row* task;
+    TaskValues values;
+};
+
+// The task's predecessor list trades with this one: the lists a renumbering or a check rewrote.
+struct ListEdit {
+    Row* task;
+    std::string prevTasks;
+};
+
+// The task with its subtree enters the tree at the place while it is held here, and leaves it,
+// to be held here, while it is in the tree.
+struct PresenceEdit {
+    Row* task;
+    Row* parent;                 // none for the top level
+    std::size_t position;
+    std::unique_ptr<Row> held;
+    MarkedRows markedRows;       // the subtree's merge markers while it is held
+};
+
+// The task with its subtree moves to the place, which becomes the place it left.
+struct MoveEdit {
+    Row* task;
+    Row* parent;                 // none for the top level
+    std::size_t position;
+};
+
+struct ProjectDateEdit {
+    ProjectDate which;
+    std::optional<Day> day;
+};
+
+// A day's memos in the two day maps; none where the map has no entry for the day.
+struct DayEdit {
+    std::string day;
+    std::optional<std::string> holiday;
+    std::optional<std::string> dayOn;
+};
+
+// All merge markers at once: a merge replaces them.
+struct MarkersEdit {
+    MergeMarkers markers;
+};
+
+using Edit = std::variant<ValuesEdit, ListEdit, PresenceEdit, MoveEdit, ProjectDateEdit, DayEdit,
+                          MarkersEdit>;
+
+struct ChangeStep {
+    std::string text;            // the action's name in the user's language, e.g. "删除任务"
+    std::vector<Edit> edits;     // in the order they were made
+    Row* task = nullptr;         // the task the action was about; none for the whole project
+};
+
+// Takes the step back, or does it again after it was taken back: the project becomes exactly what
+// it was before, or after, the action; the table follows and the recalculation is requested.
+// Returns the step's task when the tree holds it afterwards, else none.
+Row* undoStep(ProjectDocument& document, DocumentUi& ui, ChangeStep& step);
+Row* redoStep(ProjectDocument& document, DocumentUi& ui, ChangeStep& step);
+
+} // namespace tarnel

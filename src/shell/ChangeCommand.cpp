@@ -1,0 +1,40 @@
+// Undo and redo of one user action through the document's steps.
+#include "shell/ChangeCommand.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace tarnel {
+
+ChangeCommand::ChangeCommand(ProjectDocument& document, DocumentUi& ui, ChangeStep step,
+                             std::function<void(Row*)> show)
+    : QUndoCommand(QString::fromStdString(step.text))
+    , m_document(document)
+    , m_ui(ui)
+    , m_step(std::move(step))
+    , m_show(std::move(show))
+{
+}
+
+void ChangeCommand::undo()
+{
+    m_done = false;
+    m_show(undoStep(m_document, m_ui, m_step));
+}
+
+void ChangeCommand::redo()
+{
+    if (std::exchange(m_done, true))
+        return;
+    m_show(redoStep(m_document, m_ui, m_step));
+}
+
+void ChangeCommand::join(std::vector<Edit> edits)
+{
+    std::ranges::move(edits, std::back_inserter(m_step.edits));
+}
+
+} // namespace tarnel

@@ -1,0 +1,38 @@
+// One step of the window's undo history.
+#pragma once
+
+#include "document/ChangeStep.h"
+
+#include <QUndoCommand>
+
+#include <functional>
+#include <vector>
+
+namespace tarnel {
+
+struct ProjectDocument;
+class DocumentUi;
+
+// A user action, already done when it is pushed, that the undo stack takes back and does again.
+// Owns what the action took out of the tree, and what taking it back took out.
+class ChangeCommand : public QUndoCommand {
+public:
+    // `show` is told of the task to select after each undo and redo.
+    ChangeCommand(ProjectDocument& document, DocumentUi& ui, ChangeStep step,
+                  std::function<void(Row*)> show);
+
+    void undo() override;
+    void redo() override;
+    // What a recalculation wrote in the state this step leads to joins the step.
+    void join(std::vector<Edit> edits);
+
+private:
+    ProjectDocument& m_document;
+    DocumentUi& m_ui;
+    ChangeStep m_step;
+    std::function<void(Row*)> m_show;
+    // The stack's first redo comes with the push, after the action has done its changes itself.
+    bool m_done = true;
+};
+
+} // namespace tarnel
