@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace tarnel {
 namespace {
@@ -282,6 +283,35 @@ TEST_F(CommandsTest, RevertRereadsTheFileWithoutAsking)
     EXPECT_EQ(document.project.rows[0]->task, "edited again");
     EXPECT_TRUE(document.unsavedChanges);
     EXPECT_EQ(ui.title, "Tarnel - plan.trl（未保存）");
+}
+
+TEST_F(CommandsTest, NewOpenAndRevertStartTheHistoryAndSavingMarksItsState)
+{
+    const auto path = test::writeFile(folder, "plan.trl", fiveTasks());
+    struct Case {
+        const char* name;
+        std::function<void(CommandsTest&)> command;
+        int historyStarts;
+        int savedStates;
+    };
+    const Case cases[] = {
+        {"new", [](auto& t) { t.commands.newProject(); }, 1, 0},
+        {"open", [&](auto& t) { t.ui.panelAnswers.push_back(FakeDocumentUi::chosen(path)); t.commands.open(); }, 1, 0},
+        {"open of a bad file", [&](auto& t) {
+             t.ui.panelAnswers.push_back(FakeDocumentUi::chosen(test::writeFile(t.folder, "bad.trl", "{")));
+             t.commands.open();
+         }, 0, 0},
+        {"revert", [&](auto& t) { t.document.savedFileUrl = path; t.commands.revert(); }, 1, 0},
+        {"save", [&](auto& t) { t.document.savedFileUrl = path; t.commands.save(); }, 0, 1},
+        {"failed save", [&](auto& t) { t.document.savedFileUrl = (t.folder / "none" / "x.trl").string(); t.commands.save(); }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.historyStarts = ui.savedStates = 0;
+        c.command(*this);
+        EXPECT_EQ(ui.historyStarts, c.historyStarts);
+        EXPECT_EQ(ui.savedStates, c.savedStates);
+    }
 }
 
 TEST_F(CommandsTest, HandedOverFilesOpenOnlyTheFirstAfterAsking)

@@ -1,0 +1,195 @@
+// The window's undo history: the 编辑 menu names each step, takes it back and does it again, the
+// unsaved mark follows the saved state, keys in a cell being edited stay the editor's, and a new
+// project starts an empty history.
+#include "shell/MainWindowTest.h"
+
+#include "document/TestSupport.h"
+#include "table/NSOutlineViewDraggable.h"
+#include "table/TaskTableModel.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+namespace tarnel {
+namespace {
+
+class HistoryTest : public MainWindowTest {
+protected:
+    QUndoStack& history = vc.history();
+    TaskTableModel& model = vc.model();
+
+    QAction* editAction(int which)
+    {
+        for (QAction* menu : window.menuBar()->actions())
+            if (menu->text() == "编辑")
+                return menu->menu()->actions().value(which);
+        return nullptr;
+    }
+    QAction* undoAction() { return editAction(0); }
+    QAction* redoAction() { return editAction(1); }
+
+    // A cell of the task, committed as the table commits a typed text.
+    void commit(const Row& task, ColumnCode code, const char* text)
+    {
+        ASSERT_TRUE(model.setData(model.indexOf(task, int(code) - 1), QString::fromUtf8(text)));
+    }
+
+    // Top-level tasks added and named through the window's own commands.
+    void addTasks(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names) {
+            vc.addTask();
+            commit(*vc.selectedTask(), ColumnCode::Task, name);
+        }
+    }
+
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> found;
+        forEachDepthFirst(vc.document().project.rows, [&found](const Row& task) { found.push_back(task.task); });
+        return found;
+    }
+
+    std::string title() const { return window.windowTitle().toStdString(); }
+};
+
+TEST_F(HistoryTest, TheEditMenuNamesEachStepAndTakesItBackAndDoesItAgain)
+{
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    addTasks({"A", "B", "C"});
+    ASSERT_NE(undoAction(), nullptr);
+    EXPECT_EQ(undoAction()->text(), "撤销 修改任务名称");
+    EXPECT_FALSE(redoAction()->isEnabled());
+
+    vc.tasksOutline().setCurrentIndex(model.indexOf(*vc.document().project.rows[1]));
+    Row* removed = vc.selectedTask();
+    vc.removeTask();
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(undoAction()->text(), "撤销 删除任务");
+
+    undoAction()->trigger();
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(vc.selectedTask(), removed);
+    EXPECT_EQ(redoAction()->text(), "重做 删除任务");
+    EXPECT_TRUE(redoAction()->isEnabled());
+
+    redoAction()->trigger();
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "C"}));
+
+    // Back to the empty project and forward to the end, one step at a time.
+    while (history.canUndo())
+        undoAction()->trigger();
+    EXPECT_TRUE(names().empty());
+    EXPECT_EQ(undoAction()->text(), "撤销");
+    while (history.canRedo())
+        redoAction()->trigger();
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "C"}));
+}
+
+TEST_F(HistoryTest, TheUnsavedMarkFollowsTheSavedState)
+{
+    test::TempFolder folder;
+    addTasks({"A"});
+    vc.document().savedFileUrl = (folder / "plan.trl").string();
+    vc.commands().save();
+    EXPECT_EQ(title(), "Tarnel - plan.trl");
+
+    commit(*vc.document().project.rows[0], ColumnCode::Task, "renamed");
+    EXPECT_EQ(title(), "Tarnel - plan.trl（未保存）");
+    undoAction()->trigger();
+    EXPECT_EQ(title(), "Tarnel - plan.trl");
+    EXPECT_FALSE(vc.document().unsavedChanges);
+    redoAction()->trigger();
+    EXPECT_EQ(title(), "Tarnel - plan.trl（未保存）");
+    EXPECT_TRUE(vc.document().unsavedChanges);
+
+    // Undoing past the saved state leaves something to save as well.
+    undoAction()->trigger();
+    undoAction()->trigger();
+    EXPECT_TRUE(vc.document().unsavedChanges);
+}
+
+TEST_F(HistoryTest, WhatTheRecalculationStretchedGoesBackWithTheStep)
+{
+    vc.addTask();
+    vc.addSubTask();
+    Row& parent = *vc.document().project.rows[0];
+    Row& child = *parent.children[0];
+    waitForRedraw();
+    ASSERT_EQ(parent.days, 1);
+
+    commit(child, ColumnCode::Days, "5");
+    waitForRedraw();
+    EXPECT_EQ(parent.days, 5);
+    undoAction()->trigger();
+    waitForRedraw();
+    EXPECT_EQ(child.days, 1);
+    EXPECT_EQ(parent.days, 1);
+    redoAction()->trigger();
+    waitForRedraw();
+    EXPECT_EQ(parent.days, 5);
+}
+
+TEST_F(HistoryTest, KeysInACellBeingEditedAreTheEditors)
+{
+    addTasks({"A"});
+    undoAction()->trigger();   // a step to redo as well as steps to undo
+    const int steps = history.index();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QModelIndex cell = model.indexOf(*vc.document().project.rows[0], int(ColumnCode::Task) - 1);
+    vc.tasksOutline().setCurrentIndex(cell);
+    vc.tasksOutline().edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(vc.tasksOutline().indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QTest::keyClicks(editor, "xy");
+
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), "（新的任务）");   // the typing taken back
+    for (const QKeyCombination keys : {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y})
+        QTest::keyClick(editor, keys.key(), keys.keyboardModifiers());
+    EXPECT_EQ(history.index(), steps);
+    EXPECT_TRUE(history.canRedo());
+    EXPECT_EQ(vc.tasksOutline().indexWidget(cell), editor);
+
+    // Out of the editor, the same key takes the last step back.
+    editor->selectAll();
+    QTest::keyClicks(editor, "B");
+    vc.commitOpenEditor();
+    EXPECT_EQ(history.index(), steps + 1);
+    vc.tasksOutline().setFocus();
+    QTest::keyClick(&vc.tasksOutline(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(history.index(), steps);
+    EXPECT_EQ(names(), (std::vector<std::string>{"（新的任务）"}));
+}
+
+TEST_F(HistoryTest, ANewProjectStartsAnEmptyHistory)
+{
+    addTasks({"A", "B"});
+    ASSERT_TRUE(history.canUndo());
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == "确定")
+                return button->click();
+        FAIL() << "no button 确定";
+    });
+    vc.commands().newProject();
+    EXPECT_EQ(history.count(), 0);
+    EXPECT_FALSE(undoAction()->isEnabled());
+    EXPECT_EQ(title(), "Tarnel - 未命名.trl");
+}
+
+} // namespace
+} // namespace tarnel
