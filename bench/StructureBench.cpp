@@ -1,16 +1,21 @@
-// The structure commands and a drop on large projects: the change of shape, the renumbering pass
-// and the table's notices, without the recalculation they request.
+// The structure commands and a drop on large projects, and the undo and redo of a removal: the
+// change of shape, the renumbering pass and the table's notices, without the recalculation they
+// request.
 #include "ProjectGenerator.h"
 
+#include "document/ChangeStep.h"
 #include "document/StructureCommands.h"
+#include "engine/TaskTree.h"
 
 #include <benchmark/benchmark.h>
+
+#include <utility>
 
 namespace {
 
 using namespace tarnel;
 
-// A table and a window that take every notice and show nothing.
+// A table and a window that take every notice and show nothing, and a history of one step.
 class SilentUi : public DocumentUi {
 public:
     void alert(std::string_view, std::string_view) override {}
@@ -28,9 +33,11 @@ public:
     void taskMoved() override {}
     void bringToFront() override {}
     void requestRecalculation(std::optional<double>, const Row*) override {}
-    void changeDone(ChangeStep) override {}
+    void changeDone(ChangeStep step) override { lastStep = std::move(step); }
     void historyStarted() override {}
     void stateSaved() override {}
+
+    ChangeStep lastStep;
 };
 
 // A generated project and the commands on it. The commands work on the task in the middle of the
@@ -117,11 +124,58 @@ void dropAtTheTop(benchmark::State& state)
         [&](Plan& plan) { plan.commands.drop(*plan.middle, parent, position); });
 }
 
+// A top-level task in the middle of the plan with at least `size` tasks in its subtree: the phases
+// after it are lowered under it, as a user would.
+Row& subtreeOf(Plan& plan, std::size_t size)
+{
+    RowList& rows = plan.document.project.rows;
+    Row& phase = *rows[rows.size() / 2];
+    while (countRows(phase.children) + 1 < size && phase.position + 1 < rows.size())
+        plan.commands.downLevel(rows[phase.position + 1].get());
+    return phase;
+}
+
+// Times the undo of the removal of a subtree of about 1,000 tasks from the middle of the plan, or
+// its redo; the other one runs untimed in between.
+void timeRemovalHistory(benchmark::State& state, bool timeUndo)
+{
+    Plan plan(std::size_t(state.range(0)));
+    Row& phase = subtreeOf(plan, 1000);
+    state.counters["subtree"] = double(countRows(phase.children) + 1);
+    plan.commands.removeTask(&phase);
+    ChangeStep step = std::move(plan.ui.lastStep);
+    state.counters["edits"] = double(step.edits.size());
+    for (auto _ : state) {
+        if (!timeUndo)
+            state.PauseTiming();
+        undoStep(plan.document, plan.ui, step);
+        if (!timeUndo)
+            state.ResumeTiming();
+        else
+            state.PauseTiming();
+        redoStep(plan.document, plan.ui, step);
+        if (timeUndo)
+            state.ResumeTiming();
+    }
+}
+
+void undoRemoval(benchmark::State& state)
+{
+    timeRemovalHistory(state, true);
+}
+
+void redoRemoval(benchmark::State& state)
+{
+    timeRemovalHistory(state, false);
+}
+
 BENCHMARK(addTask)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(addSubTask)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(removeTask)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(upLevel)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(downLevel)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(dropAtTheTop)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(undoRemoval)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(redoRemoval)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 } // namespace

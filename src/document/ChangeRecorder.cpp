@@ -13,36 +13,34 @@ void ChangeRecorder::watchValues(Row& task)
     m_values.emplace_back(&task, valuesOf(task));
 }
 
-void ChangeRecorder::watchValues(RowList& rows)
+void ChangeRecorder::watchValues(Project& project)
 {
-    forEachDepthFirst(rows, [this](Row& task) { watchValues(task); });
-}
-
-void ChangeRecorder::watchLists(Row& task)
-{
-    m_lists.emplace_back(&task, task.prevTasks);
-    forEachDepthFirst(task.children, [this](Row& below) { m_lists.emplace_back(&below, below.prevTasks); });
-}
-
-void ChangeRecorder::watchLists(RowList& rows)
-{
-    forEachDepthFirst(rows, [this](Row& task) { m_lists.emplace_back(&task, task.prevTasks); });
+    m_values.reserve(m_values.size() + project.noToRowMap.size());
+    forEachDepthFirst(project.rows, [this](Row& task) { watchValues(task); });
 }
 
 void ChangeRecorder::entered(Row& task)
 {
-    m_edits.emplace_back(PresenceEdit{&task, task.parent, task.position, nullptr, {}});
+    m_edits.emplace_back(PresenceEdit{&task, task.parent, task.position, nullptr, std::make_unique<MarkedRows>()});
 }
 
 void ChangeRecorder::left(Row& task, Row* parent, std::size_t position, std::unique_ptr<Row> held,
                           MarkedRows markedRows)
 {
-    m_edits.emplace_back(PresenceEdit{&task, parent, position, std::move(held), std::move(markedRows)});
+    m_edits.emplace_back(PresenceEdit{&task, parent, position, std::move(held),
+                                      std::make_unique<MarkedRows>(std::move(markedRows))});
 }
 
 void ChangeRecorder::moved(Row& task, Row* parent, std::size_t position)
 {
     m_edits.emplace_back(MoveEdit{&task, parent, position});
+}
+
+void ChangeRecorder::replaced(ReplacedLists lists)
+{
+    m_edits.reserve(m_edits.size() + lists.size());
+    for (auto& [task, before] : lists)
+        m_edits.emplace_back(ListEdit{task, std::move(before)});
 }
 
 void ChangeRecorder::add(Edit edit)
@@ -52,25 +50,20 @@ void ChangeRecorder::add(Edit edit)
 
 ChangeStep ChangeRecorder::finish(std::string text, Row* task)
 {
-    // Values and lists trade places on their own tasks, wherever those are: their edits may come
-    // after the changes of shape in either direction.
+    // Values trade places on their own tasks, wherever those are: their edits may come after the
+    // changes of shape in either direction.
     for (auto& [watched, before] : m_values) {
         if (valueFields(std::as_const(*watched)) != valueFields(std::as_const(before)))
-            m_edits.emplace_back(ValuesEdit{watched, std::move(before)});
-    }
-    for (auto& [watched, before] : m_lists) {
-        if (watched->prevTasks != before)
-            m_edits.emplace_back(ListEdit{watched, std::move(before)});
+            m_edits.emplace_back(ValuesEdit{watched, std::make_unique<TaskValues>(std::move(before))});
     }
     m_values.clear();
-    m_lists.clear();
     return {std::move(text), std::exchange(m_edits, {}), task};
 }
 
 std::vector<Edit> recordedRecalculation(Project& project)
 {
     ChangeRecorder recorder;
-    recorder.watchValues(project.rows);
+    recorder.watchValues(project);
     recalculate(project);
     return recorder.finish({}, nullptr).edits;
 }

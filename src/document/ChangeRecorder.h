@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/ChangeStep.h"
+#include "engine/PredecessorLists.h"
 #include "engine/Project.h"
 
 #include <string>
@@ -11,23 +12,21 @@
 
 namespace tarnel {
 
-// Records the changes of shape as they happen, and finds the changed values and lists at the end
-// by comparing them with what it was told to watch before the action: a step keeps only what the
-// action changed, however large the project.
+// Records the changes of shape and the replaced lists as they happen, and finds the changed values
+// at the end by comparing them with what it was told to watch before the action: a step keeps
+// only what the action changed, however large the project.
 class ChangeRecorder {
 public:
-    // Before the action: the values of a task, or of every task of a tree; the predecessor lists
-    // of a task and its subtree, or of every task of a tree.
+    // Before the action: the values of a task, or of every task of the project.
     void watchValues(Row& task);
-    void watchValues(RowList& rows);
-    void watchLists(Row& task);
-    void watchLists(RowList& rows);
+    void watchValues(Project& project);
 
     // While the action runs, right after each change.
     void entered(Row& task);
     void left(Row& task, Row* parent, std::size_t position, std::unique_ptr<Row> held,
               MarkedRows markedRows);
     void moved(Row& task, Row* parent, std::size_t position);   // the place it left
+    void replaced(ReplacedLists lists);
     void add(Edit edit);
 
     // After the action: its step, with the values and lists that changed. A step without edits
@@ -37,7 +36,6 @@ public:
 private:
     std::vector<Edit> m_edits;
     std::vector<std::pair<Row*, TaskValues>> m_values;
-    std::vector<std::pair<Row*, std::string>> m_lists;
 };
 
 // Recalculates the project, and returns what the recalculation wrote over values the user enters:

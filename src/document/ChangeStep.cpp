@@ -47,7 +47,7 @@ public:
     void operator()(ValuesEdit& edit)
     {
         auto inTask = valueFields(*edit.task);
-        auto kept = valueFields(edit.values);
+        auto kept = valueFields(*edit.values);
         inTask.swap(kept);
     }
 
@@ -61,7 +61,7 @@ public:
             insertRow(m_project.rows, edit.parent, edit.position, std::move(edit.held));
             if (m_rowByRow)
                 m_ui.taskInserted();
-            m_document.markers.restore(std::exchange(edit.markedRows, {}));
+            m_document.markers.restore(std::move(*edit.markedRows));
             return;
         }
         edit.parent = edit.task->parent;
@@ -71,7 +71,7 @@ public:
         edit.held = removeRow(m_project.rows, *edit.task);
         if (m_rowByRow)
             m_ui.taskRemoved();
-        edit.markedRows = forgetTasks(m_document, *edit.held);
+        *edit.markedRows = forgetTasks(m_document, *edit.held);
     }
 
     void operator()(MoveEdit& edit)
@@ -91,13 +91,14 @@ public:
 
     void operator()(DayEdit& edit)
     {
-        auto holiday = takeMemo(m_project.holidayMap, edit.day);
-        auto dayOn = takeMemo(m_project.dayOnMap, edit.day);
-        putMemo(m_project.holidayMap, edit.day, std::exchange(edit.holiday, std::move(holiday)));
-        putMemo(m_project.dayOnMap, edit.day, std::exchange(edit.dayOn, std::move(dayOn)));
+        DayMemos& memos = *edit.memos;
+        auto holiday = takeMemo(m_project.holidayMap, memos.day);
+        auto dayOn = takeMemo(m_project.dayOnMap, memos.day);
+        putMemo(m_project.holidayMap, memos.day, std::exchange(memos.holiday, std::move(holiday)));
+        putMemo(m_project.dayOnMap, memos.day, std::exchange(memos.dayOn, std::move(dayOn)));
     }
 
-    void operator()(MarkersEdit& edit) { std::swap(m_document.markers, edit.markers); }
+    void operator()(MarkersEdit& edit) { std::swap(m_document.markers, *edit.markers); }
 
 private:
     ProjectDocument& m_document;

@@ -49,10 +49,11 @@ inline TaskValues valuesOf(const Row& task)
     return std::apply([](const auto&... field) { return TaskValues{field...}; }, valueFields(task));
 }
 
-// The task's values trade with these.
+// The task's values trade with these. A step may keep tens of thousands of edits, so the large
+// ones keep their contents apart.
 struct ValuesEdit {
     Row* task;
-    TaskValues values;
+    std::unique_ptr<TaskValues> values;
 };
 
 // The task's predecessor list trades with this one: the lists a renumbering or a check rewrote.
@@ -68,7 +69,7 @@ struct PresenceEdit {
     Row* parent;                 // none for the top level
     std::size_t position;
     std::unique_ptr<Row> held;
-    MarkedRows markedRows;       // the subtree's merge markers while it is held
+    std::unique_ptr<MarkedRows> markedRows;   // the subtree's merge markers while it is held
 };
 
 // The task with its subtree moves to the place, which becomes the place it left.
@@ -84,19 +85,24 @@ struct ProjectDateEdit {
 };
 
 // A day's memos in the two day maps; none where the map has no entry for the day.
-struct DayEdit {
+struct DayMemos {
     std::string day;
     std::optional<std::string> holiday;
     std::optional<std::string> dayOn;
 };
 
+struct DayEdit {
+    std::unique_ptr<DayMemos> memos;
+};
+
 // All merge markers at once: a merge replaces them.
 struct MarkersEdit {
-    MergeMarkers markers;
+    std::unique_ptr<MergeMarkers> markers;
 };
 
 using Edit = std::variant<ValuesEdit, ListEdit, PresenceEdit, MoveEdit, ProjectDateEdit, DayEdit,
                           MarkersEdit>;
+static_assert(sizeof(Edit) <= 48, "a step keeps one edit per changed list: keep edits small");
 
 struct ChangeStep {
     std::string text;            // the action's name in the user's language, e.g. "删除任务"

@@ -212,8 +212,8 @@ void mergeRows(ProjectDocument& document, DocumentUi& ui, RowList& readRows)
     {
         std::lock_guard guard(document.lock);
         ui.tasksWillBeReplaced();
-        recorder.add(MarkersEdit{std::exchange(document.markers, {})});
-        recorder.watchValues(document.project.rows);
+        recorder.add(MarkersEdit{std::make_unique<MergeMarkers>(std::exchange(document.markers, {}))});
+        recorder.watchValues(document.project);
     }
     MergeRun run(document);
     run.indexOpenProject();

@@ -75,10 +75,8 @@ ProjectChanges::ProjectChanges(ProjectDocument& document, DocumentUi& ui)
 std::string ProjectChanges::commitText(Row& row, ColumnCode code, std::string_view text)
 {
     ChangeRecorder recorder;
-    // A list passes on to the subtree.
-    if (code == ColumnCode::PrevTasks)
-        recorder.watchLists(row);
-    else
+    // A list is recorded as it is replaced, here and in the subtree it passes on to.
+    if (code != ColumnCode::PrevTasks)
         recorder.watchValues(row);
     std::string shown(text);
     switch (code) {
@@ -88,11 +86,15 @@ std::string ProjectChanges::commitText(Row& row, ColumnCode code, std::string_vi
     case ColumnCode::Days:
         writeNumber(row.days, text, 1);
         break;
-    case ColumnCode::PrevTasks:
+    case ColumnCode::PrevTasks: {
         shown = checkTypedPrevTasks(m_document.project, row, text);
-        row.prevTasks = shown;
-        inheritPrevTasks(row);
+        std::string list = shown;
+        ReplacedLists replaced;
+        replacePrevTasks(row, list, &replaced);
+        inheritPrevTasks(row, &replaced);
+        recorder.replaced(std::move(replaced));
         break;
+    }
     case ColumnCode::PlanningStartTime:
         writeNumber(row.planningStartTime, text, 0);
         break;
@@ -175,16 +177,16 @@ void ProjectChanges::changeDay(const std::string& day, DayMap* into, const std::
         const auto found = map.find(day);
         return found == map.end() ? std::nullopt : std::optional(found->second);
     };
-    DayEdit before{day, memoIn(project.holidayMap), memoIn(project.dayOnMap)};
+    auto before = std::make_unique<DayMemos>(day, memoIn(project.holidayMap), memoIn(project.dayOnMap));
     // A day is never left in both maps.
     project.holidayMap.erase(day);
     project.dayOnMap.erase(day);
     if (into)
         (*into)[day] = memo;
-    if (memoIn(project.holidayMap) != before.holiday || memoIn(project.dayOnMap) != before.dayOn) {
+    if (memoIn(project.holidayMap) != before->holiday || memoIn(project.dayOnMap) != before->dayOn) {
         markUnsaved(m_document, m_ui);
         ChangeRecorder recorder;
-        recorder.add(std::move(before));
+        recorder.add(DayEdit{std::move(before)});
         m_ui.changeDone(recorder.finish(std::move(changeName), nullptr));
     }
     m_ui.requestRecalculation(std::nullopt, nullptr);

@@ -74,12 +74,11 @@ StructureResult StructureCommands::addTask(Row* selected)
     Row* added = nullptr;
     {
         std::lock_guard guard(m_document.lock);
-        recorder.watchLists(project.rows);
         if (selected) {
             const NoToRowMap oldMap = numberMapOf(project.rows);
             added = &insertTask(recorder, selected->parent, selected->position + 1,
                                 newTask(selected->parent));
-            renumber(oldMap, nullptr);
+            renumber(recorder, oldMap, nullptr);
         } else {
             added = &insertTask(recorder, nullptr, project.rows.size(), newTask(nullptr));
             // Appending at the end changes no existing number.
@@ -103,10 +102,9 @@ StructureResult StructureCommands::addSubTask(Row* selected)
     Row* added = nullptr;
     {
         std::lock_guard guard(m_document.lock);
-        recorder.watchLists(m_document.project.rows);
         const NoToRowMap oldMap = numberMapOf(m_document.project.rows);
         added = &insertTask(recorder, selected, selected->children.size(), newTask(selected));
-        renumber(oldMap, nullptr);
+        renumber(recorder, oldMap, nullptr);
     }
     changed(added, recorder.finish(translated("添加子任务"), added));
     return {added, selected};
@@ -123,7 +121,6 @@ void StructureCommands::removeTask(Row* selected)
     ChangeRecorder recorder;
     {
         std::lock_guard guard(m_document.lock);
-        recorder.watchLists(m_document.project.rows);
         const NoToRowMap oldMap = numberMapOf(m_document.project.rows);
         m_ui.taskWillBeRemoved(*selected);
         // The history keeps the subtree, which keeps it alive while the lists still name it.
@@ -131,7 +128,7 @@ void StructureCommands::removeTask(Row* selected)
         m_ui.taskRemoved();
         MarkedRows marked = forgetTasks(m_document, *removed);
         recorder.left(*selected, parent, position, std::move(removed), std::move(marked));
-        renumber(oldMap, nullptr);
+        renumber(recorder, oldMap, nullptr);
     }
     changed(parent, recorder.finish(translated("删除任务"), selected));
 }
@@ -150,11 +147,10 @@ StructureResult StructureCommands::upLevel(Row* selected)
     ChangeRecorder recorder;
     {
         std::lock_guard guard(m_document.lock);
-        recorder.watchLists(m_document.project.rows);
         const NoToRowMap oldMap = numberMapOf(m_document.project.rows);
         // The siblings after it stay with the parent; its own subtasks go with it.
         moveTask(recorder, *selected, parent.parent, parent.position + 1);
-        renumber(oldMap, selected);
+        renumber(recorder, oldMap, selected);
     }
     changed(nullptr, recorder.finish(translated("提高层级"), selected));
     return {selected, nullptr};
@@ -178,13 +174,14 @@ StructureResult StructureCommands::downLevel(Row* selected)
     ChangeRecorder recorder;
     {
         std::lock_guard guard(m_document.lock);
-        recorder.watchLists(m_document.project.rows);
         const NoToRowMap oldMap = numberMapOf(m_document.project.rows);
         moveTask(recorder, *selected, &previous, previous.children.size());
         // Joined as text even when a part is empty: reading skips the empty items.
-        selected->prevTasks += ',';
-        selected->prevTasks += previous.prevTasks;
-        renumber(oldMap, selected);
+        std::string joined = selected->prevTasks + ',' + previous.prevTasks;
+        ReplacedLists replaced;
+        replacePrevTasks(*selected, joined, &replaced);
+        recorder.replaced(std::move(replaced));
+        renumber(recorder, oldMap, selected);
     }
     changed(nullptr, recorder.finish(translated("降低层级"), selected));
     return {selected, &previous};
@@ -207,10 +204,9 @@ bool StructureCommands::drop(Row& draggingRow, Row* target, std::size_t childInd
     ChangeRecorder recorder;
     {
         std::lock_guard guard(m_document.lock);
-        recorder.watchLists(m_document.project.rows);
         const NoToRowMap oldMap = numberMapOf(m_document.project.rows);
         moveTask(recorder, draggingRow, target, position);
-        renumber(oldMap, &draggingRow);
+        renumber(recorder, oldMap, &draggingRow);
     }
     changed(nullptr, recorder.finish(translated("移动任务"), &draggingRow));
     return true;
@@ -240,11 +236,13 @@ void StructureCommands::moveTask(ChangeRecorder& recorder, Row& task, Row* newPa
     recorder.moved(task, oldParent, oldPosition);
 }
 
-void StructureCommands::renumber(const NoToRowMap& oldMap, Row* inheriting)
+void StructureCommands::renumber(ChangeRecorder& recorder, const NoToRowMap& oldMap, Row* inheriting)
 {
-    renumberingPass(m_document.project, oldMap);
+    ReplacedLists replaced;
+    renumberingPass(m_document.project, oldMap, &replaced);
     if (inheriting)
-        inheritPrevTasks(*inheriting);
+        inheritPrevTasks(*inheriting, &replaced);
+    recorder.replaced(std::move(replaced));
     m_ui.reloadTable();
 }
 

@@ -51,7 +51,7 @@ private:
                     std::unique_ptr<Row> task);
     void moveTask(ChangeRecorder& recorder, Row& task, Row* newParent, std::size_t position);
     // Numbers and lists after the change, `inheriting` passing its predecessors on; then the table.
-    void renumber(const NoToRowMap& oldMap, Row* inheriting);
+    void renumber(ChangeRecorder& recorder, const NoToRowMap& oldMap, Row* inheriting);
     // The common end of every command, with the lock free: unsaved mark, the step for the history,
     // recalculation request.
     void changed(const Row* focusTask, ChangeStep step);

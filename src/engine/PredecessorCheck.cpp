@@ -28,8 +28,9 @@ using Numbers = std::vector<Number>;
 
 class TreeCheck {
 public:
-    explicit TreeCheck(const TaskIndex& index)
+    TreeCheck(const TaskIndex& index, ReplacedLists* replaced)
         : m_index(index)
+        , m_replaced(replaced)
         , m_count(index.count())
         , m_originalBegin(std::size_t(m_count + 2), 0)
         , m_finalAt(std::size_t(m_count + 1))
@@ -85,6 +86,7 @@ public:
 
 private:
     const TaskIndex& m_index;
+    ReplacedLists* m_replaced;
     Number m_count;
     bool m_mayLoop = false;  // some list names a later task
     // Each list as it was before the check, task n's at [m_originalBegin[n], m_originalBegin[n + 1]).
@@ -277,7 +279,7 @@ private:
         const auto before = original(x);
         if (!m_wasCanonical[i] || !std::equal(m_kept.begin(), m_kept.end(), before.begin(), before.end())) {
             writePrevNumbers(m_kept, m_text);
-            m_index.row(x).prevTasks = m_text;
+            replacePrevTasks(m_index.row(x), m_text, m_replaced);
         }
 
         if (searched) {
@@ -289,18 +291,18 @@ private:
 
 } // namespace
 
-void checkPrevTasks(Project& project)
+void checkPrevTasks(Project& project, ReplacedLists* replaced)
 {
     // One walk gives both the index and the rebuilt map.
     const TaskIndex index(project.rows, project.noToRowMap.size());
     project.noToRowMap = index.numberMap();
     project.tracedRowNoToPrevMap.clear();
-    checkPrevTasks(index);
+    checkPrevTasks(index, replaced);
 }
 
-void checkPrevTasks(const TaskIndex& index)
+void checkPrevTasks(const TaskIndex& index, ReplacedLists* replaced)
 {
-    TreeCheck(index).run();
+    TreeCheck(index, replaced).run();
 }
 
 } // namespace tarnel

@@ -161,7 +161,7 @@ std::string checkTypedPrevTasks(Project& project, const Row& row, std::string_vi
     return joinPrevNumbers(kept);
 }
 
-void inheritPrevTasks(Row& row)
+void inheritPrevTasks(Row& row, ReplacedLists* replaced)
 {
     auto numbers = readPrevSet(row.prevTasks);
     for (const Row* ancestor = row.parent; ancestor; ancestor = ancestor->parent) {
@@ -169,15 +169,26 @@ void inheritPrevTasks(Row& row)
         numbers.insert(inherited.begin(), inherited.end());
     }
     numbers.erase(0);
-    row.prevTasks = joinPrevNumbers(numbers);
+    std::string text = joinPrevNumbers(numbers);
+    replacePrevTasks(row, text, replaced);
 
-    forEachDepthFirst(row.children, [](Row& child) {
+    forEachDepthFirst(row.children, [replaced](Row& child) {
         auto merged = readPrevSet(child.parent->prevTasks);
         const auto own = readPrevNumbers(child.prevTasks);
         merged.insert(own.begin(), own.end());
         merged.erase(0);
-        child.prevTasks = joinPrevNumbers(merged);
+        std::string childText = joinPrevNumbers(merged);
+        replacePrevTasks(child, childText, replaced);
     });
+}
+
+void replacePrevTasks(Row& row, std::string& text, ReplacedLists* replaced)
+{
+    if (row.prevTasks == text)
+        return;
+    std::swap(row.prevTasks, text);
+    if (replaced)
+        replaced->emplace_back(&row, text);
 }
 
 NoToRowMap numberMapOf(const RowList& list)
@@ -217,12 +228,13 @@ private:
     std::unordered_map<std::int64_t, std::int64_t> m_sparse;
 };
 
-// Every list rewritten to the new numbers, in canonical form. One buffer for every list, and each
-// text rewritten in place: a large project's change of shape would otherwise spend its time
-// allocating.
-void rewritePrevTasks(RowList& list, const NewNumbers& newNumbers)
+// Every list rewritten to the new numbers, in canonical form. One buffer for every list and one
+// for every text, each taking turns with the lists it replaces: a large project's change of shape
+// would otherwise spend its time allocating.
+void rewritePrevTasks(RowList& list, const NewNumbers& newNumbers, ReplacedLists* replaced)
 {
     std::vector<std::int64_t> renumbered;
+    std::string text;
     forEachDepthFirst(list, [&](Row& row) {
         if (row.prevTasks.empty())
             return;
@@ -233,13 +245,14 @@ void rewritePrevTasks(RowList& list, const NewNumbers& newNumbers)
         });
         std::sort(renumbered.begin(), renumbered.end());
         renumbered.erase(std::unique(renumbered.begin(), renumbered.end()), renumbered.end());
-        writePrevNumbers(renumbered, row.prevTasks);
+        writePrevNumbers(renumbered, text);
+        replacePrevTasks(row, text, replaced);
     });
 }
 
 } // namespace
 
-void renumberAndRewrite(Project& project, const NoToRowMap& oldMap)
+void renumberAndRewrite(Project& project, const NoToRowMap& oldMap, ReplacedLists* replaced)
 {
     // One walk numbers the tasks, rebuilds noToRowMap and finds each old number's new one; a
     // second rewrites the lists: on a large project every walk costs memory traffic. A task still
@@ -256,13 +269,13 @@ void renumberAndRewrite(Project& project, const NoToRowMap& oldMap)
         project.noToRowMap.set(row.no, &row);
     });
     project.tracedRowNoToPrevMap.clear();
-    rewritePrevTasks(project.rows, newNumbers);
+    rewritePrevTasks(project.rows, newNumbers, replaced);
 }
 
-void renumberingPass(Project& project, const NoToRowMap& oldMap)
+void renumberingPass(Project& project, const NoToRowMap& oldMap, ReplacedLists* replaced)
 {
-    renumberAndRewrite(project, oldMap);
-    checkPrevTasks(project);
+    renumberAndRewrite(project, oldMap, replaced);
+    checkPrevTasks(project, replaced);
 }
 
 void shortRenumberingPass(Project& project)

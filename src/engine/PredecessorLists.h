@@ -9,11 +9,16 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarnel {
 
 class TaskIndex;
+
+// The lists a pass replaced, each task with the text it had, in the order they were replaced:
+// what an undo history needs to put them back. A pass given none keeps no record.
+using ReplacedLists = std::vector<std::pair<Row*, std::string>>;
 
 // Numbers in text order, duplicates kept; empty pieces skipped; a piece that is not a base-10
 // integer (optionally signed) that fits in 64 bits reads as 0.
@@ -28,6 +33,9 @@ std::string joinPrevNumbers(const std::set<std::int64_t>& numbers);
 // The same into `text` (emptied first), from numbers already ascending and unique; reuses the
 // text's storage.
 void writePrevNumbers(std::span<const std::int64_t> numbers, std::string& text);
+// Makes `text` the task's list when it differs; the list it had is left in `text` and, when
+// `replaced` is given, recorded there too.
+void replacePrevTasks(Row& row, std::string& text, ReplacedLists* replaced);
 // Whether a text of that length, which reads as `numbers` (in text order), is already their
 // canonical form: positive, ascending, and no longer than the digits and commas it needs.
 bool isCanonicalPrevText(std::size_t textLength, std::span<const std::int64_t> numbers);
@@ -42,14 +50,14 @@ void checkOneTask(Project& project, Row& row);
 // next check of every list drops them). Canonical form. Rebuilds noToRowMap.
 std::string checkTypedPrevTasks(Project& project, const Row& row, std::string_view text);
 // R gains its ancestors' predecessors, and every task below R its parent's.
-void inheritPrevTasks(Row& row);
+void inheritPrevTasks(Row& row, ReplacedLists* replaced = nullptr);
 // Checks every list of the tree as if each task were checked and then inherited in turn, a parent
 // before its children and siblings from the last to the first: of two tasks that name each other,
 // the one checked first loses its entry. Needs the numbers to run 1, 2, 3, ... depth-first.
 // Rebuilds noToRowMap.
-void checkPrevTasks(Project& project);
+void checkPrevTasks(Project& project, ReplacedLists* replaced = nullptr);
 // The same check through an index that is up to date.
-void checkPrevTasks(const TaskIndex& index);
+void checkPrevTasks(const TaskIndex& index, ReplacedLists* replaced = nullptr);
 
 // The number map of the tree as it is now; take it before a change of shape, which must leave
 // the numbers of the tasks alone.
@@ -57,9 +65,9 @@ NoToRowMap numberMapOf(const RowList& list);
 // After a change of shape: renumber, rebuild noToRowMap, rewrite and check every list. Rewriting
 // takes each number to the new number of the old map's task for it, and drops numbers the old map
 // does not know and tasks that left the tree.
-void renumberingPass(Project& project, const NoToRowMap& oldMap);
+void renumberingPass(Project& project, const NoToRowMap& oldMap, ReplacedLists* replaced = nullptr);
 // The renumbering pass without its final check: numbers, noToRowMap and lists follow the shape.
-void renumberAndRewrite(Project& project, const NoToRowMap& oldMap);
+void renumberAndRewrite(Project& project, const NoToRowMap& oldMap, ReplacedLists* replaced = nullptr);
 // After appending a task at the end of the top level: no existing number changes.
 void shortRenumberingPass(Project& project);
 

@@ -330,7 +330,7 @@ TEST_F(ChangeStepTest, AStepKeepsWhatItsActionChangedNotTheProject)
     ASSERT_EQ(lastStep().edits.size(), 1u);
     const auto* values = std::get_if<ValuesEdit>(&lastStep().edits[0]);
     ASSERT_NE(values, nullptr);
-    EXPECT_EQ(values->values.task, "t500");
+    EXPECT_EQ(values->values->task, "t500");
 
     // The removal holds the removed subtree; the only other edit is the one list that named it.
     structure.addSubTask(&taskNo(999));
