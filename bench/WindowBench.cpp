@@ -1,9 +1,12 @@
 // The window at growing size: opening a file until the table has painted, one cell commit with its
-// recalculation and table refresh, and a repaint of the table after a scroll.
+// recalculation and table refresh, a repaint of the table after a scroll, and the undo and redo of
+// a large removal with the table following.
 #include "ProjectGenerator.h"
 
+#include "document/ChangeRecorder.h"
 #include "document/StorageObject.h"
 #include "engine/Recalculate.h"
+#include "engine/TaskTree.h"
 #include "shell/MainVC.h"
 #include "shell/MainWC.h"
 #include "table/NSOutlineViewDraggable.h"
@@ -14,6 +17,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <benchmark/benchmark.h>
 
@@ -93,7 +97,7 @@ void recalculateOpenedFile(benchmark::State& state)
     OpenWindow shown;
     shown.open(path);
     for (auto _ : state) {
-        recalculate(shown.vc.document().project);
+        recordedRecalculation(shown.vc.document().project);
         shown.vc.model().refreshValues();
         shown.vc.tasksOutline().viewport()->repaint();
     }
@@ -113,7 +117,8 @@ void commitRecalculateRefresh(benchmark::State& state)
     int typed = 0;
     for (auto _ : state) {
         model.setData(days, QString::number(1 + typed++ % 9));
-        recalculate(shown.vc.document().project);
+        // As the window recalculates: with the record of what it writes over entered values.
+        recordedRecalculation(shown.vc.document().project);
         model.refreshValues();
         shown.vc.tasksOutline().viewport()->repaint();
     }
@@ -138,9 +143,45 @@ void scrollRepaint(benchmark::State& state)
     std::filesystem::remove(path);
 }
 
+// The removal of a subtree of about 1,000 tasks from the middle of a 100,000-task plan, taken back
+// (first argument 0) or done again (1) through the window's history, until the table has
+// repainted; the other one runs untimed in between. Second argument: 1 with every task expanded.
+void undoRedoRemoval(benchmark::State& state)
+{
+    const auto path = projectFile(100'000);
+    OpenWindow shown;
+    shown.open(path);
+    MainVC& vc = shown.vc;
+    RowList& rows = vc.document().project.rows;
+    Row& phase = *rows[rows.size() / 2];
+    while (countRows(phase.children) + 1 < 1000)
+        vc.structure().downLevel(rows[phase.position + 1].get());
+    state.counters["subtree"] = double(countRows(phase.children) + 1);
+    if (state.range(1))
+        vc.tasksOutline().expandAll();
+    vc.structure().removeTask(&phase);
+    const bool timeRedo = state.range(0) == 1;
+    for (auto _ : state) {
+        if (timeRedo)
+            state.PauseTiming();
+        vc.history().undo();
+        vc.tasksOutline().viewport()->repaint();
+        if (timeRedo)
+            state.ResumeTiming();
+        else
+            state.PauseTiming();
+        vc.history().redo();
+        vc.tasksOutline().viewport()->repaint();
+        if (!timeRedo)
+            state.ResumeTiming();
+    }
+    std::filesystem::remove(path);
+}
+
 BENCHMARK(openFileUntilPainted)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(recalculateOpenedFile)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(commitRecalculateRefresh)->ArgsProduct({{10'000, 100'000}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(scrollRepaint)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(undoRedoRemoval)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -43,6 +43,11 @@ void ChangeRecorder::replaced(ReplacedLists lists)
         m_edits.emplace_back(ListEdit{task, std::move(before)});
 }
 
+void ChangeRecorder::recalculated(Row& task, const RecalculatedValues& before)
+{
+    m_edits.emplace_back(RecalculatedEdit{&task, std::make_unique<RecalculatedValues>(before)});
+}
+
 void ChangeRecorder::add(Edit edit)
 {
     m_edits.push_back(std::move(edit));
@@ -62,9 +67,20 @@ ChangeStep ChangeRecorder::finish(std::string text, Row* task)
 
 std::vector<Edit> recordedRecalculation(Project& project)
 {
+    std::vector<std::pair<Row*, RecalculatedValues>> before;
+    before.reserve(project.noToRowMap.size());
+    forEachDepthFirst(project.rows, [&before](Row& task) {
+        before.emplace_back(&task, RecalculatedValues{task.days, task.planningStartTime, task.actualStartTime});
+    });
+    ReplacedLists replaced;
+    recalculate(project, &replaced);
+
     ChangeRecorder recorder;
-    recorder.watchValues(project);
-    recalculate(project);
+    recorder.replaced(std::move(replaced));
+    for (const auto& [task, values] : before) {
+        if (recalculatedFields(std::as_const(*task)) != recalculatedFields(values))
+            recorder.recalculated(*task, values);
+    }
     return recorder.finish({}, nullptr).edits;
 }
 

@@ -27,6 +27,7 @@ public:
               MarkedRows markedRows);
     void moved(Row& task, Row* parent, std::size_t position);   // the place it left
     void replaced(ReplacedLists lists);
+    void recalculated(Row& task, const RecalculatedValues& before);
     void add(Edit edit);
 
     // After the action: its step, with the values and lists that changed. A step without edits

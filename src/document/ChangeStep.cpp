@@ -51,6 +51,13 @@ public:
         inTask.swap(kept);
     }
 
+    void operator()(RecalculatedEdit& edit)
+    {
+        auto inTask = recalculatedFields(*edit.task);
+        auto kept = recalculatedFields(*edit.values);
+        inTask.swap(kept);
+    }
+
     void operator()(ListEdit& edit) { std::swap(edit.task->prevTasks, edit.prevTasks); }
 
     void operator()(PresenceEdit& edit)

@@ -56,6 +56,26 @@ struct ValuesEdit {
     std::unique_ptr<TaskValues> values;
 };
 
+// The entered values a recalculation may write over: a parent's days stretched over its children,
+// a start time filled in where a start day has none.
+struct RecalculatedValues {
+    double days = 0;
+    std::optional<double> planningStartTime;
+    std::optional<double> actualStartTime;
+};
+
+template <typename Values>
+auto recalculatedFields(Values& values)
+{
+    return std::tie(values.days, values.planningStartTime, values.actualStartTime);
+}
+
+// The task's values trade with these.
+struct RecalculatedEdit {
+    Row* task;
+    std::unique_ptr<RecalculatedValues> values;
+};
+
 // The task's predecessor list trades with this one: the lists a renumbering or a check rewrote.
 struct ListEdit {
     Row* task;
@@ -100,8 +120,8 @@ struct MarkersEdit {
     std::unique_ptr<MergeMarkers> markers;
 };
 
-using Edit = std::variant<ValuesEdit, ListEdit, PresenceEdit, MoveEdit, ProjectDateEdit, DayEdit,
-                          MarkersEdit>;
+using Edit = std::variant<ValuesEdit, RecalculatedEdit, ListEdit, PresenceEdit, MoveEdit,
+                          ProjectDateEdit, DayEdit, MarkersEdit>;
 static_assert(sizeof(Edit) <= 48, "a step keeps one edit per changed list: keep edits small");
 
 struct ChangeStep {

@@ -10,7 +10,7 @@
 
 namespace tarnel {
 
-void recalculate(Project& project)
+void recalculate(Project& project, ReplacedLists* replaced)
 {
     project.projEndDate.reset();
     project.projPredictEndDate.reset();
@@ -23,7 +23,7 @@ void recalculate(Project& project)
     // Every step relies on the numbers running 1, 2, 3, ... in table order, as they do after any
     // renumbering; only a file written elsewhere can hold other numbers.
     if (!index.hasDepthFirstNumbers()) {
-        renumberingPass(project, numberMapOf(project.rows));
+        renumberingPass(project, numberMapOf(project.rows), replaced);
         index = TaskIndex(project.rows);
     }
     project.noToRowMap = index.numberMap();
@@ -34,7 +34,7 @@ void recalculate(Project& project)
     // The lists are checked after the schedules have used them: the corrected lists take effect in
     // the next recalculation. The check leaves every list in canonical form.
     project.tracedRowNoToPrevMap.clear();
-    checkPrevTasks(index);
+    checkPrevTasks(index, replaced);
 
     // Follows the corrected lists and the forecast ends.
     keyRoute(project.currentKeyRows, project.noToRowMap);
