@@ -1,6 +1,6 @@
 // The one road every change of project data takes. Each operation is one user action: it changes
-// the data, marks the document unsaved and requests the recalculation, so no caller can forget a
-// step, and an undo history can record each action as one step.
+// the data, marks the document unsaved, hands the undo history the action's step and requests the
+// recalculation, so no caller can forget any of them.
 #pragma once
 
 #include "document/ColumnCode.h"
