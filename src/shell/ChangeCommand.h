@@ -23,6 +23,10 @@ public:
 
     void undo() override;
     void redo() override;
+    // Changes of one project date in a row are one step: typing a date changes it a field at a
+    // time. The first change keeps the date from before them all.
+    int id() const override;
+    bool mergeWith(const QUndoCommand* other) override;
     // What a recalculation wrote in the state this step leads to joins the step.
     void join(std::vector<Edit> edits);
 

@@ -139,6 +139,23 @@ TEST_F(HistoryTest, WhatTheRecalculationStretchedGoesBackWithTheStep)
     EXPECT_EQ(parent.days, 5);
 }
 
+TEST_F(HistoryTest, ChangesOfOneProjectDateInARowAreOneStep)
+{
+    const std::optional<Day> before = vc.document().project.projPlanningEndDate;
+    vc.changes().setProjectDate(ProjectDate::ProjPlanningEnd, test::day("2024/05/01"));
+    vc.changes().setProjectDate(ProjectDate::ProjPlanningEnd, test::day("2024/05/15"));
+    EXPECT_EQ(history.count(), 1);
+    EXPECT_EQ(undoAction()->text(), "撤销 修改计划结束日期");
+    vc.changes().setProjectDate(ProjectDate::MyStart, test::day("2024/03/05"));
+    EXPECT_EQ(history.count(), 2);
+
+    undoAction()->trigger();
+    undoAction()->trigger();
+    EXPECT_EQ(vc.document().project.projPlanningEndDate, before);
+    redoAction()->trigger();
+    EXPECT_EQ(vc.document().project.projPlanningEndDate, test::day("2024/05/15"));
+}
+
 TEST_F(HistoryTest, KeysInACellBeingEditedAreTheEditors)
 {
     addTasks({"A"});
