@@ -36,13 +36,6 @@ void ChangeRecorder::moved(Row& task, Row* parent, std::size_t position)
     m_edits.emplace_back(MoveEdit{&task, parent, position});
 }
 
-void ChangeRecorder::replaced(ReplacedLists lists)
-{
-    m_edits.reserve(m_edits.size() + lists.size());
-    for (auto& [task, before] : lists)
-        m_edits.emplace_back(ListEdit{task, std::move(before)});
-}
-
 void ChangeRecorder::recalculated(Row& task, const RecalculatedValues& before)
 {
     m_edits.emplace_back(RecalculatedEdit{&task, std::make_unique<RecalculatedValues>(before)});
@@ -55,13 +48,17 @@ void ChangeRecorder::add(Edit edit)
 
 ChangeStep ChangeRecorder::finish(std::string text, Row* task)
 {
-    // Values trade places on their own tasks, wherever those are: their edits may come after the
-    // changes of shape in either direction.
+    // Values and lists trade places on their own tasks, wherever those are: their edits may come
+    // after the changes of shape in either direction. A list replaced twice is put back in order.
+    m_edits.reserve(m_edits.size() + m_lists.size());
+    for (auto& [task, before] : m_lists)
+        m_edits.emplace_back(ListEdit{task, std::move(before)});
     for (auto& [watched, before] : m_values) {
         if (valueFields(std::as_const(*watched)) != valueFields(std::as_const(before)))
             m_edits.emplace_back(ValuesEdit{watched, std::make_unique<TaskValues>(std::move(before))});
     }
     m_values.clear();
+    m_lists.clear();
     return {std::move(text), std::exchange(m_edits, {}), task};
 }
 
@@ -72,11 +69,8 @@ std::vector<Edit> recordedRecalculation(Project& project)
     forEachDepthFirst(project.rows, [&before](Row& task) {
         before.emplace_back(&task, RecalculatedValues{task.days, task.planningStartTime, task.actualStartTime});
     });
-    ReplacedLists replaced;
-    recalculate(project, &replaced);
-
     ChangeRecorder recorder;
-    recorder.replaced(std::move(replaced));
+    recalculate(project, recorder.lists());
     for (const auto& [task, values] : before) {
         if (recalculatedFields(std::as_const(*task)) != recalculatedFields(values))
             recorder.recalculated(*task, values);

@@ -26,7 +26,8 @@ public:
     void left(Row& task, Row* parent, std::size_t position, std::unique_ptr<Row> held,
               MarkedRows markedRows);
     void moved(Row& task, Row* parent, std::size_t position);   // the place it left
-    void replaced(ReplacedLists lists);
+    // Where the action's passes record the lists they replace.
+    ReplacedLists* lists() { return &m_lists; }
     void recalculated(Row& task, const RecalculatedValues& before);
     void add(Edit edit);
 
@@ -37,6 +38,7 @@ public:
 private:
     std::vector<Edit> m_edits;
     std::vector<std::pair<Row*, TaskValues>> m_values;
+    ReplacedLists m_lists;
 };
 
 // Recalculates the project, and returns what the recalculation wrote over values the user enters:

@@ -5,7 +5,6 @@
 
 #include "document/MergeMarkers.h"
 #include "document/ProjectDate.h"
-#include "engine/Calendar.h"
 #include "engine/Row.h"
 
 #include <cstddef>

@@ -89,10 +89,8 @@ std::string ProjectChanges::commitText(Row& row, ColumnCode code, std::string_vi
     case ColumnCode::PrevTasks: {
         shown = checkTypedPrevTasks(m_document.project, row, text);
         std::string list = shown;
-        ReplacedLists replaced;
-        replacePrevTasks(row, list, &replaced);
-        inheritPrevTasks(row, &replaced);
-        recorder.replaced(std::move(replaced));
+        replacePrevTasks(row, list, recorder.lists());
+        inheritPrevTasks(row, recorder.lists());
         break;
     }
     case ColumnCode::PlanningStartTime:

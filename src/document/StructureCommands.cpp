@@ -178,9 +178,7 @@ StructureResult StructureCommands::downLevel(Row* selected)
         moveTask(recorder, *selected, &previous, previous.children.size());
         // Joined as text even when a part is empty: reading skips the empty items.
         std::string joined = selected->prevTasks + ',' + previous.prevTasks;
-        ReplacedLists replaced;
-        replacePrevTasks(*selected, joined, &replaced);
-        recorder.replaced(std::move(replaced));
+        replacePrevTasks(*selected, joined, recorder.lists());
         renumber(recorder, oldMap, selected);
     }
     changed(nullptr, recorder.finish(translated("降低层级"), selected));
@@ -238,11 +236,9 @@ void StructureCommands::moveTask(ChangeRecorder& recorder, Row& task, Row* newPa
 
 void StructureCommands::renumber(ChangeRecorder& recorder, const NoToRowMap& oldMap, Row* inheriting)
 {
-    ReplacedLists replaced;
-    renumberingPass(m_document.project, oldMap, &replaced);
+    renumberingPass(m_document.project, oldMap, recorder.lists());
     if (inheriting)
-        inheritPrevTasks(*inheriting, &replaced);
-    recorder.replaced(std::move(replaced));
+        inheritPrevTasks(*inheriting, recorder.lists());
     m_ui.reloadTable();
 }
 
