@@ -3,6 +3,7 @@
 
 #include "document/DocumentUi.h"
 #include "document/ProjectDocument.h"
+#include "engine/PredecessorLists.h"
 #include "engine/TaskTree.h"
 
 #include <algorithm>
@@ -138,13 +139,9 @@ Row* applyStep(ProjectDocument& document, DocumentUi& ui, ChangeStep& step, bool
             for (Edit& edit : std::views::reverse(step.edits))
                 std::visit(apply, edit);
         }
-        if (shapeChanges > 0) {
-            // Numbers follow the shape, so the lists, as they were then, name the right tasks.
-            std::int64_t counter = 1;
-            renumber(document.project.rows, counter);
-            rebuildNoToRowMap(document.project);
-            document.project.tracedRowNoToPrevMap.clear();
-        }
+        // Numbers follow the shape, so the lists, as they were then, name the right tasks.
+        if (shapeChanges > 0)
+            shortRenumberingPass(document.project);
         ui.reloadTable();
     }
     Row* const shown = step.task && isInTree(*step.task, step) ? step.task : nullptr;

@@ -68,7 +68,8 @@ NoToRowMap numberMapOf(const RowList& list);
 void renumberingPass(Project& project, const NoToRowMap& oldMap, ReplacedLists* replaced = nullptr);
 // The renumbering pass without its final check: numbers, noToRowMap and lists follow the shape.
 void renumberAndRewrite(Project& project, const NoToRowMap& oldMap, ReplacedLists* replaced = nullptr);
-// After appending a task at the end of the top level: no existing number changes.
+// Numbers and noToRowMap after a change of shape that leaves every list as it is: a task appended
+// at the end of the top level, or a shape put back together with the lists it had.
 void shortRenumberingPass(Project& project);
 
 template <typename Use>
