@@ -120,6 +120,13 @@ std::optional<QString> changed(const NewMap& newMap, const OldMap& oldMap, const
     return old ? show(*old) : absent;
 }
 
+// The key of the task's markers, without a copy: the table asks for every cell it paints.
+const std::string& markerKey(const Row& row)
+{
+    static const std::string none;
+    return row.uuid ? *row.uuid : none;
+}
+
 } // namespace
 
 const TaskColumn& taskColumn(ColumnCode code)
@@ -150,12 +157,12 @@ std::optional<QDate> cellDate(const Row& row, ColumnCode code)
 
 bool hasNewTaskMark(const MergeMarkers& markers, const Row& row)
 {
-    return markers.uuidToNewRowMap.contains(row.uuid.value_or(std::string()));
+    return markers.uuidToNewRowMap.contains(markerKey(row));
 }
 
 std::optional<QString> oldValueText(const MergeMarkers& m, const Row& row, ColumnCode code)
 {
-    const std::string uuid = row.uuid.value_or(std::string());
+    const std::string& uuid = markerKey(row);
     const QString noText;
     const QString noNumber = QStringLiteral("0.00");
     switch (code) {
