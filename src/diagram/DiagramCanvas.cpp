@@ -48,7 +48,7 @@ void DiagramCanvas::setTooltipText(std::function<QString(const DisplayItem&)> to
     m_tooltipText = std::move(tooltipText);
 }
 
-void DiagramCanvas::setOverlay(std::function<void(QPainter&, const QRectF&)> overlay)
+void DiagramCanvas::setOverlay(std::function<void(QPainter&, const QRectF&, const QRectF&)> overlay)
 {
     m_overlay = std::move(overlay);
 }
@@ -105,7 +105,7 @@ void DiagramCanvas::paintEvent(QPaintEvent* event)
     if (m_list)
         paintItems(painter, *m_list, area, palette());
     if (m_overlay)
-        m_overlay(painter, visibleRect());
+        m_overlay(painter, visibleRect(), area);
     if (m_mouseLineX) {
         painter.setOpacity(0.7);
         painter.fillRect(QRectF(*m_mouseLineX, area.top(), 1, area.height()),

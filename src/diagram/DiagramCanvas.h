@@ -26,8 +26,9 @@ public:
     void setMinimumVerticalMaximum(int maximum);
     // Text for items whose tooltip is built on demand (a bar's).
     void setTooltipText(std::function<QString(const DisplayItem&)> tooltipText);
-    // Painted over the list, in document coordinates, with the visible document rectangle.
-    void setOverlay(std::function<void(QPainter&, const QRectF&)> overlay);
+    // Painted over the list, in document coordinates, with the visible document rectangle and the
+    // part of it being painted.
+    void setOverlay(std::function<void(QPainter&, const QRectF&, const QRectF&)> overlay);
     // The vertical line that follows the pointer; none while disabled.
     void setMouseLineEnabled(bool enabled);
 
@@ -55,7 +56,7 @@ private:
     double m_topOffset = 0;
     int m_minimumVerticalMaximum = 0;
     std::function<QString(const DisplayItem&)> m_tooltipText;
-    std::function<void(QPainter&, const QRectF&)> m_overlay;
+    std::function<void(QPainter&, const QRectF&, const QRectF&)> m_overlay;
     bool m_mouseLineEnabled = false;
     std::optional<double> m_mouseLineX;
 

@@ -54,14 +54,14 @@ void paintItems(QPainter& painter, const DisplayList& list, const QRectF& area,
 }
 
 void paintTaskNames(QPainter& painter, const DiagramLists& lists, const QRectF& visible,
-                    NameMedium medium)
+                    const QRectF& area, NameMedium medium)
 {
     const auto& rows = lists.allShowingRows;
     if (rows.empty())
         return;
     const QFontMetricsF metrics = QFontMetricsF(painter.fontMetrics());
-    const int first = std::max(0, rowAt(visible.top()));
-    const int last = std::min(int(rows.size()) - 1, rowAt(visible.bottom()));
+    const int first = std::max(0, rowAt(area.top()));
+    const int last = std::min(int(rows.size()) - 1, rowAt(area.bottom()));
     for (int i = first; i <= last; ++i) {
         const auto& bar = lists.forecastBars[std::size_t(i)];
         if (!bar
@@ -72,6 +72,9 @@ void paintTaskNames(QPainter& painter, const DiagramLists& lists, const QRectF& 
         const double width = metrics.horizontalAdvance(name) + 4;
         const QRectF place(visible.right() - width, bar->center().y() - metrics.height() / 2.0,
                            width, metrics.height());
+        // A mouse line's strip, say, seldom reaches the names at the right edge.
+        if (!place.adjusted(-1, -1, 1, 1).intersects(area))
+            continue;
         // A dark glow keeps the green name readable over bars and stripes alike.
         if (medium == NameMedium::Screen) {
             painter.setPen(QColor(0, 0, 0, 160));

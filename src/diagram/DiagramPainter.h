@@ -17,10 +17,10 @@ void paintItems(QPainter& painter, const DisplayList& list, const QRectF& area,
 enum class NameMedium { Screen, Paper };
 
 // Each task's name at the right edge of the visible rectangle, level with its forecast bar, in the
-// painter's font. On screen a dark glow keeps the names readable. Paper does without the glow, and
-// names a task only on the pages its bar reaches: a file would otherwise hold every name five
-// times over on every page across.
+// painter's font; only the names that reach into `area`, the part being painted. On screen a dark
+// glow keeps the names readable. Paper does without the glow, and names a task only on the pages
+// its bar reaches: a file would otherwise hold every name five times over on every page across.
 void paintTaskNames(QPainter& painter, const DiagramLists& lists, const QRectF& visible,
-                    NameMedium medium = NameMedium::Screen);
+                    const QRectF& area, NameMedium medium = NameMedium::Screen);
 
 } // namespace tarnel

@@ -71,8 +71,8 @@ DiagramPane::DiagramPane(ProjectDocument& document, QTreeView& tasksOutline,
                    ? DiagramTexts::barTooltip(*rows[std::size_t(item.tooltipRow)])
                    : QString();
     });
-    m_diagram->setOverlay([this](QPainter& painter, const QRectF& visible) {
-        tarnel::paintTaskNames(painter, m_lists, visible);
+    m_diagram->setOverlay([this](QPainter& painter, const QRectF& visible, const QRectF& area) {
+        tarnel::paintTaskNames(painter, m_lists, visible, area);
     });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -49,7 +49,7 @@ void paintPage(QPainter& painter, const DiagramLists& lists, const DiagramPage& 
     painter.translate(QPointF(0, page.header.height()) - page.body.topLeft());
     painter.setClipRect(page.body);
     paintItems(painter, lists.diagram, page.body, palette);
-    paintTaskNames(painter, lists, page.body, NameMedium::Paper);
+    paintTaskNames(painter, lists, page.body, page.body, NameMedium::Paper);
     painter.restore();
 }
 
