@@ -17,11 +17,6 @@ void logFailure(const char* what, const QSqlError& error)
     diag(std::string(what) + error.text().toStdString());
 }
 
-bool sameName(const QString& a, const QString& b)
-{
-    return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
-}
-
 } // namespace
 
 ResourceNameStore::ResourceNameStore(const QString& folder)
@@ -67,7 +62,7 @@ void ResourceNameStore::add(const QString& name)
     if (!m_open)
         return;
     for (const QString& kept : names())
-        if (sameName(kept, name))
+        if (sameResourceName(kept, name))
             return;
     QSqlQuery insert(QSqlDatabase::database(m_connection));
     insert.prepare(QStringLiteral("INSERT INTO ResourceNameEntity (name) VALUES (?)"));
@@ -85,7 +80,7 @@ void ResourceNameStore::remove(const QString& name)
     if (!find.exec(QStringLiteral("SELECT id, name FROM ResourceNameEntity WHERE name IS NOT NULL ORDER BY id")))
         logFailure("Failure to fetch names: ", find.lastError());
     while (find.next()) {
-        if (!sameName(find.value(1).toString(), name))
+        if (!sameResourceName(find.value(1).toString(), name))
             continue;
         QSqlQuery erase(database);
         erase.prepare(QStringLiteral("DELETE FROM ResourceNameEntity WHERE id = ?"));

@@ -20,15 +20,9 @@ namespace tarnel {
 
 namespace {
 
-// Canonically equivalent spellings of a name are the same name.
-bool sameName(const QString& a, const QString& b)
-{
-    return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
-}
-
 void removeAll(QStringList& names, const QString& name)
 {
-    names.removeIf([&](const QString& other) { return sameName(other, name); });
+    names.removeIf([&](const QString& other) { return sameResourceName(other, name); });
 }
 
 // A button's text reads "&" as a mnemonic: a name like R&D shows as typed.
@@ -67,6 +61,11 @@ QWidget* entry(QWidget* name, const QString& removeTip, const std::function<void
 }
 
 } // namespace
+
+bool sameResourceName(const QString& a, const QString& b)
+{
+    return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
+}
 
 ResourceChooseVC::ResourceChooseVC(const std::string& taskName, const std::string& resource,
                                    ResourceNameCandidates* candidates, QWidget* parent)

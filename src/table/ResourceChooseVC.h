@@ -15,14 +15,17 @@ namespace tarnel {
 
 class FlowLayout;
 
+// Canonically equivalent spellings of a name are the same name.
+bool sameResourceName(const QString& a, const QString& b);
+
 // Where the names entered on this computer are kept between runs.
 class ResourceNameCandidates {
 public:
     virtual ~ResourceNameCandidates() = default;
     virtual QStringList names() const = 0;
-    // Adds a name unless an equal one is kept already.
+    // Adds a name unless the same one is kept already.
     virtual void add(const QString& name) = 0;
-    // Forgets the first kept name equal to this one.
+    // Forgets the first kept name that is the same as this one.
     virtual void remove(const QString& name) = 0;
 };
 
