@@ -277,7 +277,7 @@ void MainVC::removeTask()
     // The row that moves into the removed one's place: the next one after its subtree.
     Row* next = nullptr;
     for (Row* task = selected; task && !next; task = task->parent) {
-        const RowList& siblings = task->parent ? task->parent->children : m_document.project.rows;
+        const RowList& siblings = childrenOf(m_document.project.rows, task->parent);
         if (task->position + 1 < siblings.size())
             next = siblings[task->position + 1].get();
     }
