@@ -255,18 +255,16 @@ void DiagramPane::clickedHeader(QPointF point)
     if (index < 0 || m_lists.header[index].kind != ItemKind::Label
         || m_lists.header[index].frame.y() != weekdayRowStartY)
         return;
-    const auto day = dateOf(m_lists.header[index].tooltip.section(u'\n', 0, 0).toStdString());
-    if (!day)
-        return;
+    const Day day = m_lists.timeline.dayOfColumn(int(m_lists.header[index].frame.center().x() / dayColWidth));
     const bool doubleClick = m_sinceLastDayClick.isValid()
                              && m_sinceLastDayClick.elapsed() < doubleClickMs;
     m_sinceLastDayClick.start();
     doubleClickTimer.stop();
     if (doubleClick) {
-        emit dayClicked(*day);
+        emit dayClicked(day);
         return;
     }
-    m_clickedDay = *day;
+    m_clickedDay = day;
     doubleClickTimer.start();
 }
 

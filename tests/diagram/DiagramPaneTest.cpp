@@ -5,10 +5,13 @@
 #include "diagram/DiagramWindowTest.h"
 #include "table/NSOutlineViewDraggable.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +101,21 @@ TEST_F(DiagramPaneTest, ScrollsANewTasksBarToTheLeftEdge)
     ASSERT_TRUE(added.planningRealStartDate);
     EXPECT_EQ(horizontal(), int(pane.lists().timeline.x(*added.planningRealStartDate,
                                                          added.planningRealStartTime)));
+}
+
+TEST_F(DiagramPaneTest, ADoubleClickOnADayOfTheHeaderNamesThatDay)
+{
+    std::vector<Day> named;
+    QObject::connect(&pane, &DiagramPane::dayClicked, &pane, [&named](Day day) { named.push_back(day); });
+    const QPointF onColumn10(10 * dayColWidth + 5, weekdayRowStartY + 5);
+    // The window answers with the day dialog, closed here unused.
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    emit pane.headerCanvas().clicked(onColumn10);
+    emit pane.headerCanvas().clicked(onColumn10);
+    EXPECT_EQ(named, std::vector<Day>{pane.lists().timeline.dayOfColumn(10)});
 }
 
 TEST_F(DiagramPaneTest, GrowsTheAxisAtTheStartKeepingTheDatesInView)
