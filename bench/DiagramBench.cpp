@@ -66,13 +66,16 @@ const ShownProject& shownProject(std::size_t taskCount)
     return *project;
 }
 
+// The pass and the columns of a 1400-point view, as the window redraws: each pass takes over the
+// storage of the one before. The view's columns cost the same on an axis of centuries.
 void redrawPass(benchmark::State& state)
 {
     const ShownProject& project = shownProject(std::size_t(state.range(0)));
-    // As the window redraws: each pass takes over the storage of the one before.
     DiagramLists lists;
     for (auto _ : state) {
-        lists = project.draw(twoYears, std::move(lists));
+        lists = project.draw(int(state.range(1)), std::move(lists));
+        const auto [first, end] = columnsBetween(lists, 0, 1400);
+        lists.columns = columnLists(lists, first, end, std::move(lists.columns));
         benchmark::DoNotOptimize(lists);
     }
 }
@@ -81,18 +84,24 @@ void redrawPass(benchmark::State& state)
 void paintViewport(benchmark::State& state)
 {
     const ShownProject& project = shownProject(std::size_t(state.range(0)));
-    const DiagramLists lists = project.draw(int(state.range(1)));
+    DiagramLists lists = project.draw(int(state.range(1)));
     const bool header = state.range(2) == 1;
     DiagramCanvas canvas;
     canvas.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     canvas.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     canvas.resize(1400, header ? 40 : 900);
     canvas.setTopOffset(header ? 48 : 0);
-    canvas.setList(header ? &lists.header : &lists.diagram,
-                   header ? QSizeF(lists.documentSize.width(), 88) : lists.documentSize);
     const auto middle = std::size_t(project.rows.size() / 2);
     const auto& bar = lists.plannedBars[middle];
-    canvas.horizontalScrollBar()->setValue(bar ? int(bar->x()) - 300 : 0);
+    const double left = bar ? bar->x() - 300 : 0;
+    // The columns in view, as the window builds them.
+    const auto [first, end] = columnsBetween(lists, left, left + 1400);
+    lists.columns = columnLists(lists, first, end);
+    if (header)
+        canvas.setLists({&lists.columns.header}, QSizeF(lists.documentSize.width(), 88));
+    else
+        canvas.setLists({&lists.stripes, &lists.columns.dayOffStrips, &lists.diagram}, lists.documentSize);
+    canvas.horizontalScrollBar()->setValue(int(left));
     canvas.verticalScrollBar()->setValue(int(rowTop(int(middle))) - 400);
     QImage image(canvas.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -109,7 +118,7 @@ void selectionChange(benchmark::State& state)
     DiagramLists lists = project.draw(twoYears);
     DiagramCanvas canvas;
     canvas.resize(1400, 900);
-    canvas.setList(&lists.diagram, lists.documentSize);
+    canvas.setLists({&lists.stripes, &lists.diagram}, lists.documentSize);
     QImage image(canvas.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     int selected = int(project.rows.size() / 2);
     canvas.verticalScrollBar()->setValue(int(rowTop(selected)) - 400);
@@ -128,16 +137,21 @@ void displayListMemory(benchmark::State& state)
     for (auto _ : state) {
         const DiagramLists lists = project.draw(twoYears);
         const std::size_t rows = lists.plannedBars.capacity() + lists.forecastBars.capacity();
-        state.counters["list_MB"] = double(lists.header.memoryBytes() + lists.diagram.memoryBytes()
+        state.counters["list_MB"] = double(lists.stripes.memoryBytes() + lists.diagram.memoryBytes()
                                            + rows * sizeof(std::optional<QRectF>))
                                     / 1e6;
-        state.counters["items"] = double(lists.header.size() + lists.diagram.size());
+        state.counters["items"] = double(lists.stripes.size() + lists.diagram.size());
     }
 }
 
 } // namespace
 
-BENCHMARK(redrawPass)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(redrawPass)
+    ->ArgNames({"tasks", "days"})
+    ->ArgsProduct({{10'000, 100'000}, {twoYears}})
+    ->Args({100, 3'652'059})   // year 1 to year 9999
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(paintViewport)
     ->ArgNames({"tasks", "days", "header"})
     ->ArgsProduct({{100, 100'000}, {twoYears, tenYears}, {0, 1}})

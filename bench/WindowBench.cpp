@@ -97,8 +97,8 @@ void recalculateOpenedFile(benchmark::State& state)
     OpenWindow shown;
     shown.open(path);
     for (auto _ : state) {
-        recordedRecalculation(shown.vc.document().project);
-        shown.vc.model().refreshValues();
+        recalculateIntoStep(shown.vc.document(), nullptr);
+        shown.vc.model().refreshValues(shown.vc.tasksOutline().childrenShown());
         shown.vc.tasksOutline().viewport()->repaint();
     }
     std::filesystem::remove(path);
@@ -118,8 +118,8 @@ void commitRecalculateRefresh(benchmark::State& state)
     for (auto _ : state) {
         model.setData(days, QString::number(1 + typed++ % 9));
         // As the window recalculates: with the record of what it writes over entered values.
-        recordedRecalculation(shown.vc.document().project);
-        model.refreshValues();
+        recalculateIntoStep(shown.vc.document(), nullptr);
+        model.refreshValues(shown.vc.tasksOutline().childrenShown());
         shown.vc.tasksOutline().viewport()->repaint();
     }
     std::filesystem::remove(path);

@@ -23,9 +23,9 @@ DiagramCanvas::DiagramCanvas(QWidget* parent)
     verticalScrollBar()->setSingleStep(22);
 }
 
-void DiagramCanvas::setList(const DisplayList* list, QSizeF documentSize)
+void DiagramCanvas::setLists(std::vector<const DisplayList*> lists, QSizeF documentSize)
 {
-    m_list = list;
+    m_lists = std::move(lists);
     m_documentSize = documentSize;
     updateScrollRanges();
     viewport()->update();
@@ -102,8 +102,8 @@ void DiagramCanvas::paintEvent(QPaintEvent* event)
     const QPointF at = origin();
     painter.translate(-at);
     const QRectF area = QRectF(event->rect()).translated(at);
-    if (m_list)
-        paintItems(painter, *m_list, area, palette());
+    for (const DisplayList* list : m_lists)
+        paintItems(painter, *list, area, palette());
     if (m_overlay)
         m_overlay(painter, visibleRect(), area);
     if (m_mouseLineX) {
@@ -117,12 +117,15 @@ bool DiagramCanvas::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        const int index = m_list ? m_list->hitTargetAt(documentPoint(help->pos())) : -1;
-        if (index < 0) {
+        const DisplayItem* hit = nullptr;
+        for (auto list = m_lists.rbegin(); list != m_lists.rend() && !hit; ++list)
+            if (const int index = (*list)->hitTargetAt(documentPoint(help->pos())); index >= 0)
+                hit = &(**list)[index];
+        if (!hit) {
             QToolTip::hideText();
             return true;
         }
-        const DisplayItem& item = (*m_list)[index];
+        const DisplayItem& item = *hit;
         const QString text = item.tooltip.isEmpty() && m_tooltipText ? m_tooltipText(item) : item.tooltip;
         const QRect itemArea = item.frame.translated(-origin()).toAlignedRect();
         QToolTip::showText(help->globalPos(), text, viewport(), itemArea);

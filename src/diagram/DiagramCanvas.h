@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tarnel {
 
@@ -18,8 +19,9 @@ class DiagramCanvas : public QAbstractScrollArea {
 public:
     explicit DiagramCanvas(QWidget* parent = nullptr);
 
-    // The list is not owned; it must live until the next call or until the canvas goes.
-    void setList(const DisplayList* list, QSizeF documentSize);
+    // The lists, painted in this order, are not owned; they must live until the next call or
+    // until the canvas goes.
+    void setLists(std::vector<const DisplayList*> lists, QSizeF documentSize);
     // Document y shown at the viewport's top when scrolled to the top.
     void setTopOffset(double offset);
     // The vertical scroll range reaches at least this far, so a taller neighbour can be followed.
@@ -51,7 +53,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    const DisplayList* m_list = nullptr;
+    std::vector<const DisplayList*> m_lists;
     QSizeF m_documentSize;
     double m_topOffset = 0;
     int m_minimumVerticalMaximum = 0;

@@ -63,7 +63,7 @@ void paintTaskNames(QPainter& painter, const DiagramLists& lists, const QRectF& 
     const int first = std::max(0, rowAt(area.top()));
     const int last = std::min(int(rows.size()) - 1, rowAt(area.bottom()));
     for (int i = first; i <= last; ++i) {
-        const auto& bar = lists.forecastBars[std::size_t(i)];
+        const auto bar = lists.forecastBar(i);
         if (!bar
             || (medium == NameMedium::Paper
                 && (bar->right() < visible.left() || bar->left() > visible.right())))

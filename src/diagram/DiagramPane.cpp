@@ -65,11 +65,10 @@ DiagramPane::DiagramPane(ProjectDocument& document, QTreeView& tasksOutline,
     m_header->setTopOffset(monthRowStartY);
     m_diagram->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_diagram->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_diagram->setMouseLineEnabled(true);
     m_diagram->setTooltipText([this](const DisplayItem& item) {
-        const auto& rows = m_lists.allShowingRows;
-        return item.tooltipRow < int(rows.size())
-                   ? DiagramTexts::barTooltip(*rows[std::size_t(item.tooltipRow)])
-                   : QString();
+        const Row* row = m_lists.shownRow(item.tooltipRow);
+        return row ? DiagramTexts::barTooltip(*row) : QString();
     });
     m_diagram->setOverlay([this](QPainter& painter, const QRectF& visible, const QRectF& area) {
         tarnel::paintTaskNames(painter, m_lists, visible, area);
@@ -123,6 +122,7 @@ DiagramPane::DiagramPane(ProjectDocument& document, QTreeView& tasksOutline,
         m_following = false;
     });
     connect(m_diagram->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        showColumnsInView(false);
         m_header->horizontalScrollBar()->setValue(value);
         if (!m_following)
             scrolledMainDiagram();
@@ -142,6 +142,11 @@ DiagramPane::DiagramPane(ProjectDocument& document, QTreeView& tasksOutline,
     doubleClickTimer.setSingleShot(true);
     doubleClickTimer.setInterval(singleClickDelayMs);
     connect(&doubleClickTimer, &QTimer::timeout, this, [this] { emit dayClicked(m_clickedDay); });
+}
+
+DiagramPane::~DiagramPane()
+{
+    delete m_controls;
 }
 
 DiagramOptions DiagramPane::options() const
@@ -186,9 +191,9 @@ void DiagramPane::redraw(Day today, std::optional<double> scrollPosition, const 
     // The input is read before the old lists lend their storage to the new ones.
     const RedrawInput input = redrawInput(today, QSizeF(m_diagram->viewport()->size()));
     m_lists = redrawPass(input, std::move(m_lists));
-    m_header->setList(&m_lists.header, QSizeF(m_lists.documentSize.width(), dayRowBottom));
-    m_diagram->setList(&m_lists.diagram, m_lists.documentSize);
-    m_diagram->setMouseLineEnabled(m_lists.barsDrawn);
+    m_header->setLists({&m_lists.columns.header}, QSizeF(m_lists.documentSize.width(), dayRowBottom));
+    m_diagram->setLists({&m_lists.stripes, &m_lists.columns.dayOffStrips, &m_lists.diagram},
+                        m_lists.documentSize);
     showSelection();
     alignWithTable();
 
@@ -197,16 +202,31 @@ void DiagramPane::redraw(Day today, std::optional<double> scrollPosition, const 
     std::optional<double> x = scrollPosition;
     if (isFirstTimeRedraw)
         x = m_document.prevDays * dayColWidth;
-    else if (focusTask && focus != rows.end() && m_lists.plannedBars[std::size_t(focus - rows.begin())])
-        x = m_lists.plannedBars[std::size_t(focus - rows.begin())]->x();
+    else if (const auto bar = m_lists.plannedBar(int(focus - rows.begin())); focusTask && bar)
+        x = bar->x();
     isFirstTimeRedraw = false;
     if (x)
         m_diagram->horizontalScrollBar()->setValue(int(std::lround(*x)));
+    showColumnsInView(true);
+}
+
+void DiagramPane::showColumnsInView(bool rebuild)
+{
+    const QRectF visible = m_diagram->visibleRect();
+    const auto [first, end] = columnsBetween(m_lists, visible.left(), visible.right());
+    const ColumnLists& built = m_lists.columns;
+    if (!rebuild && first >= built.first && end <= built.end)
+        return;
+    // A view's width more on either side: scrolling rebuilds them seldom.
+    const int margin = end - first;
+    m_lists.columns = columnLists(m_lists, first - margin, end + margin, std::move(m_lists.columns));
+    m_header->viewport()->update();
+    m_diagram->viewport()->update();
 }
 
 void DiagramPane::forgetRows()
 {
-    m_lists.allShowingRows.clear();
+    m_lists.forgetRows();
     m_diagram->viewport()->update();
 }
 
@@ -251,11 +271,11 @@ void DiagramPane::clickedDiagram(QPointF point)
 
 void DiagramPane::clickedHeader(QPointF point)
 {
-    const int index = m_lists.header.hitTargetAt(point);
-    if (index < 0 || m_lists.header[index].kind != ItemKind::Label
-        || m_lists.header[index].frame.y() != weekdayRowStartY)
+    const DisplayList& header = m_lists.columns.header;
+    const int index = header.hitTargetAt(point);
+    if (index < 0 || header[index].kind != ItemKind::Label || header[index].frame.y() != weekdayRowStartY)
         return;
-    const Day day = m_lists.timeline.dayOfColumn(int(m_lists.header[index].frame.center().x() / dayColWidth));
+    const Day day = m_lists.timeline.dayOfColumn(int(header[index].frame.center().x() / dayColWidth));
     const bool doubleClick = m_sinceLastDayClick.isValid()
                              && m_sinceLastDayClick.elapsed() < doubleClickMs;
     m_sinceLastDayClick.start();
@@ -325,6 +345,7 @@ void DiagramPane::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     alignWithTable();
+    showColumnsInView(false);
     // Stripes and day-off strips reach only as far down as the view was at the last redraw.
     if (m_diagram->viewport()->height() > m_lists.documentSize.height())
         emit recalculationRequested(std::nullopt);

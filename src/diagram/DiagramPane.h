@@ -28,8 +28,10 @@ public:
     // The table shows the rows the diagram draws; rowOf names the task of a table row.
     DiagramPane(ProjectDocument& document, QTreeView& tasksOutline,
                 std::function<const Row*(const QModelIndex&)> rowOf, QWidget* parent = nullptr);
+    ~DiagramPane() override;
 
-    // The check boxes and the clean-diagram button, for the row above table and diagram.
+    // The check boxes and the clean-diagram button, for the row above table and diagram. Laid out
+    // there, they still go with the pane, whose handlers they call.
     QWidget* controls() const { return m_controls; }
 
     // Draws the project again, then scrolls to the focus task's planned bar, else to the scroll
@@ -93,6 +95,8 @@ private:
     void clickedDiagram(QPointF point);
     void clickedHeader(QPointF point);
     void scrolledMainDiagram();
+    // Builds the day columns around the view when it shows some not built yet, or always.
+    void showColumnsInView(bool rebuild);
     void growAxis();
     void alignWithTable();
     // Table rows lie this much above the diagram's document rows, in scroll bar values.

@@ -36,19 +36,23 @@ QPalette paperPalette()
     return palette;
 }
 
-// The page's header strip at the painter's origin, its block of the diagram right below.
+// The page's header strip at the painter's origin, its block of the diagram right below. The
+// columns are built for the page alone, as the window builds those in view.
 void paintPage(QPainter& painter, const DiagramLists& lists, const DiagramPage& page)
 {
     const QPalette palette = paperPalette();
+    const auto [first, end] = columnsBetween(lists, page.header.left(), page.header.right());
+    const ColumnLists columns = columnLists(lists, first, end);
     painter.save();
     painter.translate(-page.header.topLeft());
     painter.setClipRect(page.header);
-    paintItems(painter, lists.header, page.header, palette);
+    paintItems(painter, columns.header, page.header, palette);
     painter.restore();
     painter.save();
     painter.translate(QPointF(0, page.header.height()) - page.body.topLeft());
     painter.setClipRect(page.body);
-    paintItems(painter, lists.diagram, page.body, palette);
+    for (const DisplayList* list : {&lists.stripes, &columns.dayOffStrips, &lists.diagram})
+        paintItems(painter, *list, page.body, palette);
     paintTaskNames(painter, lists, page.body, page.body, NameMedium::Paper);
     painter.restore();
 }

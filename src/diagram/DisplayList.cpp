@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tarnel {
 
@@ -109,7 +110,19 @@ void DisplayList::buildIndex()
         pinned[std::size_t(index)] = true;
 
     AxisIndex* axes[2] = {&m_byY, &m_byX};
+    for (AxisIndex* axis : axes)
+        axis->origin = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        if (pinned[i])
+            continue;
+        const QRectF b = bounds(m_items[i]);
+        const bool byX = b.width() <= b.height();
+        AxisIndex& axis = *axes[byX];
+        axis.origin = std::min(axis.origin, byX ? b.left() : b.top());
+    }
     for (AxisIndex* axis : axes) {
+        if (!std::isfinite(axis->origin))
+            axis->origin = 0;
         axis->binStart.resize(levelCount);
         axis->items.resize(levelCount);
         for (auto& starts : axis->binStart)
@@ -123,8 +136,9 @@ void DisplayList::buildIndex()
             continue;
         const QRectF b = bounds(m_items[i]);
         const bool byX = b.width() <= b.height();
-        const double low = byX ? b.left() : b.top();
-        const double high = byX ? b.right() : b.bottom();
+        const double origin = axes[byX]->origin;
+        const double low = (byX ? b.left() : b.top()) - origin;
+        const double high = (byX ? b.right() : b.bottom()) - origin;
         const int level = levelOf(low, high);
         places[i] = {byX, level, binOf(low, level)};
         auto& starts = axes[byX]->binStart[std::size_t(level)];
@@ -164,6 +178,10 @@ void DisplayList::truncate(int count)
 void DisplayList::collect(const AxisIndex& index, double low, double high,
                           std::vector<int>& found) const
 {
+    low -= index.origin;
+    high -= index.origin;
+    if (high < 0)
+        return;
     for (int level = 0; level < int(index.binStart.size()); ++level) {
         const auto& starts = index.binStart[std::size_t(level)];
         if (starts.size() < 2)

@@ -73,6 +73,7 @@ private:
     // Each item sits in one bin of one level along the axis where it is narrower; a level's bins
     // are eight times wider than the level's below, so a query looks at few bins per level.
     struct AxisIndex {
+        double origin = 0;   // where the first bins start: items far out cost no empty bins
         std::vector<std::vector<std::uint32_t>> binStart;    // per level, bins + 1 offsets
         std::vector<std::vector<std::uint32_t>> items;       // per level, items ordered by bin
     };

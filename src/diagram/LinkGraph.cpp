@@ -58,12 +58,16 @@ LinkGraph::LinkGraph(std::span<const Row* const> rows)
 
 std::span<const int> LinkGraph::into(int row) const
 {
+    if (row < 0 || std::size_t(row) + 1 >= m_intoStart.size())
+        return {};
     const auto begin = m_ordered.begin() + m_intoStart[std::size_t(row)];
     return {begin, begin + (m_intoStart[std::size_t(row) + 1] - m_intoStart[std::size_t(row)])};
 }
 
 std::span<const int> LinkGraph::outOf(int row) const
 {
+    if (row < 0 || std::size_t(row) + 1 >= m_outOfStart.size())
+        return {};
     const auto begin = m_outOf.begin() + m_outOfStart[std::size_t(row)];
     return {begin, begin + (m_outOfStart[std::size_t(row) + 1] - m_outOfStart[std::size_t(row)])};
 }

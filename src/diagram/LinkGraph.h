@@ -23,7 +23,7 @@ public:
     explicit LinkGraph(std::span<const Row* const> rows);
 
     const std::vector<Link>& links() const { return m_links; }
-    // Positions in links() of the links into and out of a shown row.
+    // Positions in links() of the links into and out of a shown row; none for a row outside.
     std::span<const int> into(int row) const;
     std::span<const int> outOf(int row) const;
 

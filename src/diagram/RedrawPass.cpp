@@ -9,6 +9,7 @@
 #include <QColor>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarnel {
 
@@ -54,56 +55,25 @@ DisplayItem label(const QRectF& frame, QString text, bool centred)
     return item;
 }
 
-void addMonthLabel(DisplayList& header, Day lastDayOfMonth, int firstColumn, int endColumn)
+DisplayItem monthLabel(Day firstShownDay, int firstColumn, int endColumn)
 {
     DisplayItem month = label(QRectF(firstColumn * dayColWidth, monthRowStartY,
                                      (endColumn - firstColumn) * dayColWidth, 22),
-                              DiagramTexts::monthLabel(lastDayOfMonth), true);
+                              DiagramTexts::monthLabel(firstShownDay), true);
     month.tooltip = month.text;
-    header.add(std::move(month));
+    return month;
 }
 
-// Day labels, month labels and day-off strips, column by column.
-void addColumns(DiagramLists& lists, const Project& project,
-                const std::vector<DateMarker>& markers)
+// The month of `day` as columns of the axis, clipped to it.
+std::pair<int, int> monthColumns(const Timeline& timeline, Day day)
 {
-    const Timeline& timeline = lists.timeline;
-    const WorkCalendar calendar(project.holidayMap, project.dayOnMap);
-    int monthStart = 0;
-    unsigned lastColMonth = unsigned(std::chrono::year_month_day{timeline.dayOfColumn(0)}.month());
-    for (int c = 0; c < timeline.columnCount; ++c) {
-        const Day day = timeline.dayOfColumn(c);
-        const QString base = DiagramTexts::dayTooltip(day, project.holidayMap, project.dayOnMap,
-                                                      calendar);
-        QString withMarkers = base;
-        for (const DateMarker& marker : markers)
-            if (marker.day == day)
-                withMarkers += markerCaption(marker.kind);
-
-        const bool dayOff = calendar.isDayOff(day);
-        const double x = c * dayColWidth;
-        if (dayOff)
-            lists.diagram.add(rect(QRectF(x, weekdayRowStartY, dayColWidth,
-                                          lists.documentSize.height() - weekdayRowStartY),
-                                   cyan, 0.2f, withMarkers));
-        lists.header.add(rect(QRectF(x, weekdayRowStartY, dayColWidth,
-                                     headerHeight - weekdayRowStartY),
-                              dayOff ? cyan : rgb(1, 1, 1), dayOff ? 0.2f : 0.f, withMarkers));
-
-        const unsigned month = unsigned(std::chrono::year_month_day{day}.month());
-        if (month == lastColMonth % 12 + 1) {
-            if (monthStart < c)
-                addMonthLabel(lists.header, previousDay(day), monthStart, c);
-            lastColMonth = month;
-            monthStart = c;
-        }
-        DisplayItem dayLabel = label(QRectF(x, weekdayRowStartY, dayColWidth, 22),
-                                     DiagramTexts::dayNumber(day), false);
-        dayLabel.tooltip = base;
-        lists.header.add(std::move(dayLabel));
-    }
-    addMonthLabel(lists.header, timeline.dayOfColumn(timeline.columnCount - 1), monthStart,
-                  timeline.columnCount);
+    const std::chrono::year_month_day date{day};
+    const std::chrono::year_month month = date.year() / date.month();
+    const Day first{month / 1};
+    const Day next{(month + std::chrono::months{1}) / 1};
+    const Day axisStart = timeline.dayOfColumn(0);
+    return {int(std::clamp<std::int64_t>((first - axisStart).count(), 0, timeline.columnCount)),
+            int(std::clamp<std::int64_t>((next - axisStart).count(), 0, timeline.columnCount))};
 }
 
 void addMarkerLines(DiagramLists& lists, const std::vector<DateMarker>& markers)
@@ -122,14 +92,19 @@ void addMarkerLines(DiagramLists& lists, const std::vector<DateMarker>& markers)
     }
 }
 
+// Only placed rows get bars: a row without planned dates keeps its band empty.
 void addBars(DiagramLists& lists, const DiagramOptions& options)
 {
     const int count = int(lists.allShowingRows.size());
-    lists.plannedBars.resize(std::size_t(count));
-    lists.forecastBars.resize(std::size_t(count));
+    lists.plannedBars.assign(std::size_t(count), std::nullopt);
+    lists.forecastBars.assign(std::size_t(count), std::nullopt);
+    const auto isPlaced = [&lists](int i) {
+        const Row& row = *lists.allShowingRows[std::size_t(i)];
+        return row.planningRealStartDate && row.planningRealEndDate;
+    };
     for (int i = 0; i < count && options.actualTasks; ++i) {
         const Row& row = *lists.allShowingRows[std::size_t(i)];
-        const auto frame = forecastBarFrame(row, i, lists.timeline);
+        const auto frame = isPlaced(i) ? forecastBarFrame(row, i, lists.timeline) : std::nullopt;
         if (!frame)
             continue;
         QRgb colour = row.children.empty() ? forecastLeaf : forecastParent;
@@ -143,6 +118,8 @@ void addBars(DiagramLists& lists, const DiagramOptions& options)
     for (int i = 0; i < count && options.planningTasks; ++i) {
         const Row& row = *lists.allShowingRows[std::size_t(i)];
         const auto frame = plannedBarFrame(row, i, lists.timeline);
+        if (!frame)
+            continue;
         DisplayItem bar = rect(*frame, row.children.empty() ? plannedLeaf : plannedParent, 1);
         bar.tooltipRow = i;
         lists.diagram.add(std::move(bar));
@@ -154,8 +131,11 @@ void addBars(DiagramLists& lists, const DiagramOptions& options)
 void addCurve(DisplayList& list, const std::vector<std::optional<QRectF>>& bars, const Link& link,
               QRgb colour)
 {
-    const auto& from = bars[std::size_t(link.from)];
-    const auto& to = bars[std::size_t(link.to)];
+    const auto barOf = [&bars](int row) {
+        return std::size_t(row) < bars.size() ? bars[std::size_t(row)] : std::nullopt;
+    };
+    const auto from = barOf(link.from);
+    const auto to = barOf(link.to);
     if (!from || !to)
         return;
     const LinkCurve curve = linkCurve(*from, *to);
@@ -182,10 +162,14 @@ DiagramLists redrawPass(const RedrawInput& input, DiagramLists recycled)
 {
     const Project& project = input.project;
     DiagramLists lists;
-    lists.header = std::move(recycled.header);
-    lists.header.clear();
+    lists.stripes = std::move(recycled.stripes);
+    lists.stripes.clear();
     lists.diagram = std::move(recycled.diagram);
     lists.diagram.clear();
+    lists.columns = std::move(recycled.columns);
+    lists.columns.header.clear();
+    lists.columns.dayOffStrips.clear();
+    lists.columns.first = lists.columns.end = 0;
     const Day projStart = project.projStartDate.value_or(input.today);
     lists.totalDays = axisTotalDays(input.totalDays, input.diagramFrame.width(), projStart,
                                     project.projEndDate);
@@ -195,39 +179,81 @@ DiagramLists redrawPass(const RedrawInput& input, DiagramLists recycled)
     lists.documentSize = QSizeF(lists.timeline.width(),
                                 std::max(rowTop(shownCount), input.diagramFrame.height()));
 
-    // Half a stripe, two bars and a link or two per row, two strips per column.
+    // Two bars and a link or two per row.
     const auto perRow = std::size_t(shownCount);
-    lists.diagram.reserve(perRow * 5 + std::size_t(lists.timeline.columnCount) * 2 + 64, perRow * 4);
-    lists.header.reserve(std::size_t(lists.timeline.columnCount) * 2 + 64, 0);
+    lists.stripes.reserve(perRow / 2 + 64, 0);
+    lists.diagram.reserve(perRow * 4 + 64, perRow * 4);
     for (int r = 0; r < shownCount || rowTop(r) < lists.documentSize.height(); r += 2)
-        lists.diagram.add(rect(QRectF(0, rowTop(r), lists.timeline.width(), 22), lightGrey, 0.2f));
+        lists.stripes.add(rect(QRectF(0, rowTop(r), lists.timeline.width(), 22), lightGrey, 0.2f));
+    lists.stripes.buildIndex();
 
-    const std::vector<DateMarker> markers = dateMarkers(project, projStart, input.today);
-    addColumns(lists, project, markers);
+    lists.columnDays = {project.holidayMap, project.dayOnMap,
+                        dateMarkers(project, projStart, input.today)};
 
     DisplayItem band = rect(QRectF(0, rowTop(100), lists.timeline.width(), 22), selectionBlue, 1);
     band.hidden = true;
     lists.selectedRowView = lists.diagram.add(std::move(band));
     lists.diagram.pin(lists.selectedRowView);
 
-    addMarkerLines(lists, markers);
+    addMarkerLines(lists, lists.columnDays.markers);
 
-    const auto firstUnplanned = std::find_if(input.shownRows.begin(), input.shownRows.end(),
-                                             [](const Row* row) {
-                                                 return !row->planningRealStartDate
-                                                        || !row->planningRealEndDate;
-                                             });
-    lists.allShowingRows.assign(input.shownRows.begin(), firstUnplanned);
-    lists.barsDrawn = firstUnplanned == input.shownRows.end();
-    if (lists.barsDrawn) {
-        addBars(lists, input.options);
-        lists.links = LinkGraph(lists.allShowingRows);
-        addOrdinaryCurves(lists);
-        showLinks(lists, input.options);
-    }
-    lists.header.buildIndex();
+    lists.allShowingRows = input.shownRows;
+    addBars(lists, input.options);
+    lists.links = LinkGraph(lists.allShowingRows);
+    addOrdinaryCurves(lists);
+    showLinks(lists, input.options);
     lists.diagram.buildIndex();
     return lists;
+}
+
+ColumnLists columnLists(const DiagramLists& lists, int first, int end, ColumnLists recycled)
+{
+    const Timeline& timeline = lists.timeline;
+    ColumnLists columns = std::move(recycled);
+    const ColumnDays& days = lists.columnDays;
+    columns.header.clear();
+    columns.dayOffStrips.clear();
+    columns.first = std::clamp(first, 0, timeline.columnCount);
+    columns.end = std::clamp(end, columns.first, timeline.columnCount);
+    const WorkCalendar calendar(days.holidayMap, days.dayOnMap);
+    const double stripHeight = lists.documentSize.height() - weekdayRowStartY;
+    for (int c = columns.first; c < columns.end; ++c) {
+        const Day day = timeline.dayOfColumn(c);
+        const QString base = DiagramTexts::dayTooltip(day, days.holidayMap, days.dayOnMap, calendar);
+        QString withMarkers = base;
+        for (const DateMarker& marker : days.markers)
+            if (marker.day == day)
+                withMarkers += markerCaption(marker.kind);
+
+        const bool dayOff = calendar.isDayOff(day);
+        const double x = c * dayColWidth;
+        if (dayOff)
+            columns.dayOffStrips.add(rect(QRectF(x, weekdayRowStartY, dayColWidth, stripHeight), cyan,
+                                          0.2f, withMarkers));
+        columns.header.add(rect(QRectF(x, weekdayRowStartY, dayColWidth, headerHeight - weekdayRowStartY),
+                                dayOff ? cyan : rgb(1, 1, 1), dayOff ? 0.2f : 0.f, withMarkers));
+        DisplayItem dayLabel = label(QRectF(x, weekdayRowStartY, dayColWidth, 22),
+                                     DiagramTexts::dayNumber(day), false);
+        dayLabel.tooltip = base;
+        columns.header.add(std::move(dayLabel));
+    }
+    // Each month's label spans all of its columns on the axis, wherever the run starts and ends.
+    for (int c = columns.first; c < columns.end;) {
+        const auto [monthFirst, monthEnd] = monthColumns(timeline, timeline.dayOfColumn(c));
+        columns.header.add(monthLabel(timeline.dayOfColumn(monthFirst), monthFirst, monthEnd));
+        c = monthEnd;
+    }
+    columns.header.buildIndex();
+    columns.dayOffStrips.buildIndex();
+    return columns;
+}
+
+std::pair<int, int> columnsBetween(const DiagramLists& lists, double left, double right)
+{
+    const auto column = [&lists](double x) {
+        return int(std::clamp(std::floor(x / dayColWidth), 0.0, double(lists.timeline.columnCount)));
+    };
+    return {column(left), std::min(lists.timeline.columnCount, column(right) + 1)};
 }
 
 void showLinks(DiagramLists& lists, const DiagramOptions& options)
@@ -249,7 +275,7 @@ void showSelection(DiagramLists& lists, int selectedTableRow, const Row* selecte
     lists.diagram.truncate(0);
     const auto& rows = lists.allShowingRows;
     const auto found = std::find(rows.begin(), rows.end(), selected);
-    if (!selected || found == rows.end() || !lists.barsDrawn)
+    if (!selected || found == rows.end())
         return;
     const int s = int(found - rows.begin());
     const auto highlight = [&](const std::vector<std::optional<QRectF>>& bars) {
@@ -262,6 +288,14 @@ void showSelection(DiagramLists& lists, int selectedTableRow, const Row* selecte
         highlight(lists.plannedBars);
     if (options.actualTaskLink)
         highlight(lists.forecastBars);
+}
+
+void DiagramLists::forgetRows()
+{
+    allShowingRows.clear();
+    plannedBars.clear();
+    forecastBars.clear();
+    links = {};
 }
 
 QRgb mouseLineColour()

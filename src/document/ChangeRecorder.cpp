@@ -1,9 +1,13 @@
 // What one user action changed, recorded while it runs.
 #include "document/ChangeRecorder.h"
 
+#include "document/ProjectDocument.h"
 #include "engine/Recalculate.h"
 #include "engine/TaskTree.h"
 
+#include <algorithm>
+#include <iterator>
+#include <mutex>
 #include <utility>
 
 namespace tarnel {
@@ -62,8 +66,10 @@ ChangeStep ChangeRecorder::finish(std::string text, Row* task)
     return {std::move(text), std::exchange(m_edits, {}), task};
 }
 
-std::vector<Edit> recordedRecalculation(Project& project)
+bool recalculateIntoStep(ProjectDocument& document, ChangeStep* step)
 {
+    std::lock_guard guard(document.lock);
+    Project& project = document.project;
     std::vector<std::pair<Row*, RecalculatedValues>> before;
     before.reserve(project.noToRowMap.size());
     forEachDepthFirst(project.rows, [&before](Row& task) {
@@ -75,7 +81,12 @@ std::vector<Edit> recordedRecalculation(Project& project)
         if (recalculatedFields(std::as_const(*task)) != recalculatedFields(values))
             recorder.recalculated(*task, values);
     }
-    return recorder.finish({}, nullptr).edits;
+    std::vector<Edit> written = recorder.finish({}, nullptr).edits;
+    if (written.empty())
+        return false;
+    if (step)
+        std::ranges::move(written, std::back_inserter(step->edits));
+    return true;
 }
 
 } // namespace tarnel

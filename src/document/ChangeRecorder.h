@@ -41,9 +41,14 @@ private:
     ReplacedLists m_lists;
 };
 
-// Recalculates the project, and returns what the recalculation wrote over values the user enters:
-// parents' days stretched over their children, start times filled in, checked lists. They belong
-// to the step that led to them, so that taking the step back takes them back too.
-std::vector<Edit> recordedRecalculation(Project& project);
+struct ProjectDocument;
+
+// Recalculates the project, with it locked, as the window does after every change. What the
+// recalculation writes over values the user enters (parents' days stretched over their children,
+// start times filled in, checked lists) joins `step`, the step that led to the state it worked on,
+// so that taking the step back takes them back too; with no step (a project just opened, or every
+// step taken back) they stay. Returns whether it wrote over any entered value: lists it corrects
+// take effect in the next recalculation.
+bool recalculateIntoStep(ProjectDocument& document, ChangeStep* step);
 
 } // namespace tarnel

@@ -69,7 +69,10 @@ public:
             insertRow(m_project.rows, edit.parent, edit.position, std::move(edit.held));
             if (m_rowByRow)
                 m_ui.taskInserted();
-            m_document.markers.restore(std::move(*edit.markedRows));
+            // A save since they were taken cleared them.
+            if (edit.markedRows->clearings == m_document.markerClearings)
+                m_document.markers.restore(std::move(*edit.markedRows));
+            *edit.markedRows = {};
             return;
         }
         edit.parent = edit.task->parent;
@@ -106,7 +109,13 @@ public:
         putMemo(m_project.dayOnMap, memos.day, std::exchange(memos.dayOn, std::move(dayOn)));
     }
 
-    void operator()(MarkersEdit& edit) { std::swap(m_document.markers, *edit.markers); }
+    void operator()(MarkersEdit& edit)
+    {
+        if (edit.clearings != m_document.markerClearings)
+            edit.markers->clear();
+        std::swap(m_document.markers, *edit.markers);
+        edit.clearings = m_document.markerClearings;
+    }
 
 private:
     ProjectDocument& m_document;

@@ -117,6 +117,7 @@ struct DayEdit {
 // All merge markers at once: a merge replaces them.
 struct MarkersEdit {
     std::unique_ptr<MergeMarkers> markers;
+    int clearings = 0;   // the document's markerClearings when the markers were taken
 };
 
 using Edit = std::variant<ValuesEdit, RecalculatedEdit, ListEdit, PresenceEdit, MoveEdit,

@@ -206,6 +206,7 @@ void DocumentCommands::write()
     {
         std::lock_guard guard(m_document.lock);
         m_document.markers.clear();
+        ++m_document.markerClearings;
         m_ui.reloadTable();
     }
     refreshTitle(m_document, m_ui);

@@ -35,6 +35,11 @@ public:
 
     // "Tarnel - " + fileName + fileStatus on the main window, when there is one.
     virtual void setTitle(std::string_view fileName, std::string_view fileStatus) = 0;
+    // The removal notices, tasksWillBeReplaced() and taskWillBeRemoved(), are the last moment the
+    // tasks concerned are alive. Anything that holds a Row* (a model, a selection, a focus task, a
+    // drawn row, a dialog's task) forgets it there: the tree frees the tasks right after, and a
+    // later task may take the same address.
+    //
     // Before the tree is replaced or changes shape outside the table's own edits: the table lets go
     // of every task it shows. reloadTable() follows once the tree is whole again.
     virtual void tasksWillBeReplaced() = 0;

@@ -12,6 +12,7 @@
 #include "document/Uuid.h"
 #include "engine/Diagnostics.h"
 #include "engine/PredecessorLists.h"
+#include "engine/TaskTree.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -124,11 +125,9 @@ private:
             if (found != m_markers.uuidToRowMap.end())
                 parent = found->second;
         }
-        RowList& siblings = parent ? parent->children : m_project.rows;
         // A place beyond the end of the siblings here means at their end.
-        siblings.insert(siblings.begin() + std::ptrdiff_t(std::min(position, siblings.size())),
-                        std::move(added));
-        task->parent = parent;
+        const std::size_t siblings = childrenOf(m_project.rows, parent).size();
+        insertRow(m_project.rows, parent, std::min(position, siblings), std::move(added));
         m_markers.uuidToRowMap[*read.uuid] = task;
 
         if (firstOfRun) {
@@ -212,7 +211,8 @@ void mergeRows(ProjectDocument& document, DocumentUi& ui, RowList& readRows)
     {
         std::lock_guard guard(document.lock);
         ui.tasksWillBeReplaced();
-        recorder.add(MarkersEdit{std::make_unique<MergeMarkers>(std::exchange(document.markers, {}))});
+        recorder.add(MarkersEdit{std::make_unique<MergeMarkers>(std::exchange(document.markers, {})),
+                                 document.markerClearings});
         recorder.watchValues(document.project);
     }
     MergeRun run(document);
@@ -222,8 +222,6 @@ void mergeRows(ProjectDocument& document, DocumentUi& ui, RowList& readRows)
     run.merge(readRows);
     {
         std::lock_guard guard(document.lock);
-        // Added tasks moved their later siblings along.
-        linkParents(document.project.rows, nullptr);
         recordAdditions(document, recorder);
         ui.reloadTable();
     }

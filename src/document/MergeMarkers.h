@@ -16,6 +16,7 @@ namespace tarnel {
 struct MarkedRows {
     std::vector<std::pair<std::string, Row*>> rows;
     std::vector<std::pair<std::string, Row*>> newRows;
+    int clearings = 0;   // the document's markerClearings when they were taken
 };
 
 struct MergeMarkers {

@@ -8,6 +8,7 @@
 #include "engine/PredecessorLists.h"
 
 #include <cmath>
+#include <mutex>
 #include <utility>
 
 namespace tarnel {
@@ -75,36 +76,39 @@ ProjectChanges::ProjectChanges(ProjectDocument& document, DocumentUi& ui)
 std::string ProjectChanges::commitText(Row& row, ColumnCode code, std::string_view text)
 {
     ChangeRecorder recorder;
-    // A list is recorded as it is replaced, here and in the subtree it passes on to.
-    if (code != ColumnCode::PrevTasks)
-        recorder.watchValues(row);
     std::string shown(text);
-    switch (code) {
-    case ColumnCode::Task:
-        row.task = text;
-        break;
-    case ColumnCode::Days:
-        writeNumber(row.days, text, 1);
-        break;
-    case ColumnCode::PrevTasks: {
-        shown = checkTypedPrevTasks(m_document.project, row, text);
-        std::string list = shown;
-        replacePrevTasks(row, list, recorder.lists());
-        inheritPrevTasks(row, recorder.lists());
-        break;
-    }
-    case ColumnCode::PlanningStartTime:
-        writeNumber(row.planningStartTime, text, 0);
-        break;
-    case ColumnCode::ActualStartTime:
-        writeNumber(row.actualStartTime, text, 0);
-        break;
-    case ColumnCode::ActualEndTime:
-        writeNumber(row.actualEndTime, text, 1);
-        break;
-    default:
-        // Dates have their own commit; computed columns keep what the recalculation gives them.
-        break;
+    {
+        std::lock_guard guard(m_document.lock);
+        // A list is recorded as it is replaced, here and in the subtree it passes on to.
+        if (code != ColumnCode::PrevTasks)
+            recorder.watchValues(row);
+        switch (code) {
+        case ColumnCode::Task:
+            row.task = text;
+            break;
+        case ColumnCode::Days:
+            writeNumber(row.days, text, 1);
+            break;
+        case ColumnCode::PrevTasks: {
+            shown = checkTypedPrevTasks(m_document.project, row, text);
+            std::string list = shown;
+            replacePrevTasks(row, list, recorder.lists());
+            inheritPrevTasks(row, recorder.lists());
+            break;
+        }
+        case ColumnCode::PlanningStartTime:
+            writeNumber(row.planningStartTime, text, 0);
+            break;
+        case ColumnCode::ActualStartTime:
+            writeNumber(row.actualStartTime, text, 0);
+            break;
+        case ColumnCode::ActualEndTime:
+            writeNumber(row.actualEndTime, text, 1);
+            break;
+        default:
+            // Dates have their own commit; computed columns keep what the recalculation gives them.
+            break;
+        }
     }
     changed(recorder.finish(cellChangeName(code), &row));
     return shown;
@@ -127,8 +131,11 @@ void ProjectChanges::commitDate(Row& row, ColumnCode code, std::optional<Day> da
         return;
     }
     ChangeRecorder recorder;
-    recorder.watchValues(row);
-    *field = dayString(day);
+    {
+        std::lock_guard guard(m_document.lock);
+        recorder.watchValues(row);
+        *field = dayString(day);
+    }
     changed(recorder.finish(cellChangeName(code), &row));
 }
 
@@ -138,7 +145,10 @@ void ProjectChanges::setProjectDate(ProjectDate which, std::optional<Day> day)
     if (date == day)
         return;
     ChangeRecorder recorder;
-    recorder.add(ProjectDateEdit{which, std::exchange(date, day)});
+    {
+        std::lock_guard guard(m_document.lock);
+        recorder.add(ProjectDateEdit{which, std::exchange(date, day)});
+    }
     changed(recorder.finish(projectDateChangeName(which), nullptr));
 }
 
@@ -146,8 +156,11 @@ void ProjectChanges::commitResources(Row& row, std::string_view text)
 {
     if (row.resource != text) {
         ChangeRecorder recorder;
-        recorder.watchValues(row);
-        row.resource = text;
+        {
+            std::lock_guard guard(m_document.lock);
+            recorder.watchValues(row);
+            row.resource = text;
+        }
         markUnsaved(m_document, m_ui);
         m_ui.changeDone(recorder.finish(translated("修改资源"), &row));
     }
@@ -176,11 +189,14 @@ void ProjectChanges::changeDay(const std::string& day, DayMap* into, const std::
         return found == map.end() ? std::nullopt : std::optional(found->second);
     };
     auto before = std::make_unique<DayMemos>(day, memoIn(project.holidayMap), memoIn(project.dayOnMap));
-    // A day is never left in both maps.
-    project.holidayMap.erase(day);
-    project.dayOnMap.erase(day);
-    if (into)
-        (*into)[day] = memo;
+    {
+        std::lock_guard guard(m_document.lock);
+        // A day is never left in both maps.
+        project.holidayMap.erase(day);
+        project.dayOnMap.erase(day);
+        if (into)
+            (*into)[day] = memo;
+    }
     if (memoIn(project.holidayMap) != before->holiday || memoIn(project.dayOnMap) != before->dayOn) {
         markUnsaved(m_document, m_ui);
         ChangeRecorder recorder;

@@ -12,7 +12,9 @@ MarkedRows forgetTasks(ProjectDocument& document, const Row& removed)
     std::unordered_set<const Row*> gone{&removed};
     forEachDepthFirst(removed.children, [&gone](Row& row) { gone.insert(&row); });
     std::erase_if(document.project.currentKeyRows, [&gone](const Row* row) { return gone.contains(row); });
-    return document.markers.take(gone);
+    MarkedRows marked = document.markers.take(gone);
+    marked.clearings = document.markerClearings;
+    return marked;
 }
 
 void refreshTitle(const ProjectDocument& document, DocumentUi& ui)

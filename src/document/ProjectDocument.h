@@ -4,9 +4,9 @@
 
 #include "document/DocumentUi.h"
 #include "document/MergeMarkers.h"
+#include "document/TreeGuard.h"
 #include "engine/Project.h"
 
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -28,8 +28,11 @@ struct ProjectDocument {
     // True after an edit that has not been saved, opened over or discarded.
     bool unsavedChanges = false;
     MergeMarkers markers;
-    // Serialises changes of the tree against rebuilding the table; never held across a prompt.
-    std::mutex lock;
+    // Counts the saves, each of which clears the markers. Markers the history keeps from before a
+    // save are not put back by an undo or redo: the save cleared them.
+    int markerClearings = 0;
+    // Held around each change of the tree and around rebuilding the table from it.
+    TreeGuard lock;
 };
 
 // Lets go of what points at the tasks of `removed`'s subtree, which just left the tree: the key

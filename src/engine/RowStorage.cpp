@@ -12,8 +12,11 @@
 #include <sys/mman.h>
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TARNEL_PLAIN_ROW_ALLOCATION 1   // the address checker must see every task freed
+// Debug builds and the address checker take every task from the heap: a freed slot would be
+// handed to the next task at once, and whoever still held the old one would read the new task
+// without a word.
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+#define TARNEL_PLAIN_ROW_ALLOCATION 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define TARNEL_PLAIN_ROW_ALLOCATION 1

@@ -3,8 +3,6 @@
 
 #include <QString>
 
-#include <algorithm>
-#include <iterator>
 #include <utility>
 
 namespace tarnel {
@@ -14,7 +12,7 @@ ChangeCommand::ChangeCommand(ProjectDocument& document, DocumentUi& ui, ChangeSt
     : QUndoCommand(QString::fromStdString(step.text))
     , m_document(document)
     , m_ui(ui)
-    , m_step(std::move(step))
+    , m_step(std::make_unique<ChangeStep>(std::move(step)))
     , m_show(std::move(show))
 {
 }
@@ -22,20 +20,20 @@ ChangeCommand::ChangeCommand(ProjectDocument& document, DocumentUi& ui, ChangeSt
 void ChangeCommand::undo()
 {
     m_done = false;
-    m_show(undoStep(m_document, m_ui, m_step));
+    m_show(undoStep(m_document, m_ui, *m_step));
 }
 
 void ChangeCommand::redo()
 {
     if (std::exchange(m_done, true))
         return;
-    m_show(redoStep(m_document, m_ui, m_step));
+    m_show(redoStep(m_document, m_ui, *m_step));
 }
 
 int ChangeCommand::id() const
 {
     // A recalculation's edits may follow the action's one.
-    const auto* date = m_step.edits.empty() ? nullptr : std::get_if<ProjectDateEdit>(&m_step.edits.front());
+    const auto* date = m_step->edits.empty() ? nullptr : std::get_if<ProjectDateEdit>(&m_step->edits.front());
     return date ? 1 + int(date->which) : -1;
 }
 
@@ -43,11 +41,6 @@ bool ChangeCommand::mergeWith(const QUndoCommand*)
 {
     // Offered only a later change of the same date, which the project holds already.
     return true;
-}
-
-void ChangeCommand::join(std::vector<Edit> edits)
-{
-    std::ranges::move(edits, std::back_inserter(m_step.edits));
 }
 
 } // namespace tarnel

@@ -6,7 +6,7 @@
 #include <QUndoCommand>
 
 #include <functional>
-#include <vector>
+#include <memory>
 
 namespace tarnel {
 
@@ -27,13 +27,14 @@ public:
     // time. The first change keeps the date from before them all.
     int id() const override;
     bool mergeWith(const QUndoCommand* other) override;
-    // What a recalculation wrote in the state this step leads to joins the step.
-    void join(std::vector<Edit> edits);
+    // What a recalculation writes in the state this step leads to joins the step, while the stack
+    // lends only const views of its commands.
+    ChangeStep& step() const { return *m_step; }
 
 private:
     ProjectDocument& m_document;
     DocumentUi& m_ui;
-    ChangeStep m_step;
+    std::unique_ptr<ChangeStep> m_step;
     std::function<void(Row*)> m_show;
     // The stack's first redo comes with the push, after the action has done its changes itself.
     bool m_done = true;

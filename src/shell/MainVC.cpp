@@ -39,9 +39,6 @@ MainVC* currentMainVC = nullptr;
 
 // Recalculations wait this long for the next change, so a burst of changes costs one.
 constexpr int recalculationDelayMs = 231;
-// A redraw that finds the project lock held (a command is changing the tree and showing a prompt)
-// runs again this much later instead of waiting for it.
-constexpr int lockedRedrawRetryMs = 50;
 
 // The picker's date of a project date that may be absent.
 std::optional<QDate> pickerDate(const std::optional<Day>& day)
@@ -82,7 +79,7 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
         forgetTasks();
         m_model->beginReplacingTasks();
     };
-    m_ui.onReloadTable = [this] { m_model->reload(); };
+    m_ui.onReloadTable = [this] { m_model->reload(m_tasksOutline->childrenShown()); };
     m_ui.onTaskWillBeInserted = [this](const Row* parent, std::size_t position) {
         m_model->taskWillBeInserted(parent, position);
     };
@@ -163,10 +160,18 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
 
 MainVC::~MainVC()
 {
-    // Emptied after the project has gone, the history must not mark it or retitle the window.
-    m_history->disconnect(this);
     if (currentMainVC == this)
         currentMainVC = nullptr;
+    m_redrawMainDiagramTimer.stop();
+    // Everything shown points into the project, which the members hold and which would go before
+    // the Qt children do: they go first. The diagram reads the table, and the table its model.
+    delete m_diagram;
+    delete m_splitter;
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    delete m_model;
+    // Emptied, the history must not mark the project or retitle the window.
+    m_history->disconnect(this);
+    delete m_history;
 }
 
 QWidget* MainVC::buildPickers()
@@ -333,6 +338,7 @@ void MainVC::exportDiagram(const QString& title, std::string_view extension, Dia
                                               extension);
     if (!chosen.accepted || !chosen.path)
         return;
+    flushRecalculation();
     const auto written = write(QString::fromStdString(*chosen.path),
                                m_diagram->paperLists(m_clock.now().day), font());
     if (written)
@@ -344,6 +350,7 @@ void MainVC::exportDiagram(const QString& title, std::string_view extension, Dia
 void MainVC::print()
 {
     commitOpenEditor();
+    flushRecalculation();
     const DiagramLists lists = m_diagram->paperLists(m_clock.now().day);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
@@ -366,6 +373,15 @@ void MainVC::requestRecalculation(std::optional<double> scrollPosition, const Ro
     if (focusTask)
         m_pendingFocusTask = focusTask;
     m_redrawMainDiagramTimer.start();
+}
+
+void MainVC::flushRecalculation()
+{
+    if (!m_redrawMainDiagramTimer.isActive())
+        return;
+    m_redrawMainDiagramTimer.stop();
+    recalculateIntoStep(m_document, stepOfState());
+    redrawStep();
 }
 
 void MainVC::cellResourceButtonClicked(const QModelIndex& index)
@@ -398,27 +414,26 @@ void MainVC::forgetTasks()
     m_diagram->forgetRows();
 }
 
+ChangeStep* MainVC::stepOfState() const
+{
+    const int done = m_history->index();
+    const auto* command = done > 0 ? dynamic_cast<const ChangeCommand*>(m_history->command(done - 1))
+                                   : nullptr;
+    return command ? &command->step() : nullptr;
+}
+
 void MainVC::recalculateAndRedraw()
 {
-    std::vector<Edit> written = recordedRecalculation(m_document.project);
-    if (!written.empty() && m_history->index() > 0) {
-        // Every command of the history is a ChangeCommand the view made; the stack lends only
-        // const views of them.
-        auto* top = static_cast<const ChangeCommand*>(m_history->command(m_history->index() - 1));
-        const_cast<ChangeCommand*>(top)->join(std::move(written));
-    }
+    recalculateIntoStep(m_document, stepOfState());
     QMetaObject::invokeMethod(this, &MainVC::redrawStep, Qt::QueuedConnection);
 }
 
 void MainVC::redrawStep()
 {
-    std::unique_lock lock(m_document.lock, std::try_to_lock);
-    if (!lock.owns_lock()) {
-        QTimer::singleShot(lockedRedrawRetryMs, this, &MainVC::redrawStep);
-        return;
+    {
+        std::lock_guard guard(m_document.lock);
+        m_model->refreshValues(m_tasksOutline->childrenShown());
     }
-    m_model->refreshValues();
-    lock.unlock();
     m_diagram->redraw(m_clock.now().day, std::exchange(m_pendingScrollPosition, std::nullopt),
                       std::exchange(m_pendingFocusTask, nullptr));
     showProjectDates();

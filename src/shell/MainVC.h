@@ -80,6 +80,9 @@ public:
     // Deferred by 0.231 s and restarted by every request: a burst of changes costs one
     // recalculation, then one redraw with the last request's scroll position and focus task.
     void requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask);
+    // Runs a requested recalculation and its redraw now instead of after the wait: pictures and
+    // pages then show every change made.
+    void flushRecalculation();
 
 signals:
     // A redraw step has shown the last recalculation.
@@ -116,6 +119,8 @@ private:
     // Selects and shows the task a command names, after expanding the one it asks for.
     void showResult(const StructureResult& result);
     void bindPicker(EmptyableDateEdit* picker, ProjectDate which);
+    // The step that led to the project's present state, or none at the history's start.
+    ChangeStep* stepOfState() const;
     void recalculateAndRedraw();
     // Asks where, writes with `write` and tells how it went.
     void exportDiagram(const QString& title, std::string_view extension, DiagramWriter write);

@@ -48,7 +48,6 @@ NSOutlineViewDraggable::NSOutlineViewDraggable(QWidget* parent)
 void NSOutlineViewDraggable::setTaskModel(TaskTableModel* model)
 {
     setModel(model);
-    model->setChildrenShown([this](const QModelIndex& index) { return isExpanded(index); });
     for (int column = 0; column < model->columnCount(); ++column) {
         switch (taskColumnAt(column)->kind) {
         case CellKind::Date:
@@ -67,6 +66,11 @@ void NSOutlineViewDraggable::setTaskModel(TaskTableModel* model)
     setTreePosition(int(ColumnCode::Task) - 1);
     header()->resizeSection(int(ColumnCode::No) - 1, 60);
     header()->resizeSection(int(ColumnCode::Task) - 1, 240);
+}
+
+TaskTableModel::ChildrenShown NSOutlineViewDraggable::childrenShown() const
+{
+    return [this](const QModelIndex& index) { return isExpanded(index); };
 }
 
 void NSOutlineViewDraggable::commitOpenEditor()

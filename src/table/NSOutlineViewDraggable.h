@@ -2,13 +2,14 @@
 // lines up with the diagram's bands.
 #pragma once
 
+#include "table/TaskTableModel.h"
+
 #include <QPersistentModelIndex>
 #include <QTreeView>
 
 namespace tarnel {
 
 class ResourceCellDelegate;
-class TaskTableModel;
 
 class NSOutlineViewDraggable : public QTreeView {
     Q_OBJECT
@@ -18,6 +19,9 @@ public:
 
     // Takes the model and gives each column the delegate of its kind of cell.
     void setTaskModel(TaskTableModel* model);
+
+    // Which tasks' children this view shows, for the model's refreshes.
+    TaskTableModel::ChildrenShown childrenShown() const;
 
     // Writes what an open cell editor holds; the editor stays open.
     void commitOpenEditor();

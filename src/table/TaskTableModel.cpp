@@ -227,26 +227,21 @@ void TaskTableModel::beginReplacingTasks()
     m_replacing = true;
 }
 
-void TaskTableModel::reload()
+void TaskTableModel::reload(const ChildrenShown& childrenShown)
 {
     if (!m_replacing) {
-        refreshValues();
+        refreshValues(childrenShown);
         return;
     }
     m_replacing = false;
     endResetModel();
 }
 
-void TaskTableModel::setChildrenShown(std::function<bool(const QModelIndex&)> childrenShown)
-{
-    m_childrenShown = std::move(childrenShown);
-}
-
-void TaskTableModel::refreshValues()
+void TaskTableModel::refreshValues(const ChildrenShown& shown)
 {
     const int lastColumn = tarnel::columnCount - 1;
-    const auto childrenShown = [this](const Row& row) {
-        return !row.children.empty() && (!m_childrenShown || m_childrenShown(indexOf(row)));
+    const auto childrenShown = [this, &shown](const Row& row) {
+        return !row.children.empty() && (!shown || shown(indexOf(row)));
     };
     // Runs of rows in the order the views show them, each ending at a task whose children are
     // shown: a view then looks at each of its rows once, and finds each run next to the last.

@@ -45,16 +45,17 @@ public:
     static Row* rowOf(const QModelIndex& index);
     QModelIndex indexOf(const Row& row, int column = 0) const;
 
+    // Whether a view shows the children of a task's index.
+    using ChildrenShown = std::function<bool(const QModelIndex&)>;
+
     // Before the tree is replaced or changes shape: the views let go of every task.
     void beginReplacingTasks();
     // After beginReplacingTasks(): the views take the new tree. Otherwise: every value anew.
-    void reload();
+    void reload(const ChildrenShown& childrenShown = {});
     // Every shown value anew, parent by parent, without touching the tree's shape. Children that
     // no view shows are left to the views' next look at them: announcing them costs a view a
-    // search of its rows for each.
-    void refreshValues();
-    // Tells which tasks' children a view shows; without it every task's are announced.
-    void setChildrenShown(std::function<bool(const QModelIndex&)> childrenShown);
+    // search of its rows for each. Without `childrenShown`, every task's are announced.
+    void refreshValues(const ChildrenShown& childrenShown = {});
 
     // Around one change of shape: the views move their rows, keeping expansion, selection and
     // scroll position of the rest of the table.
@@ -69,7 +70,6 @@ private:
     ProjectDocument& m_document;
     ProjectChanges& m_changes;
     bool m_replacing = false;
-    std::function<bool(const QModelIndex&)> m_childrenShown;
 
     const RowList& childrenOf(const QModelIndex& parent) const;
     QModelIndex indexOfParent(const Row* parent) const;

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tarnel {
 namespace {
 
@@ -138,6 +141,41 @@ TEST_F(DiagramPaneTest, GrowsTheAxisAtTheStartKeepingTheDatesInView)
     waitForRedraw();
     EXPECT_EQ(vc.document().prevDays, 7);
     EXPECT_EQ(horizontal(), 154);
+}
+
+TEST_F(DiagramPaneTest, BuildsTheDayColumnsAroundTheViewOfAnAxisOfCenturies)
+{
+    // A project start in year 1 before a plan of today: the axis spans two thousand years.
+    addChain(3);
+    vc.document().project.projStartDate = test::day("0001/01/01");
+    Row& last = *vc.document().project.rows.back();
+    last.planningStartDate = "2024/03/04";
+    vc.requestRecalculation(std::nullopt, &last);
+    waitForRedraw();
+    const DiagramLists& lists = pane.lists();
+    ASSERT_GT(lists.timeline.columnCount, 700'000);
+    const QRectF view = pane.diagramCanvas().visibleRect();
+    ASSERT_TRUE(lists.plannedBar(2));
+    EXPECT_TRUE(view.contains(lists.plannedBar(2)->topLeft()));
+
+    const auto dayLabels = [&lists] {
+        std::vector<double> found;
+        for (int i = 0; i < lists.columns.header.size(); ++i)
+            if (lists.columns.header[i].kind == ItemKind::Label && lists.columns.header[i].frame.y() == 68)
+                found.push_back(lists.columns.header[i].frame.x());
+        return found;
+    };
+    // Every column in view has its label, and only a view's width either side is built.
+    const auto expectViewLabelled = [&](const QRectF& visible) {
+        const std::vector<double> labels = dayLabels();
+        EXPECT_LT(labels.size(), 4 * std::size_t(visible.width() / 22) + 8);
+        for (double x = std::floor(visible.left() / 22) * 22; x < visible.right(); x += 22)
+            EXPECT_NE(std::find(labels.begin(), labels.end(), x), labels.end()) << x;
+    };
+    expectViewLabelled(view);
+    // Far away, the columns follow the view.
+    pane.headerCanvas().horizontalScrollBar()->setValue(22 * 1000 + 5);
+    expectViewLabelled(pane.diagramCanvas().visibleRect());
 }
 
 } // namespace

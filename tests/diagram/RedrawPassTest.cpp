@@ -44,7 +44,9 @@ struct Plan {
         input.totalDays = totalDays;
         input.diagramFrame = QSizeF(800, 400);
         input.options = options;
-        return redrawPass(input);
+        DiagramLists lists = redrawPass(input);
+        lists.columns = columnLists(lists, 0, lists.timeline.columnCount);
+        return lists;
     }
 };
 
@@ -92,12 +94,12 @@ TEST(RedrawPassTest, LabelsEachMonthOverItsColumns)
         Plan plan;
         plan.project.projStartDate = day(c.start);
         const DiagramLists lists = plan.draw({}, c.totalDays);
-        const std::vector<int> labels = labelsOf(lists.header, 48);
+        const std::vector<int> labels = labelsOf(lists.columns.header, 48);
         ASSERT_EQ(labels.size(), c.months.size());
         for (std::size_t i = 0; i < labels.size(); ++i) {
-            EXPECT_EQ(lists.header[labels[i]].text, c.months[i].first);
-            EXPECT_EQ(lists.header[labels[i]].tooltip, c.months[i].first);
-            EXPECT_EQ(lists.header[labels[i]].frame, c.months[i].second);
+            EXPECT_EQ(lists.columns.header[labels[i]].text, c.months[i].first);
+            EXPECT_EQ(lists.columns.header[labels[i]].tooltip, c.months[i].first);
+            EXPECT_EQ(lists.columns.header[labels[i]].frame, c.months[i].second);
         }
     }
 }
@@ -108,13 +110,13 @@ TEST(RedrawPassTest, ShowsEachDateOnceAcrossADaylightSavingChange)
     Plan plan;
     plan.project.projStartDate = day("2024/10/20");
     const DiagramLists lists = plan.draw({}, 20);
-    const std::vector<int> days = labelsOf(lists.header, 68);
+    const std::vector<int> days = labelsOf(lists.columns.header, 68);
     ASSERT_EQ(days.size(), 34u);
     for (std::size_t i = 0; i < days.size(); ++i) {
         const Day expected = day("2024/10/13") + std::chrono::days{int(i)};
-        EXPECT_EQ(lists.header[days[i]].tooltip.section(u'\n', 0, 0),
+        EXPECT_EQ(lists.columns.header[days[i]].tooltip.section(u'\n', 0, 0),
                   QString::fromStdString(dayString(expected)));
-        EXPECT_EQ(lists.header[days[i]].frame.x(), 22.0 * double(i));
+        EXPECT_EQ(lists.columns.header[days[i]].frame.x(), 22.0 * double(i));
     }
 }
 
@@ -134,23 +136,62 @@ TEST(RedrawPassTest, StripsDaysOffAndNamesTheMarkersOfTheirDates)
                 return &list[i];
         return nullptr;
     };
-    const DisplayItem* holiday = strip(lists.diagram, "2024/05/01");
+    const DisplayItem* holiday = strip(lists.columns.dayOffStrips, "2024/05/01");
     ASSERT_NE(holiday, nullptr);
     EXPECT_EQ(holiday->colour, QColor::fromRgbF(0, 1, 1).rgba());
     EXPECT_FLOAT_EQ(holiday->opacity, 0.2f);
     EXPECT_EQ(holiday->tooltip, QStringLiteral("2024/05/01\n星期三\n劳动节（休）\n（当前日期）\n（项目开始日期）"));
-    EXPECT_EQ(strip(lists.header, "2024/05/01")->tooltip, holiday->tooltip);
+    EXPECT_EQ(strip(lists.columns.header, "2024/05/01")->tooltip, holiday->tooltip);
 
-    EXPECT_EQ(strip(lists.diagram, "2024/05/11"), nullptr);
-    ASSERT_NE(strip(lists.header, "2024/05/11"), nullptr);
-    EXPECT_FLOAT_EQ(strip(lists.header, "2024/05/11")->opacity, 0);
-    EXPECT_EQ(strip(lists.header, "2024/05/02")->tooltip,
+    EXPECT_EQ(strip(lists.columns.dayOffStrips, "2024/05/11"), nullptr);
+    ASSERT_NE(strip(lists.columns.header, "2024/05/11"), nullptr);
+    EXPECT_FLOAT_EQ(strip(lists.columns.header, "2024/05/11")->opacity, 0);
+    EXPECT_EQ(strip(lists.columns.header, "2024/05/02")->tooltip,
               QStringLiteral("2024/05/02\n星期四\n（作）\n（我加入的日期）"));
 
     // The day label keeps the day's own tooltip.
-    const int firstMay = labelsOf(lists.header, 68)[7];
-    EXPECT_EQ(lists.header[firstMay].text, QStringLiteral("01"));
-    EXPECT_EQ(lists.header[firstMay].tooltip, QStringLiteral("2024/05/01\n星期三\n劳动节（休）"));
+    const int firstMay = labelsOf(lists.columns.header, 68)[7];
+    EXPECT_EQ(lists.columns.header[firstMay].text, QStringLiteral("01"));
+    EXPECT_EQ(lists.columns.header[firstMay].tooltip, QStringLiteral("2024/05/01\n星期三\n劳动节（休）"));
+}
+
+TEST(RedrawPassTest, BuildsAnyRunOfColumnsAsTheWholeAxisHasThem)
+{
+    Plan plan;
+    plan.project.holidayMap = {{"2024/05/01", "劳动节"}};
+    const DiagramLists lists = plan.draw({}, 60, "2024/05/20");
+    const auto same = [](const DisplayItem& a, const DisplayItem& b) {
+        return a.frame == b.frame && a.text == b.text && a.tooltip == b.tooltip && a.colour == b.colour
+               && a.opacity == b.opacity;
+    };
+    struct Case {
+        int first;
+        int end;
+        int expectedFirst;
+        int expectedEnd;
+    };
+    // Columns 0 … 73 run from 2024/04/24; runs reaching past the axis are clipped to it.
+    for (const Case c : {Case{10, 40, 10, 40}, Case{-5, 3, 0, 3}, Case{70, 90, 70, 74}, Case{30, 30, 30, 30}}) {
+        SCOPED_TRACE(c.first);
+        const ColumnLists part = columnLists(lists, c.first, c.end);
+        EXPECT_EQ(part.first, c.expectedFirst);
+        EXPECT_EQ(part.end, c.expectedEnd);
+        for (const DisplayList* list : {&part.header, &part.dayOffStrips}) {
+            const DisplayList& whole = list == &part.header ? lists.columns.header : lists.columns.dayOffStrips;
+            for (int i = 0; i < list->size(); ++i) {
+                bool found = false;
+                for (int j = 0; j < whole.size() && !found; ++j)
+                    found = same((*list)[i], whole[j]);
+                EXPECT_TRUE(found) << (*list)[i].text.toStdString() << " " << (*list)[i].frame.x();
+            }
+        }
+        EXPECT_EQ(labelsOf(part.header, 68).size(), std::size_t(c.expectedEnd - c.expectedFirst));
+    }
+    // A run inside May names the whole of May, across all of its columns.
+    const ColumnLists may = columnLists(lists, 20, 22);
+    const std::vector<int> months = labelsOf(may.header, 48);
+    ASSERT_EQ(months.size(), 1u);
+    EXPECT_EQ(may.header[months[0]].frame, QRectF(7 * 22, 48, 31 * 22, 22));
 }
 
 TEST(RedrawPassTest, DrawsAMarkerLineForEachMarkedDate)
@@ -217,20 +258,54 @@ TEST(RedrawPassTest, ColoursBarsByKindAndTheKeyRoute)
     }
 }
 
-TEST(RedrawPassTest, DrawsNoBarsWhenAShownRowHasNoPlannedDates)
+TEST(RedrawPassTest, LeavesTheBandOfARowWithoutPlannedDatesEmpty)
 {
     Plan plan;
     scheduled(plan.add(test::task(1, "a")), "2024/05/02", 1);
     scheduled(plan.add(test::task(2, "b")), "2024/05/03", 1, "1");
-    plan.add(test::task(3, "unplaced"));
-    scheduled(plan.add(test::task(4, "d")), "2024/05/03", 1, "2");
-    const DiagramLists lists = plan.draw();
-    EXPECT_EQ(lists.allShowingRows, (std::vector<const Row*>{plan.shown[0], plan.shown[1]}));
-    EXPECT_FALSE(lists.barsDrawn);
-    for (int i = 0; i < lists.diagram.size(); ++i) {
-        EXPECT_LT(lists.diagram[i].tooltipRow, 0);
-        EXPECT_NE(lists.diagram[i].kind, ItemKind::Curve);
+    // Forecast dates alone do not place a row.
+    Row& unplaced = plan.add(test::task(3, "unplaced"));
+    unplaced.prevTasks = "2";
+    unplaced.predictStartDate = unplaced.predictEndDate = day("2024/05/04");
+    scheduled(plan.add(test::task(4, "d")), "2024/05/03", 1, "2,3");
+    DiagramLists lists = plan.draw();
+    EXPECT_EQ(lists.allShowingRows, plan.shown);
+    std::vector<int> barRows;
+    for (int i = 0; i < lists.diagram.size(); ++i)
+        if (lists.diagram[i].tooltipRow >= 0)
+            barRows.push_back(lists.diagram[i].tooltipRow);
+    // Forecast bars, then planned ones.
+    EXPECT_EQ(barRows, (std::vector<int>{0, 1, 3, 0, 1, 3}));
+    EXPECT_FALSE(lists.plannedBar(2));
+    EXPECT_FALSE(lists.forecastBar(2));
+    // Links to and from the empty band are left out, the others drawn in both families.
+    EXPECT_EQ(curvesOf(lists, ordinary).size(), 2u * 2u);
+
+    // Selecting the unplaced row highlights nothing and moves the band to it.
+    showSelection(lists, 2, plan.shown[2], {});
+    EXPECT_EQ(lists.diagram[lists.selectedRowView].frame.y(), 88 + 2 * 22);
+    EXPECT_EQ(curvesOf(lists, incoming).size(), 0u);
+    EXPECT_EQ(curvesOf(lists, outgoing).size(), 0u);
+}
+
+TEST(RedrawPassTest, ForgottenRowsLeaveNothingToReadByRow)
+{
+    Plan plan;
+    scheduled(plan.add(test::task(1, "a")), "2024/05/02", 1);
+    scheduled(plan.add(test::task(2, "b")), "2024/05/03", 1, "1");
+    DiagramLists lists = plan.draw();
+    ASSERT_TRUE(lists.plannedBar(1));
+    lists.forgetRows();
+    for (int row : {-1, 0, 1, 2}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(lists.shownRow(row), nullptr);
+        EXPECT_FALSE(lists.plannedBar(row));
+        EXPECT_FALSE(lists.forecastBar(row));
+        EXPECT_TRUE(lists.links.into(row).empty());
+        EXPECT_TRUE(lists.links.outOf(row).empty());
     }
+    showSelection(lists, 1, plan.shown[1], {});
+    EXPECT_EQ(curvesOf(lists, outgoing).size(), 0u);
 }
 
 // Task 3 follows 1 and 2; task 4, under 3, inherits 3's predecessors and adds its own.

@@ -74,11 +74,8 @@ struct ChangeStepTest : ::testing::Test {
     void settle(std::size_t done)
     {
         for (int pass = 0; pass < 10; ++pass) {
-            std::vector<Edit> written = recordedRecalculation(document.project);
-            if (written.empty())
+            if (!recalculateIntoStep(document, done > 0 ? &ui.steps[done - 1] : nullptr))
                 return;
-            if (done > 0)
-                std::ranges::move(written, std::back_inserter(ui.steps[done - 1].edits));
         }
         ADD_FAILURE() << "the recalculations do not settle";
     }

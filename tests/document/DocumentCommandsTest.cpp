@@ -72,8 +72,7 @@ TEST_F(CommandsTest, APromptWhileTheDocumentIsLockedFailsTheTest)
     }
     EXPECT_EQ(failures.size(), 4);
     prompts.alert("free");   // no failure, and the lock is free again
-    EXPECT_TRUE(document.lock.try_lock());
-    document.lock.unlock();
+    EXPECT_FALSE(document.lock.isHeld());
 }
 
 TEST_F(CommandsTest, StatesOfUnsavedChangesAndTitle)

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "document/DocumentUi.h"
+#include "document/TreeGuard.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -38,9 +38,9 @@ public:
     int historyStarts = 0;
     int savedStates = 0;
     // When set, every prompt fails the test if this lock (the document's) is held: a prompt runs
-    // its own event loop, and a redraw in there would wait for the lock for ever. Every row notice
+    // its own event loop, and a redraw in there would find the tree half changed. Every row notice
     // fails it if the lock is free: the table must not be rebuilt in the middle of a change.
-    std::mutex* documentLock = nullptr;
+    const TreeGuard* documentLock = nullptr;
 
     void alert(std::string_view message, std::string_view detail) override
     {
@@ -118,19 +118,13 @@ public:
 private:
     void expectUnlocked(std::string_view prompt)
     {
-        if (!documentLock)
-            return;
-        if (documentLock->try_lock())
-            documentLock->unlock();
-        else
+        if (documentLock && documentLock->isHeld())
             ADD_FAILURE() << "the document lock is held across a " << prompt;
     }
     void expectLocked(std::string_view notice)
     {
-        if (!documentLock || !documentLock->try_lock())
-            return;
-        documentLock->unlock();
-        ADD_FAILURE() << "a " << notice << " came while the document lock was free";
+        if (documentLock && !documentLock->isHeld())
+            ADD_FAILURE() << "a " << notice << " came while the document lock was free";
     }
     static std::string nameOf(const Row* parent) { return parent ? parent->task : "top"; }
 

@@ -5,6 +5,7 @@
 #include "FakeDocumentUi.h"
 #include "document/DocumentCommands.h"
 #include "document/StorageObject.h"
+#include "document/StructureCommands.h"
 #include "engine/PredecessorLists.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,8 @@ struct MergeTest : ::testing::Test {
     void merge(const std::string& text)
     {
         ui.panelAnswers.push_back(FakeDocumentUi::chosen(test::writeFile(folder, "other.trl", text)));
-        ui.confirmAnswers.push_back(true);
+        // Merging over unsaved changes is asked first.
+        ui.confirmAnswers.assign(document.unsavedChanges ? 2 : 1, true);
         mergeOtherTrl(document, ui);
     }
 
@@ -124,6 +126,47 @@ TEST_F(MergeTest, AddedTasksGoToTheirReadPlaceOrTheEndOfTheirSiblings)
                             + taskJson("Z", 5, "far") + "," + taskJson("W", 6, "farther")));
     EXPECT_EQ(outline(), (std::vector<std::string>{"1 new first []", "2 one []", "3 two [1]",
                                                    "4   under two [1]", "5 far []", "6 farther []"}));
+}
+
+TEST_F(MergeTest, MarksASaveClearedStayClearedThroughUndoAndRedo)
+{
+    open(baseFile());
+    merge(test::projectJson(taskJson("A", 1, "one renamed")));
+    merge(test::projectJson(taskJson("A", 1, "one renamed") + "," + taskJson("N", 2, "added")));
+    ASSERT_EQ(document.markers.uuidToNewRowMap.size(), 1u);
+    // The added task leaves, taking its mark along to the history.
+    StructureCommands structure(document, ui);
+    structure.removeTask(document.project.rows[1].get());
+    ASSERT_TRUE(document.markers.uuidToNewRowMap.empty());
+    DocumentCommands(document, ui, clock).save();
+    ASSERT_EQ(ui.savedStates, 1);
+
+    const auto expectNoMarks = [this](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_TRUE(document.markers.uuidToRowMap.empty());
+        EXPECT_TRUE(document.markers.uuidToNewRowMap.empty());
+        EXPECT_TRUE(document.markers.uuidToNewTaskNameMap.empty());
+    };
+    ASSERT_EQ(ui.steps.size(), 3u);
+    undoStep(document, ui, ui.steps[2]);
+    EXPECT_EQ(outline()[1], "2 added []");
+    expectNoMarks("the removal taken back");
+    undoStep(document, ui, ui.steps[1]);
+    expectNoMarks("the second merge taken back");
+    undoStep(document, ui, ui.steps[0]);
+    expectNoMarks("the first merge taken back");
+    EXPECT_EQ(outline()[0], "1 one []");
+    for (ChangeStep& step : ui.steps)
+        redoStep(document, ui, step);
+    expectNoMarks("all done again");
+
+    // A merge after the save marks as before, and its undo and redo bring its marks back.
+    merge(test::projectJson(taskJson("A", 1, "one again")));
+    EXPECT_EQ(document.markers.uuidToNewTaskNameMap.at("A"), "one again");
+    undoStep(document, ui, ui.steps.back());
+    EXPECT_TRUE(document.markers.uuidToNewTaskNameMap.empty());
+    redoStep(document, ui, ui.steps.back());
+    EXPECT_EQ(document.markers.uuidToNewTaskNameMap.at("A"), "one again");
 }
 
 TEST_F(MergeTest, ErrorsAndRefusalsChangeNothing)

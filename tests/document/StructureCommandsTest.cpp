@@ -54,12 +54,8 @@ struct Session {
         return line;
     }
 
-    // Fails when a command left the document locked: the next redraw would wait for ever.
-    void expectUnlocked()
-    {
-        ASSERT_TRUE(document.lock.try_lock());
-        document.lock.unlock();
-    }
+    // Fails when a command left the document locked: the next redraw would find it held.
+    void expectUnlocked() { ASSERT_FALSE(document.lock.isHeld()); }
 };
 
 std::string shown(const StructureResult& result)

@@ -117,18 +117,6 @@ TEST_F(MainVCTest, ClosingAnEditorUnchangedWritesNothing)
     EXPECT_FALSE(vc.document().unsavedChanges);
 }
 
-TEST_F(MainVCTest, RedrawWaitsForTheProjectLockInsteadOfBlocking)
-{
-    vc.document().lock.lock();
-    vc.requestRecalculation(std::nullopt, nullptr);
-    QSignalSpy redrawn(&vc, &MainVC::redrawn);
-    // The recalculation has run and its redraw keeps coming back while the lock is held.
-    QTest::qWait(400);
-    EXPECT_EQ(redrawn.count(), 0);
-    vc.document().lock.unlock();
-    EXPECT_TRUE(redrawn.wait(5000));
-}
-
 TEST_F(MainVCTest, AProjectDateThatChangesMarksTheDocument)
 {
     EmptyableDateEdit& end = vc.dpProjPlanningEndDate();

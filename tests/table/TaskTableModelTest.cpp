@@ -190,9 +190,8 @@ TEST_F(TaskTableModelTest, RefreshesValuesWithoutAReset)
     }
 
     // Children no view shows are not announced.
-    model.setChildrenShown([](const QModelIndex&) { return false; });
     changed.clear();
-    model.refreshValues();
+    model.refreshValues([](const QModelIndex&) { return false; });
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed[0][1].value<QModelIndex>(), model.index(1, 16));
 }

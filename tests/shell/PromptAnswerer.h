@@ -1,0 +1,108 @@
+// Answers every modal dialog the window opens, as a user would, after letting the test look at the
+// window behind it: the window keeps painting while a prompt is up.
+#pragma once
+
+#include "RandomPlanFiles.h"
+#include "diagram/DayOnOffSettingVC.h"
+#include "table/ResourceChooseVC.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tarnel::test {
+
+class PromptAnswerer : public QObject {
+public:
+    explicit PromptAnswerer(Draw& draw)
+        : m_draw(draw)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PromptAnswerer() override { qApp->removeEventFilter(this); }
+
+    // Runs while a prompt is up, before it is answered.
+    std::function<void()> whileShown;
+    // What the next file dialogs choose; none cancels them.
+    QString filePath;
+    // The texts of the message boxes answered, in order.
+    std::vector<std::string> messages;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isModal())
+                QMetaObject::invokeMethod(this, [this, shown = QPointer<QDialog>(dialog)] {
+                    answer(shown);
+                }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    Draw& m_draw;
+
+    void answer(const QPointer<QDialog>& dialog)
+    {
+        if (!dialog || !dialog->isVisible())
+            return;
+        if (whileShown)
+            whileShown();
+        if (!dialog)
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(dialog.data())) {
+            messages.push_back(box->text().toStdString());
+            const QList<QAbstractButton*> buttons = box->buttons();
+            // Mostly the default answer, as a hurried user gives it.
+            if (box->defaultButton() && m_draw.chance(70))
+                box->defaultButton()->click();
+            else if (!buttons.isEmpty())
+                buttons[m_draw.below(int(buttons.size()))]->click();
+            else
+                box->reject();
+        } else if (auto* files = qobject_cast<QFileDialog*>(dialog.data())) {
+            if (filePath.isEmpty()) {
+                files->reject();
+            } else {
+                files->selectFile(filePath);
+                // As the user's click on the dialog's own button does.
+                QMetaObject::invokeMethod(files, "accept");
+            }
+        } else if (auto* chooser = qobject_cast<ResourceChooseVC*>(dialog.data())) {
+            const char* names[] = {"张三", "李四", "a,b", " ", "王五"};
+            chooser->txtInputNewResource().setText(QString::fromUtf8(m_draw.pick(names)));
+            chooser->txtInputNewResourceEntered();
+            if (!chooser->resources().isEmpty() && m_draw.chance(30))
+                chooser->clickedRemoveResource(chooser->resources().front());
+            m_draw.chance(80) ? chooser->accept() : chooser->reject();
+        } else if (auto* day = qobject_cast<DayOnOffSettingVC*>(dialog.data())) {
+            day->popOnOffType().setCurrentIndex(m_draw.below(day->popOnOffType().count()));
+            day->txtMemo().setText(QStringLiteral("备注"));
+            switch (m_draw.below(3)) {
+            case 0:
+                day->clickedSetDayOnOff();
+                break;
+            case 1:
+                day->clickedClearDateSetting();
+                break;
+            default:
+                day->reject();
+            }
+        }
+        // Whatever the answer did not close (a file dialog that asked whether to replace a file,
+        // and heard no), the user gives up on.
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+    }
+};
+
+} // namespace tarnel::test
