@@ -347,7 +347,7 @@ void DiagramPane::resizeEvent(QResizeEvent* event)
     alignWithTable();
     showColumnsInView(false);
     // Stripes and day-off strips reach only as far down as the view was at the last redraw.
-    if (m_diagram->viewport()->height() > m_lists.documentSize.height())
+    if (rowTop(0) + m_diagram->viewport()->height() > m_lists.documentSize.height())
         emit recalculationRequested(std::nullopt);
 }
 

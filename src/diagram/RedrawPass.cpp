@@ -176,8 +176,9 @@ DiagramLists redrawPass(const RedrawInput& input, DiagramLists recycled)
     lists.timeline = {projStart, input.prevDays,
                       lists.totalDays + input.prevDays + input.nextDays};
     const int shownCount = int(input.shownRows.size());
+    // The view shows the rows from the first band down: stripes and strips fill all of it.
     lists.documentSize = QSizeF(lists.timeline.width(),
-                                std::max(rowTop(shownCount), input.diagramFrame.height()));
+                                std::max(rowTop(shownCount), rowTop(0) + input.diagramFrame.height()));
 
     // Two bars and a link or two per row.
     const auto perRow = std::size_t(shownCount);
