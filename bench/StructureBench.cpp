@@ -18,10 +18,10 @@ using namespace tarnel;
 // A table and a window that take every notice and show nothing, and a history of one step.
 class SilentUi : public DocumentUi {
 public:
-    void alert(std::string_view, std::string_view) override {}
-    bool confirm(std::string_view, std::string_view) override { return false; }
-    PanelResult openPanel(std::string_view, std::string_view) override { return {}; }
-    PanelResult savePanel(std::string_view, std::string_view, std::string_view) override { return {}; }
+    void alert(PromptText, std::string_view) override {}
+    bool confirm(PromptText, std::string_view) override { return false; }
+    PanelResult openPanel(PromptText, std::string_view) override { return {}; }
+    PanelResult savePanel(PromptText, std::string_view, std::string_view) override { return {}; }
     void setTitle(std::string_view, std::string_view) override {}
     void tasksWillBeReplaced() override {}
     void reloadTable() override {}

@@ -198,9 +198,6 @@
         <source>导出成功！</source>
         <translation>Export succeeded!</translation>
     </message>
-</context>
-<context>
-    <name>tarnel::MainVC</name>
     <message>
         <source>导出图片</source>
         <translation>Export Image</translation>
@@ -209,6 +206,9 @@
         <source>导出 PDF</source>
         <translation>Export PDF</translation>
     </message>
+</context>
+<context>
+    <name>tarnel::MainVC</name>
     <message>
         <source>任务命令</source>
         <translation>Task commands</translation>
@@ -275,6 +275,14 @@
     <message>
         <source>清除日期</source>
         <translation>Clear date</translation>
+    </message>
+    <message>
+        <source>输入日期，如 2027/01/04、1/4 或 +3；Alt+↓ 打开日历</source>
+        <translation>Type a date such as 2027/01/04, 1/4 or +3; Alt+↓ opens the calendar</translation>
+    </message>
+    <message>
+        <source>选择日期</source>
+        <translation>Choose date</translation>
     </message>
 </context>
 <context>

@@ -14,7 +14,7 @@ namespace tarnel {
 
 namespace {
 
-constexpr std::string_view discardQuestion = "您当前的项目计划已经修改，您确定放弃保存吗？";
+constexpr PromptText discardQuestion = prompt("您当前的项目计划已经修改，您确定放弃保存吗？");
 
 } // namespace
 
@@ -79,7 +79,7 @@ void DocumentCommands::open()
     diag("Open");
     if (m_document.unsavedChanges && !m_ui.confirm(discardQuestion))
         return;
-    const PanelResult chosen = m_ui.openPanel("打开项目文件", "trl");
+    const PanelResult chosen = m_ui.openPanel(prompt("打开项目文件"), "trl");
     if (!chosen.accepted)
         return;
     load(chosen.path);
@@ -92,7 +92,7 @@ void DocumentCommands::openHandedOverFiles(const std::vector<std::string>& paths
     diag("open urls");
     diag(paths.front());
     if (m_document.unsavedChanges
-        && !m_ui.confirm("您当前的项目计划已经修改，您确定放弃保存、并打开新的文件吗？"))
+        && !m_ui.confirm(prompt("您当前的项目计划已经修改，您确定放弃保存、并打开新的文件吗？")))
         return;
     load(paths.front());
     m_ui.bringToFront();
@@ -101,12 +101,12 @@ void DocumentCommands::openHandedOverFiles(const std::vector<std::string>& paths
 bool DocumentCommands::load(const std::optional<std::string>& path)
 {
     if (!path) {
-        m_ui.alert("无法打开文件");
+        m_ui.alert(prompt("无法打开文件"));
         return false;
     }
     auto storage = readProjectFile(*path);
     if (!storage) {
-        m_ui.alert("打开文件失败：", storage.error().message);
+        m_ui.alert(prompt("打开文件失败："), storage.error().message);
         return false;
     }
     diag("StorageObject " + storage->fileTypeVersion + " " + storage->fileUuid.value_or(""));
@@ -121,7 +121,7 @@ bool DocumentCommands::load(const std::optional<std::string>& path)
     }
     m_ui.historyStarted();
     m_ui.requestRecalculation(projectStartScrollPosition, nullptr);
-    m_ui.alert("已完成文件读入！");
+    m_ui.alert(prompt("已完成文件读入！"));
     m_document.savedFileUrl = path;
     m_document.fileName = fileNameOf(*path);
     m_document.unsavedChanges = false;
@@ -131,7 +131,7 @@ bool DocumentCommands::load(const std::optional<std::string>& path)
     return true;
 }
 
-std::optional<std::string> DocumentCommands::chooseSaveLocation(std::string_view title)
+std::optional<std::string> DocumentCommands::chooseSaveLocation(PromptText title)
 {
     const PanelResult chosen = m_ui.savePanel(title, defaultFileName(), "trl");
     if (!chosen.accepted || !chosen.path)
@@ -143,7 +143,7 @@ void DocumentCommands::save()
 {
     diag("clicked save");
     if (!m_document.savedFileUrl) {
-        const auto path = chooseSaveLocation("保存当前项目到文件");
+        const auto path = chooseSaveLocation(prompt("保存当前项目到文件"));
         if (!path)
             return;
         m_document.savedFileUrl = path;
@@ -154,7 +154,7 @@ void DocumentCommands::save()
 
 void DocumentCommands::saveAs()
 {
-    const auto path = chooseSaveLocation("另存当前项目到文件");
+    const auto path = chooseSaveLocation(prompt("另存当前项目到文件"));
     if (!path)
         return;
     m_document.savedFileUrl = path;
@@ -165,7 +165,7 @@ void DocumentCommands::saveAs()
 
 void DocumentCommands::saveAsNew()
 {
-    const auto path = chooseSaveLocation("另存当前项目为新项目，并保存到文件");
+    const auto path = chooseSaveLocation(prompt("另存当前项目为新项目，并保存到文件"));
     if (!path)
         return;
     m_document.savedFileUrl = path;
@@ -187,7 +187,7 @@ void DocumentCommands::forgetLocation()
 void DocumentCommands::write()
 {
     if (!m_document.savedFileUrl) {
-        m_ui.alert("无法保存文件");
+        m_ui.alert(prompt("无法保存文件"));
         forgetLocation();
         return;
     }
@@ -195,7 +195,7 @@ void DocumentCommands::write()
     auto written = text ? writeFileAtomically(*m_document.savedFileUrl, *text)
                         : std::expected<void, Error>(std::unexpected(text.error()));
     if (!written) {
-        m_ui.alert("保存文件错误：", written.error().message);
+        m_ui.alert(prompt("保存文件错误："), written.error().message);
         forgetLocation();
         return;
     }
@@ -215,7 +215,7 @@ void DocumentCommands::write()
 void DocumentCommands::revert()
 {
     if (!m_document.savedFileUrl) {
-        m_ui.alert("请先打开文件");
+        m_ui.alert(prompt("请先打开文件"));
         return;
     }
     // No question: reverting is the user's explicit wish to drop the edits.

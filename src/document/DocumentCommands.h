@@ -40,7 +40,7 @@ private:
     // Stores the document in the file at savedFileUrl.
     void write();
     // A save panel; the chosen location, or none when cancelled or given none.
-    std::optional<std::string> chooseSaveLocation(std::string_view title);
+    std::optional<std::string> chooseSaveLocation(PromptText title);
     void forgetLocation();
 };
 

@@ -12,6 +12,23 @@
 
 namespace tarnel {
 
+// A fixed text the document commands show the user, translated where it is shown. Made only by
+// prompt() around a literal, so that every such text can be found and checked for a translation.
+class PromptText {
+public:
+    std::string_view text() const { return m_text; }
+
+private:
+    explicit constexpr PromptText(std::string_view text) : m_text(text) {}
+    friend constexpr PromptText prompt(std::string_view text);
+    std::string_view m_text;
+};
+
+constexpr PromptText prompt(std::string_view text)
+{
+    return PromptText(text);
+}
+
 // What a file panel gave back: cancelled, or OK with a location that may still be missing.
 struct PanelResult {
     bool accepted = false;
@@ -22,15 +39,15 @@ class DocumentUi {
 public:
     virtual ~DocumentUi() = default;
 
-    // A modal message with one default button. `message` is a fixed, localisable text; `detail`
-    // (an error description or similar) is appended to it as it is.
-    virtual void alert(std::string_view message, std::string_view detail = {}) = 0;
+    // A modal message with one default button, "确定". `detail` (an error description or similar)
+    // is appended to the message as it is.
+    virtual void alert(PromptText message, std::string_view detail = {}) = 0;
     // A modal question with "确定" (first, default) and "取消"; true only for "确定". A "{0}" in
     // the message is replaced by `argument`.
-    virtual bool confirm(std::string_view message, std::string_view argument = {}) = 0;
+    virtual bool confirm(PromptText message, std::string_view argument = {}) = 0;
     // Panels that show the extension and allow only files ending in `extension` (without dot).
-    virtual PanelResult openPanel(std::string_view title, std::string_view extension) = 0;
-    virtual PanelResult savePanel(std::string_view title, std::string_view initialName,
+    virtual PanelResult openPanel(PromptText title, std::string_view extension) = 0;
+    virtual PanelResult savePanel(PromptText title, std::string_view initialName,
                                   std::string_view extension) = 0;
 
     // "Tarnel - " + fileName + fileStatus on the main window, when there is one.

@@ -9,7 +9,7 @@ namespace tarnel {
 void exportXls(ProjectDocument& document, DocumentUi& ui, const ExportTexts& texts)
 {
     diag("Export xls clicked");
-    const PanelResult chosen = ui.savePanel("导出当前项目数据为Excel格式",
+    const PanelResult chosen = ui.savePanel(prompt("导出当前项目数据为Excel格式"),
                                             suggestedExportName(document.fileName), "xls");
     if (!chosen.accepted || !chosen.path)
         return;
@@ -17,9 +17,9 @@ void exportXls(ProjectDocument& document, DocumentUi& ui, const ExportTexts& tex
         writeSpreadsheet(document.project.rows, texts, write);
     });
     if (written)
-        ui.alert("导出成功！");
+        ui.alert(prompt("导出成功！"));
     else
-        ui.alert("", written.error().message);
+        ui.alert(prompt(""), written.error().message);
 }
 
 } // namespace tarnel

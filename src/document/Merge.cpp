@@ -232,17 +232,17 @@ void mergeOtherTrl(ProjectDocument& document, DocumentUi& ui)
 {
     diag("Merge other .trl clicked");
     if (document.unsavedChanges
-        && !ui.confirm("您当前的项目计划已经修改，您确定放弃在合入前进行保存吗？"))
+        && !ui.confirm(prompt("您当前的项目计划已经修改，您确定放弃在合入前进行保存吗？")))
         return;
-    const PanelResult chosen = ui.openPanel("合入项目文件", "trl");
+    const PanelResult chosen = ui.openPanel(prompt("合入项目文件"), "trl");
     if (!chosen.accepted || !chosen.path)
         return;
-    if (!ui.confirm("注意：您正在合入“{0}”。合入.trl过程，只会合入新增行，以及任务名称、实际开始、实际结束的修改！",
+    if (!ui.confirm(prompt("注意：您正在合入“{0}”。合入.trl过程，只会合入新增行，以及任务名称、实际开始、实际结束的修改！"),
                     fileNameOf(*chosen.path)))
         return;
     auto storage = readProjectFile(*chosen.path);
     if (!storage) {
-        ui.alert("打开文件失败：", storage.error().message);
+        ui.alert(prompt("打开文件失败："), storage.error().message);
         return;
     }
     diag("StorageObject " + storage->fileTypeVersion + " " + storage->fileUuid.value_or(""));

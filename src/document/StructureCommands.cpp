@@ -15,12 +15,12 @@ namespace tarnel {
 
 namespace {
 
-constexpr std::string_view noSelection = "请先选中任务行！";
-constexpr std::string_view alreadyTopLevel = "已经是顶级任务，不能再提高层级！";
-constexpr std::string_view firstAmongSiblings = "该任务为第一行，无法移入到上一兄弟任务之下！";
+constexpr PromptText noSelection = prompt("请先选中任务行！");
+constexpr PromptText alreadyTopLevel = prompt("已经是顶级任务，不能再提高层级！");
+constexpr PromptText firstAmongSiblings = prompt("该任务为第一行，无法移入到上一兄弟任务之下！");
 // A project file nested deeper could not be opened again.
-constexpr std::string_view tooDeepToMove = "任务的嵌套不能超过 1000 层，无法移动。";
-constexpr std::string_view tooDeepToAdd = "任务的嵌套不能超过 1000 层，无法添加子任务。";
+constexpr PromptText tooDeepToMove = prompt("任务的嵌套不能超过 1000 层，无法移动。");
+constexpr PromptText tooDeepToAdd = prompt("任务的嵌套不能超过 1000 层，无法添加子任务。");
 static_assert(maxTaskLevels == 1000, "the nesting alerts name the limit");
 
 std::unique_ptr<Row> newTask(const Row* parent)

@@ -1,70 +1,168 @@
 // The date field that can be empty.
 #include "platform/EmptyableDateEdit.h"
 
-#include <QDateEdit>
-#include <QHBoxLayout>
-#include <QSignalBlocker>
-#include <QToolButton>
+#include "platform/TypedDate.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QValidator>
 
 namespace tarnel {
 
-QDate EmptyableDateEdit::emptyDay()
-{
-    // The earliest day a date edit can hold; real plans never start there.
-    return QDate(100, 1, 1);
-}
+namespace {
+
+// Lets through only what may still become a date: anything else is refused as it is typed. A
+// text that is no date when confirmed goes back to the date the field holds.
+class TypedDateValidator : public QValidator {
+public:
+    explicit TypedDateValidator(EmptyableDateEdit& field)
+        : QValidator(&field)
+        , m_field(field)
+    {
+    }
+
+    State validate(QString& input, int&) const override
+    {
+        if (!mayBecomeTypedDate(input))
+            return Invalid;
+        return m_field.accepts(input) ? Acceptable : Intermediate;
+    }
+    void fixup(QString& input) const override { input = m_field.dateText(); }
+
+private:
+    EmptyableDateEdit& m_field;
+};
+
+} // namespace
 
 EmptyableDateEdit::EmptyableDateEdit(QWidget* parent)
-    : QWidget(parent)
-    , m_edit(new QDateEdit(this))
-    , m_clear(new QToolButton(this))
+    : QLineEdit(parent)
+    , m_clear(new QAction(style()->standardIcon(QStyle::SP_LineEditClearButton), tr("清除日期"), this))
 {
-    m_edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    m_edit->setCalendarPopup(true);
-    // One change when the user is done typing, not one per digit.
-    m_edit->setKeyboardTracking(false);
-    m_edit->setDateRange(emptyDay(), QDate(9999, 12, 31));
-    m_edit->setSpecialValueText(tr("年/月/日"));
-    m_clear->setText(QStringLiteral("×"));
-    m_clear->setToolTip(tr("清除日期"));
-    m_clear->setAccessibleName(tr("清除日期"));
-    m_clear->setAutoRaise(true);
-    m_clear->setFocusPolicy(Qt::NoFocus);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_edit, 1);
-    layout->addWidget(m_clear);
-    setFocusProxy(m_edit);
-    setFocusPolicy(Qt::StrongFocus);
-    setDate(std::nullopt);
-
-    connect(m_edit, &QDateEdit::dateChanged, this, &EmptyableDateEdit::dateChanged);
-    connect(m_clear, &QToolButton::clicked, this, [this] { m_edit->setDate(emptyDay()); });
+    setValidator(new TypedDateValidator(*this));
+    setPlaceholderText(tr("年/月/日"));
+    setToolTip(tr("输入日期，如 2027/01/04、1/4 或 +3；Alt+↓ 打开日历"));
+    auto* pick = new QAction(style()->standardIcon(QStyle::SP_ArrowDown), tr("选择日期"), this);
+    addAction(m_clear, QLineEdit::TrailingPosition);
+    addAction(pick, QLineEdit::TrailingPosition);
+    connect(m_clear, &QAction::triggered, this, [this] { choose(std::nullopt); });
+    connect(pick, &QAction::triggered, this, &EmptyableDateEdit::showCalendar);
+    // Return, or leaving the field other than for its calendar.
+    connect(this, &QLineEdit::editingFinished, this, &EmptyableDateEdit::confirmTypedText);
+    showDate();
 }
 
 void EmptyableDateEdit::setAllowEmpty(bool allow)
 {
     m_allowEmpty = allow;
     m_clear->setVisible(allow);
-    const QSignalBlocker blocker(m_edit);
-    m_edit->setSpecialValueText(allow ? tr("年/月/日") : QString());
-    m_edit->setMinimumDate(allow ? emptyDay() : emptyDay().addDays(1));
-}
-
-std::optional<QDate> EmptyableDateEdit::date() const
-{
-    const QDate shown = m_edit->date();
-    if (m_allowEmpty && shown == emptyDay())
-        return std::nullopt;
-    return shown;
+    setPlaceholderText(allow ? tr("年/月/日") : QString());
 }
 
 void EmptyableDateEdit::setDate(std::optional<QDate> date)
 {
-    const QSignalBlocker blocker(m_edit);
-    m_edit->setDate(date && date->isValid() ? *date : emptyDay());
+    m_date = date && date->isValid() ? date : std::nullopt;
+    showDate();
+}
+
+void EmptyableDateEdit::setEmptyStart(QDate calendarStart, QDate today)
+{
+    m_calendarStart = calendarStart;
+    m_today = today;
+}
+
+QString EmptyableDateEdit::dateText() const
+{
+    return m_date ? typedDateText(*m_date) : QString();
+}
+
+void EmptyableDateEdit::showDate()
+{
+    setText(dateText());
+    setModified(false);
+}
+
+std::optional<QDate> EmptyableDateEdit::typedDate(const QString& typed) const
+{
+    const QDate today = m_today.isValid() ? m_today : QDate::currentDate();
+    return readTypedDate(typed, m_date.value_or(today), today);
+}
+
+bool EmptyableDateEdit::accepts(const QString& typed) const
+{
+    return typedDate(typed) || (typed.trimmed().isEmpty() && m_allowEmpty);
+}
+
+bool EmptyableDateEdit::readTypedText()
+{
+    if (!isModified())
+        return false;
+    const bool accepted = accepts(text());
+    const std::optional<QDate> typed = typedDate(text());
+    const bool changed = accepted && typed != m_date;
+    if (accepted)
+        m_date = typed;
+    showDate();
+    return changed;
+}
+
+void EmptyableDateEdit::confirmTypedText()
+{
+    if (readTypedText())
+        emit dateChanged();
+}
+
+void EmptyableDateEdit::choose(std::optional<QDate> date)
+{
+    setModified(false);
+    if (date == m_date || (!date && !m_allowEmpty)) {
+        showDate();
+        return;
+    }
+    m_date = date;
+    showDate();
+    emit dateChanged();
+}
+
+void EmptyableDateEdit::showCalendar()
+{
+    if (!m_calendar) {
+        // A child of the field, so that using it does not count as leaving the field.
+        m_calendar = new QCalendarWidget(this);
+        m_calendar->setWindowFlags(Qt::Popup);
+        m_calendar->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
+        m_calendar->setGridVisible(true);
+        connect(m_calendar, &QCalendarWidget::activated, this, [this](QDate picked) {
+            m_calendar->hide();
+            choose(picked);
+        });
+        connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate picked) {
+            m_calendar->hide();
+            choose(picked);
+        });
+    }
+    const QDate shown = m_date.value_or(m_calendarStart.isValid() ? m_calendarStart : QDate::currentDate());
+    m_calendar->setSelectedDate(shown);
+    m_calendar->setCurrentPage(shown.year(), shown.month());
+    m_calendar->adjustSize();
+    m_calendar->move(mapToGlobal(rect().bottomLeft()));
+    m_calendar->show();
+    m_calendar->setFocus();
+}
+
+void EmptyableDateEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && isModified()) {
+        showDate();
+        return;
+    }
+    if ((event->key() == Qt::Key_Down && event->modifiers() & Qt::AltModifier) || event->key() == Qt::Key_F4) {
+        showCalendar();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 } // namespace tarnel

@@ -39,43 +39,44 @@ QtDocumentUi::QtDocumentUi(QWidget* window)
 {
 }
 
-QString QtDocumentUi::translated(std::string_view text)
+QString QtDocumentUi::translated(PromptText text)
 {
-    const std::string key(text);
+    const std::string key(text.text());
     return QCoreApplication::translate("tarnel::DocumentUi", key.c_str());
 }
 
-void QtDocumentUi::alert(std::string_view message, std::string_view detail)
+void QtDocumentUi::alert(PromptText message, std::string_view detail)
 {
     QMessageBox box(m_window);
     // Details name files and tasks: shown as typed, never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(translated(message) + fromUtf8(detail));
-    box.setStandardButtons(QMessageBox::Ok);
+    // The same wording as the confirmations' button, whatever Qt's own translations hold.
+    box.setDefaultButton(box.addButton(translated(prompt("确定")), QMessageBox::AcceptRole));
     box.exec();
 }
 
-bool QtDocumentUi::confirm(std::string_view message, std::string_view argument)
+bool QtDocumentUi::confirm(PromptText message, std::string_view argument)
 {
     QString text = translated(message);
     text.replace(QStringLiteral("{0}"), fromUtf8(argument));
     QMessageBox box(m_window);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
-    QPushButton* ok = box.addButton(translated("确定"), QMessageBox::AcceptRole);
-    box.addButton(translated("取消"), QMessageBox::RejectRole);
+    QPushButton* ok = box.addButton(translated(prompt("确定")), QMessageBox::AcceptRole);
+    box.addButton(translated(prompt("取消")), QMessageBox::RejectRole);
     box.setDefaultButton(ok);
     box.exec();
     return box.clickedButton() == ok;
 }
 
-PanelResult QtDocumentUi::openPanel(std::string_view title, std::string_view extension)
+PanelResult QtDocumentUi::openPanel(PromptText title, std::string_view extension)
 {
     return resultOf(QFileDialog::getOpenFileName(m_window, translated(title), {},
                                                  filterFor(extension)));
 }
 
-PanelResult QtDocumentUi::savePanel(std::string_view title, std::string_view initialName,
+PanelResult QtDocumentUi::savePanel(PromptText title, std::string_view initialName,
                                     std::string_view extension)
 {
     QFileDialog dialog(m_window, translated(title), {}, filterFor(extension));
@@ -91,9 +92,10 @@ void QtDocumentUi::setTitle(std::string_view fileName, std::string_view fileStat
 {
     if (!m_window)
         return;
-    const QString name = fileName == untitledFileName ? translated(fileName) : fromUtf8(fileName);
-    const QString status = fileStatus.empty() ? QString() : translated(fileStatus);
-    m_window->window()->setWindowTitle(translated("Tarnel - ") + name + status);
+    const QString name = fileName == untitledFileName ? translated(prompt(untitledFileName))
+                                                      : fromUtf8(fileName);
+    const QString status = fileStatus.empty() ? QString() : translated(prompt(fileStatus));
+    m_window->window()->setWindowTitle(translated(prompt("Tarnel - ")) + name + status);
 }
 
 void QtDocumentUi::tasksWillBeReplaced()

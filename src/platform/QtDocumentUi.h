@@ -29,10 +29,10 @@ public:
     std::function<void()> onHistoryStarted;
     std::function<void()> onStateSaved;
 
-    void alert(std::string_view message, std::string_view detail) override;
-    bool confirm(std::string_view message, std::string_view argument) override;
-    PanelResult openPanel(std::string_view title, std::string_view extension) override;
-    PanelResult savePanel(std::string_view title, std::string_view initialName,
+    void alert(PromptText message, std::string_view detail) override;
+    bool confirm(PromptText message, std::string_view argument) override;
+    PanelResult openPanel(PromptText title, std::string_view extension) override;
+    PanelResult savePanel(PromptText title, std::string_view initialName,
                           std::string_view extension) override;
     void setTitle(std::string_view fileName, std::string_view fileStatus) override;
     void tasksWillBeReplaced() override;
@@ -50,7 +50,7 @@ public:
     void stateSaved() override;
 
     // The localised form of a fixed text of the document layer.
-    static QString translated(std::string_view text);
+    static QString translated(PromptText text);
 
 private:
     QPointer<QWidget> m_window;

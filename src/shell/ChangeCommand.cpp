@@ -30,17 +30,4 @@ void ChangeCommand::redo()
     m_show(redoStep(m_document, m_ui, *m_step));
 }
 
-int ChangeCommand::id() const
-{
-    // A recalculation's edits may follow the action's one.
-    const auto* date = m_step->edits.empty() ? nullptr : std::get_if<ProjectDateEdit>(&m_step->edits.front());
-    return date ? 1 + int(date->which) : -1;
-}
-
-bool ChangeCommand::mergeWith(const QUndoCommand*)
-{
-    // Offered only a later change of the same date, which the project holds already.
-    return true;
-}
-
 } // namespace tarnel

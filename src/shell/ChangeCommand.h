@@ -23,10 +23,6 @@ public:
 
     void undo() override;
     void redo() override;
-    // Changes of one project date in a row are one step: typing a date changes it a field at a
-    // time. The first change keeps the date from before them all.
-    int id() const override;
-    bool mergeWith(const QUndoCommand* other) override;
     // What a recalculation writes in the state this step leads to joins the step, while the stack
     // lends only const views of its commands.
     ChangeStep& step() const { return *m_step; }

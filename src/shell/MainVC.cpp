@@ -60,7 +60,7 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
     , m_commands(m_document, m_ui, clock)
     , m_changes(m_document, m_ui)
     , m_structure(m_document, m_ui)
-    , m_model(new TaskTableModel(m_document, m_changes, this))
+    , m_model(new TaskTableModel(m_document, m_changes, clock, this))
     , m_tasksOutline(new NSOutlineViewDraggable)
     , m_dpProjStartDate(new EmptyableDateEdit)
     , m_dpMyStartDate(new EmptyableDateEdit)
@@ -256,11 +256,15 @@ Row* MainVC::selectedTask() const
 
 void MainVC::showResult(const StructureResult& result)
 {
+    // The keyboard goes on in the table, whatever had it before the command.
+    m_tasksOutline->setFocus();
     if (result.expanded)
         m_tasksOutline->expand(m_model->indexOf(*result.expanded));
     if (!result.selected)
         return;
-    const QModelIndex index = m_model->indexOf(*result.selected);
+    // The cell of the same column in the task's row stays current.
+    const int column = std::max(0, m_tasksOutline->currentIndex().column());
+    const QModelIndex index = m_model->indexOf(*result.selected, column);
     m_tasksOutline->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_tasksOutline->scrollTo(index);
@@ -268,12 +272,19 @@ void MainVC::showResult(const StructureResult& result)
 
 void MainVC::addTask()
 {
-    showResult(m_structure.addTask(selectedTask()));
+    editNewTask(m_structure.addTask(selectedTask()));
 }
 
 void MainVC::addSubTask()
 {
-    showResult(m_structure.addSubTask(selectedTask()));
+    editNewTask(m_structure.addSubTask(selectedTask()));
+}
+
+void MainVC::editNewTask(const StructureResult& added)
+{
+    showResult(added);
+    if (added.selected)
+        m_tasksOutline->editCell(m_model->indexOf(*added.selected, int(ColumnCode::Task) - 1));
 }
 
 void MainVC::removeTask()
@@ -304,9 +315,15 @@ void MainVC::downLevel()
 void MainVC::showProjectDates()
 {
     const Project& project = m_document.project;
-    m_dpProjStartDate->setDate(pickerDate(project.projStartDate));
-    m_dpMyStartDate->setDate(pickerDate(project.myStartDate));
-    m_dpProjPlanningEndDate->setDate(pickerDate(project.projPlanningEndDate));
+    const QDate today = qDateOf(m_clock.now().day);
+    for (auto [picker, date] : {std::pair{m_dpProjStartDate, project.projStartDate},
+                                {m_dpMyStartDate, project.myStartDate},
+                                {m_dpProjPlanningEndDate, project.projPlanningEndDate}}) {
+        // What the user is typing stays until it is confirmed or taken back.
+        if (!picker->isModified())
+            picker->setDate(pickerDate(date));
+        picker->setEmptyStart(pickerDate(project.projStartDate).value_or(today), today);
+    }
 }
 
 void MainVC::commitOpenEditor()
@@ -322,18 +339,18 @@ void MainVC::exportXls()
 
 void MainVC::exportImage()
 {
-    exportDiagram(tr("导出图片"), "png", &writeDiagramPng);
+    exportDiagram(prompt("导出图片"), "png", &writeDiagramPng);
 }
 
 void MainVC::exportPdf()
 {
-    exportDiagram(tr("导出 PDF"), "pdf", &writeDiagramPdf);
+    exportDiagram(prompt("导出 PDF"), "pdf", &writeDiagramPdf);
 }
 
-void MainVC::exportDiagram(const QString& title, std::string_view extension, DiagramWriter write)
+void MainVC::exportDiagram(PromptText title, std::string_view extension, DiagramWriter write)
 {
     commitOpenEditor();
-    const PanelResult chosen = m_ui.savePanel(title.toStdString(),
+    const PanelResult chosen = m_ui.savePanel(title,
                                               suggestedExportName(m_document.fileName, extension),
                                               extension);
     if (!chosen.accepted || !chosen.path)
@@ -342,9 +359,9 @@ void MainVC::exportDiagram(const QString& title, std::string_view extension, Dia
     const auto written = write(QString::fromStdString(*chosen.path),
                                m_diagram->paperLists(m_clock.now().day), font());
     if (written)
-        m_ui.alert("导出成功！", {});
+        m_ui.alert(prompt("导出成功！"), {});
     else
-        m_ui.alert({}, written.error().toStdString());
+        m_ui.alert(prompt(""), written.error().toStdString());
 }
 
 void MainVC::print()

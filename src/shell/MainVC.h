@@ -118,12 +118,14 @@ private:
     void buildToolBar();
     // Selects and shows the task a command names, after expanding the one it asks for.
     void showResult(const StructureResult& result);
+    // The same for a task just added, whose name is then open for typing.
+    void editNewTask(const StructureResult& added);
     void bindPicker(EmptyableDateEdit* picker, ProjectDate which);
     // The step that led to the project's present state, or none at the history's start.
     ChangeStep* stepOfState() const;
     void recalculateAndRedraw();
     // Asks where, writes with `write` and tells how it went.
-    void exportDiagram(const QString& title, std::string_view extension, DiagramWriter write);
+    void exportDiagram(PromptText title, std::string_view extension, DiagramWriter write);
     void redrawStep();
     void showProjectDates();
     // The tree is about to free tasks: nothing may keep pointing at them.

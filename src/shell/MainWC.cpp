@@ -3,6 +3,7 @@
 
 #include "shell/MainVC.h"
 #include "shell/SponsorWindow.h"
+#include "table/NSOutlineViewDraggable.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,7 +17,7 @@ namespace {
 
 MainWC* currentMainWC = nullptr;
 
-constexpr std::string_view discardQuestion = "您当前的项目计划已经修改，您确定放弃保存吗？";
+constexpr PromptText discardQuestion = prompt("您当前的项目计划已经修改，您确定放弃保存吗？");
 
 // Runs a command of the main view, with what the user is typing in a cell written first.
 template <typename Command>
@@ -43,6 +44,8 @@ MainWC::MainWC(const Clock& clock, QWidget* parent)
     setWindowTitle(tr("Tarnel - ") + tr("未命名.trl"));
     resize(1280, 800);
     buildMenus();
+    // Typing goes to the table from the start, not to the first date picker.
+    m_mainVC->tasksOutline().setFocus();
     currentMainWC = this;
 
     // The desktop session is ending: the same question as closing the window, when it may ask.

@@ -6,9 +6,12 @@
 #include "table/TaskColumns.h"
 #include "table/TaskTableModel.h"
 
+#include <QCoreApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
 
@@ -21,7 +24,9 @@ NSOutlineViewDraggable::NSOutlineViewDraggable(QWidget* parent)
     , m_resourceDelegate(new ResourceCellDelegate(this))
 {
     setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    // The current cell, not the whole row, shows where typing goes.
+    setAllColumnsShowFocus(false);
+    setTabKeyNavigation(true);
     setAlternatingRowColors(true);
     setSelectionBehavior(SelectRows);
     setSelectionMode(ExtendedSelection);
@@ -151,6 +156,130 @@ void NSOutlineViewDraggable::dropEvent(QDropEvent* event)
     stopAutoScroll();
     setState(NoState);
     viewport()->update();
+}
+
+namespace {
+
+// The cells whose values the user enters: name to actual end time, resources included.
+bool isEnteredCell(const QModelIndex& index)
+{
+    const TaskColumn* column = taskColumnAt(index.column());
+    return column && int(column->code) >= int(ColumnCode::Task)
+           && int(column->code) <= int(ColumnCode::ActualEndTime);
+}
+
+bool isPrintable(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    return !text.isEmpty() && text.front().isPrint()
+           && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+} // namespace
+
+QModelIndex NSOutlineViewDraggable::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return QTreeView::moveCursor(action, modifiers);
+    const int visual = header()->visualIndex(current.column());
+    const int columns = header()->count();
+    switch (action) {
+    case MoveLeft:
+    case MoveRight: {
+        for (int v = visual + (action == MoveLeft ? -1 : 1); v >= 0 && v < columns;
+             v += action == MoveLeft ? -1 : 1) {
+            const int column = header()->logicalIndex(v);
+            if (!isColumnHidden(column))
+                return current.siblingAtColumn(column);
+        }
+        return current;
+    }
+    case MoveNext:
+    case MovePrevious: {
+        // Cell after cell in the order shown, on to the next row after the last one.
+        const bool forward = action == MoveNext;
+        QModelIndex row = current;
+        int v = visual;
+        for (int steps = 0; steps <= columns * 2 + 2; ++steps) {
+            v += forward ? 1 : -1;
+            if (v < 0 || v >= columns) {
+                const QModelIndex next = forward ? indexBelow(row) : indexAbove(row);
+                if (!next.isValid())
+                    return current;
+                row = next;
+                v = forward ? 0 : columns - 1;
+            }
+            const QModelIndex cell = row.siblingAtColumn(header()->logicalIndex(v));
+            if (!isColumnHidden(cell.column()) && isEnteredCell(cell))
+                return cell;
+        }
+        return current;
+    }
+    default:
+        return QTreeView::moveCursor(action, modifiers);
+    }
+}
+
+void NSOutlineViewDraggable::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex current = currentIndex();
+    if (state() == EditingState || !current.isValid()) {
+        QTreeView::keyPressEvent(event);
+        return;
+    }
+    const TaskColumn* column = taskColumnAt(current.column());
+    const bool resourceCell = column && column->kind == CellKind::Resource;
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain) {
+        if (const QModelIndex below = indexBelow(current); below.isValid())
+            setCurrentIndex(below.siblingAtColumn(current.column()));
+        return;
+    }
+    if ((event->key() == Qt::Key_Right || event->key() == Qt::Key_Left)
+        && event->modifiers() == Qt::ControlModifier) {
+        setExpanded(current.siblingAtColumn(0), event->key() == Qt::Key_Right);
+        return;
+    }
+    if (resourceCell && (event->key() == Qt::Key_Space || event->key() == Qt::Key_F2)) {
+        emit resourceClicked(current);
+        return;
+    }
+    if (isPrintable(event)) {
+        // What is typed replaces the cell's text, as in a spreadsheet.
+        if (!(model()->flags(current) & Qt::ItemIsEditable) || !edit(current, AllEditTriggers, nullptr))
+            return;
+        if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(current))) {
+            editor->clear();
+            QCoreApplication::sendEvent(editor, event);
+        }
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void NSOutlineViewDraggable::keyboardSearch(const QString&)
+{
+    // Typing edits the current cell instead of jumping to a row that starts with the text.
+}
+
+void NSOutlineViewDraggable::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTreeView::closeEditor(editor, hint);
+    // Return confirms and moves down, as in a spreadsheet.
+    if (editor->property(closedByReturnProperty).toBool()) {
+        const QModelIndex current = currentIndex();
+        if (const QModelIndex below = indexBelow(current); below.isValid())
+            setCurrentIndex(below.siblingAtColumn(current.column()));
+    }
+}
+
+void NSOutlineViewDraggable::editCell(const QModelIndex& cell)
+{
+    setFocus();
+    selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(cell);
+    edit(cell);
 }
 
 int NSOutlineViewDraggable::shownRowOf(const QModelIndex& index) const

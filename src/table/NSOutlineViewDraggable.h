@@ -29,6 +29,9 @@ public:
     // The row's position among the rows on screen, from 0 at the top of the whole outline.
     int shownRowOf(const QModelIndex& index) const;
 
+    // Makes the cell current and opens it for typing, as after adding a task.
+    void editCell(const QModelIndex& cell);
+
 signals:
     // The resource cell of a task was clicked.
     void resourceClicked(const QModelIndex& index);
@@ -37,6 +40,14 @@ signals:
     void taskDropped(const QModelIndex& dragged, const QModelIndex& parent, int row);
 
 protected:
+    // The keyboard works as in a spreadsheet: arrows move the current cell, Tab and Shift+Tab go
+    // to the next and previous cell the user fills in, Return moves down, and typing starts
+    // editing the current cell with what was typed. Ctrl+Right and Ctrl+Left open and close a
+    // task's subtasks.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyboardSearch(const QString& search) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mousePressEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QToolTip>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -41,6 +42,16 @@ bool TaskCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                            + QStringLiteral("</p>"),
                        view, option.rect);
     return true;
+}
+
+bool TaskCellDelegate::eventFilter(QObject* editor, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            editor->setProperty(closedByReturnProperty, true);
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
 }
 
 QWidget* TextCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -89,13 +100,16 @@ void DateCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 }
 
 QWidget* DateCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                        const QModelIndex&) const
+                                        const QModelIndex& index) const
 {
     auto* editor = new EmptyableDateEdit(parent);
-    editor->setAutoFillBackground(true);
-    // A picked day is written at once, as the field's own action.
+    editor->setEmptyStart(index.data(TaskTableModel::CalendarStartRole).toDate(),
+                          index.data(TaskTableModel::TodayRole).toDate());
+    // A day picked in the calendar, or the field cleared, is written at once and ends the edit.
     connect(editor, &EmptyableDateEdit::dateChanged, this, [this, editor] {
-        emit const_cast<DateCellDelegate*>(this)->commitData(editor);
+        auto* self = const_cast<DateCellDelegate*>(this);
+        emit self->commitData(editor);
+        emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
     });
     return editor;
 }
@@ -103,22 +117,22 @@ QWidget* DateCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
 void DateCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     auto* edit = static_cast<EmptyableDateEdit*>(editor);
+    // A recalculation's refresh must not undo typing.
+    if (edit->isModified())
+        return;
     const QVariant value = index.data(TaskTableModel::DateRole);
-    const std::optional<QDate> date = value.isValid() ? std::optional(value.toDate()) : std::nullopt;
-    if (edit->property(initialDateProperty).isValid() && edit->date() != date)
-        return;   // the user's pick stands until it is written
-    edit->setDate(date);
-    edit->setProperty(initialDateProperty, value.isValid() ? value : QVariant(QDate()));
+    edit->setDate(value.isValid() ? std::optional(value.toDate()) : std::nullopt);
+    if (!edit->property(initialDateProperty).isValid())
+        edit->setProperty(initialDateProperty, value.isValid() ? value : QVariant(QDate()));
 }
 
 void DateCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                     const QModelIndex& index) const
 {
     auto* edit = static_cast<EmptyableDateEdit*>(editor);
-    const std::optional<QDate> date = edit->date();
-    const QDate initial = edit->property(initialDateProperty).toDate();
-    const QDate now = date.value_or(QDate());
-    if (now == initial)
+    edit->readTypedText();
+    const QDate now = edit->date().value_or(QDate());
+    if (now == edit->property(initialDateProperty).toDate())
         return;
     edit->setProperty(initialDateProperty, now);
     model->setData(index, now);

@@ -9,6 +9,8 @@ namespace tarnel {
 
 // Rows are as high as the diagram's bands, so row i of the table stands beside band i.
 inline constexpr int taskRowHeight = 22;
+// Set on an editor that Return closes: the table then moves on to the row below.
+inline constexpr char closedByReturnProperty[] = "tarnelClosedByReturn";
 
 // Every cell is one row high, and its tooltip shows its text exactly as typed.
 class TaskCellDelegate : public QStyledItemDelegate {
@@ -20,6 +22,9 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override;
 };
 
 class TextCellDelegate : public TaskCellDelegate {

@@ -22,10 +22,12 @@ ColumnCode codeOf(const QModelIndex& index)
 
 } // namespace
 
-TaskTableModel::TaskTableModel(ProjectDocument& document, ProjectChanges& changes, QObject* parent)
+TaskTableModel::TaskTableModel(ProjectDocument& document, ProjectChanges& changes,
+                               const Clock& clock, QObject* parent)
     : QAbstractItemModel(parent)
     , m_document(document)
     , m_changes(changes)
+    , m_clock(clock)
 {
 }
 
@@ -100,6 +102,14 @@ QVariant TaskTableModel::data(const QModelIndex& index, int role) const
         if (const auto date = cellDate(*row, code))
             return *date;
         return {};
+    case CalendarStartRole:
+        if (taskColumn(code).kind != CellKind::Date || !m_document.project.projStartDate)
+            return {};
+        return qDateOf(*m_document.project.projStartDate);
+    case TodayRole:
+        if (taskColumn(code).kind != CellKind::Date)
+            return {};
+        return qDateOf(m_clock.now().day);
     case Qt::ForegroundRole:
     case Qt::ToolTipRole: {
         if (int(code) > int(ColumnCode::ActualEndTime))

@@ -3,6 +3,7 @@
 // never as a reset, so an open editor, the expansion and the selection survive them.
 #pragma once
 
+#include "document/Clock.h"
 #include "document/ProjectChanges.h"
 #include "document/ProjectDocument.h"
 
@@ -16,14 +17,16 @@ class TaskTableModel : public QAbstractItemModel {
     Q_OBJECT
 
 public:
-    // Roles beyond Qt's: the task's day of a date cell (a QDate, or nothing when empty), and the
-    // tag of an editable text cell: the task's number × 1000 + the column code.
-    enum Role { DateRole = Qt::UserRole + 1, TagRole };
+    // Roles beyond Qt's: the task's day of a date cell (a QDate, or nothing when empty); the tag
+    // of an editable text cell: the task's number × 1000 + the column code; and, for a date cell,
+    // where an empty one starts: the project start for its calendar, today for "+3".
+    enum Role { DateRole = Qt::UserRole + 1, TagRole, CalendarStartRole, TodayRole };
 
     // What a drag of a task row carries; only this table's own drags carry it.
     static constexpr char taskRowMimeType[] = "application/x-tarnel-task-row";
 
-    TaskTableModel(ProjectDocument& document, ProjectChanges& changes, QObject* parent = nullptr);
+    TaskTableModel(ProjectDocument& document, ProjectChanges& changes, const Clock& clock,
+                   QObject* parent = nullptr);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -69,6 +72,7 @@ public:
 private:
     ProjectDocument& m_document;
     ProjectChanges& m_changes;
+    const Clock& m_clock;
     bool m_replacing = false;
 
     const RowList& childrenOf(const QModelIndex& parent) const;

@@ -65,13 +65,13 @@ TEST_F(CommandsTest, APromptWhileTheDocumentIsLockedFailsTheTest)
         ::testing::ScopedFakeTestPartResultReporter reporter(
             ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
         std::lock_guard guard(document.lock);
-        prompts.alert("held");
-        prompts.confirm("held");
-        prompts.openPanel("held", "trl");
-        prompts.savePanel("held", "a.trl", "trl");
+        prompts.alert(prompt("held"));
+        prompts.confirm(prompt("held"));
+        prompts.openPanel(prompt("held"), "trl");
+        prompts.savePanel(prompt("held"), "a.trl", "trl");
     }
     EXPECT_EQ(failures.size(), 4);
-    prompts.alert("free");   // no failure, and the lock is free again
+    prompts.alert(prompt("free"));   // no failure, and the lock is free again
     EXPECT_FALSE(document.lock.isHeld());
 }
 

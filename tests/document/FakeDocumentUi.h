@@ -42,31 +42,31 @@ public:
     // fails it if the lock is free: the table must not be rebuilt in the middle of a change.
     const TreeGuard* documentLock = nullptr;
 
-    void alert(std::string_view message, std::string_view detail) override
+    void alert(PromptText message, std::string_view detail) override
     {
         expectUnlocked("alert");
-        shown.push_back("alert " + std::string(message) + std::string(detail));
+        shown.push_back("alert " + std::string(message.text()) + std::string(detail));
     }
-    bool confirm(std::string_view message, std::string_view argument) override
+    bool confirm(PromptText message, std::string_view argument) override
     {
         expectUnlocked("confirm");
-        std::string text(message);
+        std::string text(message.text());
         if (const auto at = text.find("{0}"); at != std::string::npos)
             text.replace(at, 3, argument);
         shown.push_back("confirm " + text);
         return take(confirmAnswers, false);
     }
-    PanelResult openPanel(std::string_view title, std::string_view extension) override
+    PanelResult openPanel(PromptText title, std::string_view extension) override
     {
         expectUnlocked("open panel");
-        shown.push_back("open " + std::string(title) + " ." + std::string(extension));
+        shown.push_back("open " + std::string(title.text()) + " ." + std::string(extension));
         return take(panelAnswers, PanelResult{});
     }
-    PanelResult savePanel(std::string_view title, std::string_view initialName,
+    PanelResult savePanel(PromptText title, std::string_view initialName,
                           std::string_view extension) override
     {
         expectUnlocked("save panel");
-        shown.push_back("save " + std::string(title) + " " + std::string(initialName) + " ."
+        shown.push_back("save " + std::string(title.text()) + " " + std::string(initialName) + " ."
                         + std::string(extension));
         return take(panelAnswers, PanelResult{});
     }

@@ -4,6 +4,7 @@
 #include "shell/MainWindowTest.h"
 
 #include "document/TestSupport.h"
+#include "platform/EmptyableDateEdit.h"
 #include "table/NSOutlineViewDraggable.h"
 #include "table/TaskTableModel.h"
 
@@ -139,21 +140,53 @@ TEST_F(HistoryTest, WhatTheRecalculationStretchedGoesBackWithTheStep)
     EXPECT_EQ(parent.days, 5);
 }
 
-TEST_F(HistoryTest, ChangesOfOneProjectDateInARowAreOneStep)
+TEST_F(HistoryTest, EachConfirmedDateIsOneStepAndEscapeTakesTypingBack)
 {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     const std::optional<Day> before = vc.document().project.projPlanningEndDate;
-    vc.changes().setProjectDate(ProjectDate::ProjPlanningEnd, test::day("2024/05/01"));
-    vc.changes().setProjectDate(ProjectDate::ProjPlanningEnd, test::day("2024/05/15"));
-    EXPECT_EQ(history.count(), 1);
-    EXPECT_EQ(undoAction()->text(), "撤销 修改计划结束日期");
-    vc.changes().setProjectDate(ProjectDate::MyStart, test::day("2024/03/05"));
+    EmptyableDateEdit& end = vc.dpProjPlanningEndDate();
+    end.setFocus();
+    const auto retype = [&end](const char* text, Qt::Key key) {
+        end.selectAll();
+        QTest::keyClicks(&end, QString::fromUtf8(text));
+        QTest::keyClick(&end, key);
+    };
+    retype("2024/05/01", Qt::Key_Return);
+    retype("2024/05/15", Qt::Key_Return);
+    retype("2024/06/30", Qt::Key_Escape);
+    EXPECT_EQ(end.text(), "2024/05/15");
     EXPECT_EQ(history.count(), 2);
-
+    EXPECT_EQ(undoAction()->text(), "撤销 修改计划结束日期");
     undoAction()->trigger();
+    EXPECT_EQ(vc.document().project.projPlanningEndDate, test::day("2024/05/01"));
     undoAction()->trigger();
     EXPECT_EQ(vc.document().project.projPlanningEndDate, before);
-    redoAction()->trigger();
-    EXPECT_EQ(vc.document().project.projPlanningEndDate, test::day("2024/05/15"));
+
+    // A date cell: Escape leaves it as it was, Return writes it as one step and moves down.
+    addTasks({"A", "B"});
+    const int steps = history.index();
+    NSOutlineViewDraggable& table = vc.tasksOutline();
+    const Row& first = *vc.document().project.rows[0];
+    const QModelIndex cell = model.indexOf(first, int(ColumnCode::ActualStartDate) - 1);
+    // Keys go where the keyboard is, as the user types them.
+    const auto type = [](const char* keys) {
+        for (const char* key = keys; *key; ++key)
+            QTest::keyClick(QApplication::focusWidget(), *key);
+    };
+    table.setFocus();
+    table.setCurrentIndex(cell);
+    type("2024/3/5");
+    ASSERT_NE(qobject_cast<EmptyableDateEdit*>(QApplication::focusWidget()), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(first.actualStartDate);
+    EXPECT_EQ(table.currentIndex(), cell);
+    type("2024/3/5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();   // the table closes an editor on Return a moment later
+    EXPECT_EQ(first.actualStartDate, "2024/03/05");
+    EXPECT_EQ(history.index(), steps + 1);
+    EXPECT_EQ(table.currentIndex(), model.indexOf(*vc.document().project.rows[1], cell.column()));
 }
 
 TEST_F(HistoryTest, KeysInACellBeingEditedAreTheEditors)

@@ -31,7 +31,8 @@ protected:
     ProjectDocument document;
     FakeDocumentUi ui;
     ProjectChanges changes{document, ui};
-    TaskTableModel model{document, changes};
+    test::FixedClock clock{test::day("2024/03/04")};
+    TaskTableModel model{document, changes, clock};
 
     // 1 parent (2 a, 3 b), 4 alone.
     void buildTree()

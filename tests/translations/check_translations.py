@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Fails when a user-visible text of the interface has no English translation.
 
-The texts are those lupdate finds in the sources, and the message templates of the document
-layer, which reach the translation through their own function."""
+The texts are those lupdate finds in the sources, the message templates of the document layer,
+and the prompts the document commands show (written prompt("…")); the last two reach the
+translation through their own functions."""
 import re
 import subprocess
 import sys
@@ -31,13 +32,22 @@ def document_templates(source_dir):
             yield ("tarnel::Document", re.sub(r"\\(.)", r"\1", literal))
 
 
+def prompts(source_dir):
+    pattern = re.compile(r'\bprompt\("((?:[^"\\]|\\.)*)"\)')
+    for path in sorted((source_dir / "src").rglob("*")):
+        if path.suffix in (".cpp", ".h"):
+            for literal in pattern.findall(path.read_text(encoding="utf-8")):
+                if literal:
+                    yield ("tarnel::DocumentUi", re.sub(r"\\(.)", r"\1", literal))
+
+
 def main():
     source_dir, lupdate = Path(sys.argv[1]), sys.argv[2]
     ours = messages(source_dir / "translations" / "tarnel_en.ts")
     with tempfile.TemporaryDirectory() as scratch:
         found_ts = Path(scratch) / "found.ts"
         subprocess.run([lupdate, "-silent", str(source_dir / "src"), "-ts", str(found_ts)], check=True)
-        wanted = set(messages(found_ts)) | set(document_templates(source_dir))
+        wanted = set(messages(found_ts)) | set(document_templates(source_dir)) | set(prompts(source_dir))
     missing = sorted(key for key in wanted if not ours.get(key))
     for context, source in missing:
         print(f"no English translation: {context}: {source}")
