@@ -688,6 +688,22 @@
         <source>确定</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Ctrl+回车</source>
+        <translation>Ctrl+Return</translation>
+    </message>
+    <message>
+        <source>资源名称“%1”已选上，但未能存为以后可选的名称：名称库正被其他程序使用。</source>
+        <translation>“%1” is chosen, but could not be kept as a name to choose later: another program is using the name store.</translation>
+    </message>
+    <message>
+        <source>未能从名称库中去掉“%1”：名称库正被其他程序使用。</source>
+        <translation>Could not take “%1” out of the name store: another program is using it.</translation>
+    </message>
+    <message>
+        <source>以前输入的资源名称暂时无法读取：名称库正被其他程序使用。下次打开时会再试。</source>
+        <translation>The names entered before cannot be read now: another program is using the name store. They are read again the next time this opens.</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::SponsorWindow</name>

@@ -406,7 +406,8 @@ void MainVC::cellResourceButtonClicked(const QModelIndex& index)
     const Row* row = TaskTableModel::rowOf(index);
     if (!row)
         return;
-    if (!m_resourceNames)
+    // A store that could not be opened is tried again each time.
+    if (!m_resourceNames || !m_resourceNames->isOpen())
         m_resourceNames = std::make_unique<ResourceNameStore>(
             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     // The task is found again afterwards: nothing may have removed it meanwhile, but nothing

@@ -25,6 +25,8 @@ ResourceNameStore::ResourceNameStore(const QString& folder)
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     QDir().mkpath(folder);
     database.setDatabaseName(QDir(folder).filePath(QStringLiteral("Tarnel.sqlite")));
+    // Milliseconds to wait for another program holding the file; the window waits as long.
+    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=250"));
     if (!database.open()) {
         logFailure("Unresolved error ", database.lastError());
         return;
@@ -44,51 +46,62 @@ ResourceNameStore::~ResourceNameStore()
     QSqlDatabase::removeDatabase(m_connection);
 }
 
-QStringList ResourceNameStore::names() const
+std::optional<QStringList> ResourceNameStore::names() const
 {
-    QStringList names;
     if (!m_open)
-        return names;
+        return std::nullopt;
     QSqlQuery query(QSqlDatabase::database(m_connection));
-    if (!query.exec(QStringLiteral("SELECT name FROM ResourceNameEntity WHERE name IS NOT NULL")))
+    if (!query.exec(QStringLiteral("SELECT name FROM ResourceNameEntity WHERE name IS NOT NULL"))) {
         logFailure("Failure to fetch names: ", query.lastError());
+        return std::nullopt;
+    }
+    QStringList names;
     while (query.next())
         names.append(query.value(0).toString());
     return names;
 }
 
-void ResourceNameStore::add(const QString& name)
+bool ResourceNameStore::add(const QString& name)
 {
-    if (!m_open)
-        return;
-    for (const QString& kept : names())
-        if (sameResourceName(kept, name))
-            return;
+    const std::optional<QStringList> kept = names();
+    if (!kept)
+        return false;
+    for (const QString& other : *kept)
+        if (sameResourceName(other, name))
+            return true;
     QSqlQuery insert(QSqlDatabase::database(m_connection));
     insert.prepare(QStringLiteral("INSERT INTO ResourceNameEntity (name) VALUES (?)"));
     insert.addBindValue(name);
-    if (!insert.exec())
+    if (!insert.exec()) {
         logFailure("Failure to save context: ", insert.lastError());
+        return false;
+    }
+    return true;
 }
 
-void ResourceNameStore::remove(const QString& name)
+bool ResourceNameStore::remove(const QString& name)
 {
     if (!m_open)
-        return;
+        return false;
     QSqlDatabase database = QSqlDatabase::database(m_connection);
     QSqlQuery find(database);
-    if (!find.exec(QStringLiteral("SELECT id, name FROM ResourceNameEntity WHERE name IS NOT NULL ORDER BY id")))
+    if (!find.exec(QStringLiteral("SELECT id, name FROM ResourceNameEntity WHERE name IS NOT NULL ORDER BY id"))) {
         logFailure("Failure to fetch names: ", find.lastError());
+        return false;
+    }
     while (find.next()) {
         if (!sameResourceName(find.value(1).toString(), name))
             continue;
         QSqlQuery erase(database);
         erase.prepare(QStringLiteral("DELETE FROM ResourceNameEntity WHERE id = ?"));
         erase.addBindValue(find.value(0));
-        if (!erase.exec())
+        if (!erase.exec()) {
             logFailure("Failure to save context: ", erase.lastError());
-        return;
+            return false;
+        }
+        return true;
     }
+    return true;
 }
 
 } // namespace tarnel

@@ -8,7 +8,8 @@
 namespace tarnel {
 
 // One table of names. Every change is written at once, so closing or quitting has nothing
-// pending. A store that cannot be opened is logged and holds no names.
+// pending. A store that cannot be opened is logged and holds no names. Another program holding
+// the file makes an operation fail after a short wait, never freeze the window.
 class ResourceNameStore : public ResourceNameCandidates {
 public:
     // The store file in `folder`, created on first use.
@@ -18,9 +19,9 @@ public:
     ResourceNameStore& operator=(const ResourceNameStore&) = delete;
 
     bool isOpen() const { return m_open; }
-    QStringList names() const override;
-    void add(const QString& name) override;
-    void remove(const QString& name) override;
+    std::optional<QStringList> names() const override;
+    bool add(const QString& name) override;
+    bool remove(const QString& name) override;
 
 private:
     QString m_connection;

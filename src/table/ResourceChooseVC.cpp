@@ -5,8 +5,8 @@
 #include "engine/Diagnostics.h"
 #include "platform/FlowLayout.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,6 +75,7 @@ ResourceChooseVC::ResourceChooseVC(const std::string& taskName, const std::strin
     , m_txtInputNewResource(new QLineEdit)
     , m_btnCancel(new QPushButton(tr("取消")))
     , m_btnConfirm(new QPushButton(tr("确定")))
+    , m_labStore(new QLabel)
 {
     setWindowTitle(tr("选择资源"));
     resize(480, 420);
@@ -82,18 +83,27 @@ ResourceChooseVC::ResourceChooseVC(const std::string& taskName, const std::strin
     m_txtInputNewResource->setPlaceholderText(tr("输入新的资源名称，按回车添加"));
     m_txtInputNewResource->setAccessibleName(tr("新的资源名称"));
     m_txtInputNewResource->setClearButtonEnabled(true);
-    // Return in the input adds a name; it must not confirm the dialog.
-    for (QPushButton* button : {m_btnCancel, m_btnConfirm})
+    // Return adds a name; no button is the default that it would press.
+    for (QPushButton* button : {m_btnCancel, m_btnConfirm}) {
         button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    m_btnConfirm->setToolTip(tr("Ctrl+回车"));
+    m_labStore->setTextFormat(Qt::PlainText);
+    m_labStore->setWordWrap(true);
+    m_labStore->setForegroundRole(QPalette::LinkVisited);
+    m_labStore->hide();
 
     QScrollArea* chosen = scrollAreaOf(m_chosen);
     chosen->setAccessibleName(tr("已选的资源"));
     QScrollArea* available = scrollAreaOf(m_available);
     available->setAccessibleName(tr("可选的资源"));
 
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(m_btnConfirm, QDialogButtonBox::AcceptRole);
-    buttons->addButton(m_btnCancel, QDialogButtonBox::RejectRole);
+    // Not a button box: it would make 确定 the default button that Return presses.
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_btnCancel);
+    buttons->addWidget(m_btnConfirm);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_labTaskName);
@@ -102,13 +112,12 @@ ResourceChooseVC::ResourceChooseVC(const std::string& taskName, const std::strin
     layout->addWidget(m_txtInputNewResource);
     layout->addWidget(new QLabel(tr("可选的资源")));
     layout->addWidget(available, 2);
-    layout->addWidget(buttons);
+    layout->addWidget(m_labStore);
+    layout->addLayout(buttons);
 
-    connect(m_txtInputNewResource, &QLineEdit::returnPressed, this,
-            &ResourceChooseVC::txtInputNewResourceEntered);
     connect(m_txtInputNewResource, &QLineEdit::textChanged, this, &ResourceChooseVC::layOutCandidates);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_btnConfirm, &QPushButton::clicked, this, &ResourceChooseVC::clickConfirm);
+    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     for (const auto& name : resourceNames(resource))
         m_resources.append(QString::fromStdString(name));
@@ -142,11 +151,46 @@ void ResourceChooseVC::txtInputNewResourceEntered()
     if (name.isEmpty())
         return;
     choose(name);
-    if (m_candidates) {
-        m_candidates->add(name);
-        loadCandidates();
-    }
     m_txtInputNewResource->clear();
+    if (m_candidates) {
+        const bool kept = m_candidates->add(name);
+        loadCandidates();
+        if (!kept)
+            tellOfStore(tr("资源名称“%1”已选上，但未能存为以后可选的名称：名称库正被其他程序使用。").arg(name));
+    }
+}
+
+void ResourceChooseVC::clickConfirm()
+{
+    txtInputNewResourceEntered();
+    accept();
+}
+
+void ResourceChooseVC::keyPressEvent(QKeyEvent* event)
+{
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (isReturn && event->modifiers() & Qt::ControlModifier) {
+        clickConfirm();
+        return;
+    }
+    // Wherever the keyboard is in the chooser, Return enters the typed name and never closes it.
+    if (isReturn) {
+        txtInputNewResourceEntered();
+        m_txtInputNewResource->setFocus();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+QString ResourceChooseVC::storeMessage() const
+{
+    return m_labStore->isHidden() ? QString() : m_labStore->text();
+}
+
+void ResourceChooseVC::tellOfStore(const QString& message)
+{
+    m_labStore->setText(message);
+    m_labStore->setVisible(!message.isEmpty());
 }
 
 void ResourceChooseVC::clickedResourceCandidateName(const QString& name)
@@ -166,8 +210,10 @@ void ResourceChooseVC::clickedRemoveResourceCandidate(const QString& name)
     diag(name.toStdString());
     if (!m_candidates)
         return;
-    m_candidates->remove(name);
+    const bool removed = m_candidates->remove(name);
     loadCandidates();
+    if (!removed)
+        tellOfStore(tr("未能从名称库中去掉“%1”：名称库正被其他程序使用。").arg(name));
 }
 
 void ResourceChooseVC::choose(const QString& name)
@@ -180,7 +226,10 @@ void ResourceChooseVC::choose(const QString& name)
 
 void ResourceChooseVC::loadCandidates()
 {
-    m_resourceNameCandidates = m_candidates ? m_candidates->names() : QStringList();
+    const std::optional<QStringList> kept = m_candidates ? m_candidates->names() : QStringList();
+    m_resourceNameCandidates = kept.value_or(QStringList());
+    tellOfStore(kept ? QString()
+                     : tr("以前输入的资源名称暂时无法读取：名称库正被其他程序使用。下次打开时会再试。"));
     std::sort(m_resourceNameCandidates.begin(), m_resourceNameCandidates.end());
     layOutCandidates(m_txtInputNewResource->text());
 }

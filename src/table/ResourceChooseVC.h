@@ -5,8 +5,10 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <optional>
 #include <string>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,15 +20,17 @@ class FlowLayout;
 // Canonically equivalent spellings of a name are the same name.
 bool sameResourceName(const QString& a, const QString& b);
 
-// Where the names entered on this computer are kept between runs.
+// Where the names entered on this computer are kept between runs. Each operation says whether
+// the store could do it: another program may hold it for a while.
 class ResourceNameCandidates {
 public:
     virtual ~ResourceNameCandidates() = default;
-    virtual QStringList names() const = 0;
+    // None when the names cannot be read.
+    virtual std::optional<QStringList> names() const = 0;
     // Adds a name unless the same one is kept already.
-    virtual void add(const QString& name) = 0;
+    virtual bool add(const QString& name) = 0;
     // Forgets the first kept name that is the same as this one.
-    virtual void remove(const QString& name) = 0;
+    virtual bool remove(const QString& name) = 0;
 };
 
 class ResourceChooseVC : public QDialog {
@@ -42,12 +46,20 @@ public:
     const QStringList& resources() const { return m_resources; }
     QStringList shownCandidates() const;
 
-    // The user's steps, as the controls run them.
+    // The user's steps, as the controls run them. Return in the chooser enters the typed name
+    // and keeps it open; confirming enters a name still typed before it closes.
     void txtInputNewResourceEntered();
+    void clickConfirm();
     void clickedResourceCandidateName(const QString& name);
     void clickedRemoveResource(const QString& name);
     void clickedRemoveResourceCandidate(const QString& name);
     QLineEdit& txtInputNewResource() { return *m_txtInputNewResource; }
+    QPushButton& btnConfirm() { return *m_btnConfirm; }
+    // What the chooser says of the store, or nothing while all is well.
+    QString storeMessage() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     ResourceNameCandidates* m_candidates;
@@ -59,9 +71,11 @@ private:
     FlowLayout* m_available;
     QPushButton* m_btnCancel;
     QPushButton* m_btnConfirm;
+    QLabel* m_labStore;
 
     void choose(const QString& name);
     void loadCandidates();
+    void tellOfStore(const QString& message);
     void layOutChosen();
     void layOutCandidates(const QString& filter);
 };

@@ -3,6 +3,10 @@
 
 #include "document/TestSupport.h"
 
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 #include <gtest/gtest.h>
 
 namespace tarnel {
@@ -23,7 +27,7 @@ TEST(ResourceNameStore, KeepsNamesAsPlainTextAcrossRuns)
         store.add(QString::fromUtf8("\xC3\xA9"));   // the same name spelled otherwise
     }
     ResourceNameStore reopened(where);
-    QStringList names = reopened.names();
+    QStringList names = reopened.names().value_or(QStringList());
     names.sort();
     QStringList expected{hostile, QStringLiteral("王芳"), QString::fromUtf8("e\xCC\x81")};
     expected.sort();
@@ -31,7 +35,7 @@ TEST(ResourceNameStore, KeepsNamesAsPlainTextAcrossRuns)
 
     reopened.remove(QString::fromUtf8("\xC3\xA9"));
     reopened.remove(QStringLiteral("nobody"));
-    names = reopened.names();
+    names = reopened.names().value_or(QStringList());
     names.sort();
     expected.removeOne(QString::fromUtf8("e\xCC\x81"));
     EXPECT_EQ(names, expected);
@@ -43,8 +47,32 @@ TEST(ResourceNameStore, ThatCannotOpenHoldsNoNames)
     test::writeText(folder / "taken", "a file where the folder should be");
     ResourceNameStore store(QString::fromStdString((folder / "taken").string()));
     EXPECT_FALSE(store.isOpen());
-    store.add(QStringLiteral("A"));
-    EXPECT_TRUE(store.names().isEmpty());
+    EXPECT_FALSE(store.add(QStringLiteral("A")));
+    EXPECT_FALSE(store.names());
+}
+
+TEST(ResourceNameStore, AFileAnotherProgramHoldsFailsSoonInsteadOfWaiting)
+{
+    test::TempFolder folder;
+    const QString where = QString::fromStdString((folder / "data").string());
+    ResourceNameStore store(where);
+    ASSERT_TRUE(store.add(QStringLiteral("A")));
+    {
+        // Another holder of the file, in the middle of a write.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(QDir(where).filePath(QStringLiteral("Tarnel.sqlite")));
+        ASSERT_TRUE(other.open());
+        QSqlQuery lock(other);
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        EXPECT_FALSE(store.names());
+        EXPECT_FALSE(store.add(QStringLiteral("B")));
+        EXPECT_FALSE(store.remove(QStringLiteral("A")));
+        ASSERT_TRUE(lock.exec(QStringLiteral("ROLLBACK")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    EXPECT_EQ(store.names(), QStringList{QStringLiteral("A")});
+    EXPECT_TRUE(store.add(QStringLiteral("B")));
 }
 
 } // namespace

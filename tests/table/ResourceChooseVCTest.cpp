@@ -2,6 +2,7 @@
 #include "table/ResourceChooseVC.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -10,16 +11,30 @@ namespace tarnel {
 namespace {
 
 // The names kept between runs, in memory.
+// The names kept between runs, in memory; a busy store refuses everything.
 class KeptNames : public ResourceNameCandidates {
 public:
     QStringList kept;
-    QStringList names() const override { return kept; }
-    void add(const QString& name) override
+    bool busy = false;
+    std::optional<QStringList> names() const override
     {
+        return busy ? std::nullopt : std::optional(kept);
+    }
+    bool add(const QString& name) override
+    {
+        if (busy)
+            return false;
         if (!kept.contains(name))
             kept.append(name);
+        return true;
     }
-    void remove(const QString& name) override { kept.removeOne(name); }
+    bool remove(const QString& name) override
+    {
+        if (busy)
+            return false;
+        kept.removeOne(name);
+        return true;
+    }
 };
 
 void enter(ResourceChooseVC& chooser, const QString& typed)
@@ -80,6 +95,53 @@ TEST(ResourceChooseVC, FiltersCandidatesWhileTypingAndForgetsRemovedOnes)
     chooser.clickedRemoveResourceCandidate("R&D");
     EXPECT_EQ(chooser.shownCandidates(), (QStringList{"Li", "Lin", "Wang"}));
     EXPECT_EQ(chooser.resourceText(), "R&D");   // a chosen name stays chosen
+}
+
+TEST(ResourceChooseVC, ReturnAnywhereEntersTheNameAndOnlyConfirmingCloses)
+{
+    KeptNames kept;
+    ResourceChooseVC chooser("task", "", &kept);
+    chooser.show();
+    chooser.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&chooser));
+    EXPECT_FALSE(chooser.btnConfirm().isDefault());
+    chooser.txtInputNewResource().setFocus();
+    QTest::keyClicks(&chooser.txtInputNewResource(), "Wang");
+    QTest::keyClick(&chooser.txtInputNewResource(), Qt::Key_Return);
+    EXPECT_TRUE(chooser.isVisible());
+    EXPECT_TRUE(chooser.txtInputNewResource().text().isEmpty());
+
+    // With the keyboard on a button, Return still enters what was typed.
+    chooser.txtInputNewResource().setText("Li");
+    chooser.btnConfirm().setFocus();
+    QTest::keyClick(&chooser.btnConfirm(), Qt::Key_Return);
+    EXPECT_TRUE(chooser.isVisible());
+    EXPECT_EQ(chooser.resources(), (QStringList{"Wang", "Li"}));
+
+    // Confirming takes a name still being typed along.
+    QTest::keyClicks(&chooser.txtInputNewResource(), "Lin");
+    QTest::keyClick(&chooser.txtInputNewResource(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(chooser.result(), QDialog::Accepted);
+    EXPECT_EQ(chooser.resourceText(), "Wang,Li,Lin");
+}
+
+TEST(ResourceChooseVC, SaysWhenTheStoreCannotBeReadOrWritten)
+{
+    KeptNames kept;
+    kept.kept = {"Wang"};
+    kept.busy = true;
+    ResourceChooseVC chooser("task", "", &kept);
+    EXPECT_TRUE(chooser.shownCandidates().isEmpty());
+    EXPECT_FALSE(chooser.storeMessage().isEmpty());
+
+    enter(chooser, "Li");
+    EXPECT_EQ(chooser.resources(), (QStringList{"Li"}));   // chosen all the same
+    EXPECT_TRUE(chooser.storeMessage().contains("Li"));
+
+    kept.busy = false;
+    enter(chooser, "Lin");
+    EXPECT_TRUE(chooser.storeMessage().isEmpty());
+    EXPECT_EQ(chooser.shownCandidates(), (QStringList{"Lin", "Wang"}));
 }
 
 } // namespace
