@@ -833,6 +833,110 @@ If you would like to support the project, recommend it to colleagues who plan pr
         <source>（项目预估结束日期）</source>
         <translation>(forecast project end)</translation>
     </message>
+    <message>
+        <source>一月</source>
+        <translation>January</translation>
+    </message>
+    <message>
+        <source>二月</source>
+        <translation>February</translation>
+    </message>
+    <message>
+        <source>三月</source>
+        <translation>March</translation>
+    </message>
+    <message>
+        <source>四月</source>
+        <translation>April</translation>
+    </message>
+    <message>
+        <source>五月</source>
+        <translation>May</translation>
+    </message>
+    <message>
+        <source>六月</source>
+        <translation>June</translation>
+    </message>
+    <message>
+        <source>七月</source>
+        <translation>July</translation>
+    </message>
+    <message>
+        <source>八月</source>
+        <translation>August</translation>
+    </message>
+    <message>
+        <source>九月</source>
+        <translation>September</translation>
+    </message>
+    <message>
+        <source>十月</source>
+        <translation>October</translation>
+    </message>
+    <message>
+        <source>十一月</source>
+        <translation>November</translation>
+    </message>
+    <message>
+        <source>十二月</source>
+        <translation>December</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>Sun</translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation>Mon</translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation>Tue</translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation>Wed</translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation>Thu</translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation>Fri</translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation>Sat</translation>
+    </message>
+    <message>
+        <source>星期日</source>
+        <translation>Sunday</translation>
+    </message>
+    <message>
+        <source>星期一</source>
+        <translation>Monday</translation>
+    </message>
+    <message>
+        <source>星期二</source>
+        <translation>Tuesday</translation>
+    </message>
+    <message>
+        <source>星期三</source>
+        <translation>Wednesday</translation>
+    </message>
+    <message>
+        <source>星期四</source>
+        <translation>Thursday</translation>
+    </message>
+    <message>
+        <source>星期五</source>
+        <translation>Friday</translation>
+    </message>
+    <message>
+        <source>星期六</source>
+        <translation>Saturday</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::DayOnOffSettingVC</name>
@@ -882,6 +986,14 @@ If you would like to support the project, recommend it to colleagues who plan pr
     <message>
         <source>内存不足，无法导出图片。</source>
         <translation>Not enough memory to export the image.</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>任务</source>
+        <translation>Task</translation>
     </message>
 </context>
 <context>

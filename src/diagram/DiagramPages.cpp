@@ -5,34 +5,48 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace tarnel {
 
 namespace {
 
-// The largest multiple of `step` that fits in `room`, but at least one step.
-double wholeSteps(double room, double step)
+struct Piece {
+    double start;
+    double length;
+};
+
+// The fewest pieces of at most `room` that cover `length` from `start` in whole steps of `step`
+// (at least one step a piece), sharing the steps evenly so that no piece is a sliver.
+std::vector<Piece> evenPieces(double start, double length, double room, double step)
 {
-    return std::max(1.0, std::floor(room / step)) * step;
+    const auto steps = std::int64_t(std::ceil(length / step - 1e-9));
+    const auto most = std::max<std::int64_t>(1, std::int64_t(std::floor(room / step)));
+    const std::int64_t count = std::max<std::int64_t>(1, (steps + most - 1) / most);
+    std::vector<Piece> pieces;
+    double at = start;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const std::int64_t share = steps / count + (i < steps % count ? 1 : 0);
+        const double end = std::min(start + length, at + double(share) * step);
+        pieces.push_back({at, end - at});
+        at = end;
+    }
+    return pieces;
 }
 
 } // namespace
 
 std::vector<DiagramPage> diagramPages(const QRectF& header, const QRectF& body, QSizeF pageSize)
 {
-    const double pageWidth = wholeSteps(pageSize.width(), dayColWidth);
-    const double pageHeight = wholeSteps(pageSize.height() - header.height(), taskRowHeightForDiagram);
+    const auto columns = evenPieces(body.left(), body.width(), pageSize.width(), dayColWidth);
+    const auto rows = evenPieces(body.top(), body.height(), pageSize.height() - header.height(),
+                                 taskRowHeightForDiagram);
     std::vector<DiagramPage> pages;
-    double top = body.top();
-    do {
-        const double height = std::min(pageHeight, body.bottom() - top);
-        for (double left = body.left(); left < body.right(); left += pageWidth) {
-            const double width = std::min(pageWidth, body.right() - left);
-            pages.push_back({QRectF(left, header.top(), width, header.height()),
-                             QRectF(left, top, width, height)});
-        }
-        top += pageHeight;
-    } while (top < body.bottom());
+    pages.reserve(columns.size() * rows.size());
+    for (const Piece& row : rows)
+        for (const Piece& column : columns)
+            pages.push_back({QRectF(column.start, header.top(), column.length, header.height()),
+                             QRectF(column.start, row.start, column.length, row.length)});
     return pages;
 }
 

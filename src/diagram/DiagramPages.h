@@ -16,9 +16,10 @@ struct DiagramPage {
     QRectF body;
 };
 
-// Pages of `pageSize` (document units) over the whole header and body, left to right, then top
-// to bottom. A page holds whole day columns and whole task rows, at least one of each even when
-// the page is smaller; a body without rows still gets its header pages.
+// Pages of `pageSize` (document units, what the diagram may take of a page) over the whole header
+// and body, left to right, then top to bottom. A page holds whole day columns and whole task rows,
+// at least one of each even when the page is smaller; the fewest pages that hold them share them
+// evenly, so that no page holds a sliver. A body without rows still gets its header pages.
 std::vector<DiagramPage> diagramPages(const QRectF& header, const QRectF& body, QSizeF pageSize);
 
 } // namespace tarnel

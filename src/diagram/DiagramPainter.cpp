@@ -54,7 +54,7 @@ void paintItems(QPainter& painter, const DisplayList& list, const QRectF& area,
 }
 
 void paintTaskNames(QPainter& painter, const DiagramLists& lists, const QRectF& visible,
-                    const QRectF& area, NameMedium medium)
+                    const QRectF& area)
 {
     const auto& rows = lists.allShowingRows;
     if (rows.empty())
@@ -64,9 +64,7 @@ void paintTaskNames(QPainter& painter, const DiagramLists& lists, const QRectF& 
     const int last = std::min(int(rows.size()) - 1, rowAt(area.bottom()));
     for (int i = first; i <= last; ++i) {
         const auto bar = lists.forecastBar(i);
-        if (!bar
-            || (medium == NameMedium::Paper
-                && (bar->right() < visible.left() || bar->left() > visible.right())))
+        if (!bar)
             continue;
         const QString name = QString::fromStdString(rows[std::size_t(i)]->task);
         const double width = metrics.horizontalAdvance(name) + 4;
@@ -76,14 +74,10 @@ void paintTaskNames(QPainter& painter, const DiagramLists& lists, const QRectF& 
         if (!place.adjusted(-1, -1, 1, 1).intersects(area))
             continue;
         // A dark glow keeps the green name readable over bars and stripes alike.
-        if (medium == NameMedium::Screen) {
-            painter.setPen(QColor(0, 0, 0, 160));
-            for (const QPointF shift : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
-                painter.drawText(place.translated(shift), Qt::AlignCenter, name);
-        }
-        // Without its glow the light green would be faint on white paper.
-        const QColor colour = QColor::fromRgba(taskNameColour());
-        painter.setPen(medium == NameMedium::Screen ? colour : colour.darker(200));
+        painter.setPen(QColor(0, 0, 0, 160));
+        for (const QPointF shift : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+            painter.drawText(place.translated(shift), Qt::AlignCenter, name);
+        painter.setPen(QColor::fromRgba(taskNameColour()));
         painter.drawText(place, Qt::AlignCenter, name);
     }
 }

@@ -13,14 +13,10 @@ namespace tarnel {
 // text and borders take the palette's Text and Mid colours.
 void paintItems(QPainter& painter, const DisplayList& list, const QRectF& area,
                 const QPalette& palette);
-// Where the names are drawn for.
-enum class NameMedium { Screen, Paper };
-
 // Each task's name at the right edge of the visible rectangle, level with its forecast bar, in the
-// painter's font; only the names that reach into `area`, the part being painted. On screen a dark
-// glow keeps the names readable. Paper does without the glow, and names a task only on the pages
-// its bar reaches: a file would otherwise hold every name five times over on every page across.
+// painter's font, with a dark glow that keeps the names readable; only the names that reach into
+// `area`, the part being painted.
 void paintTaskNames(QPainter& painter, const DiagramLists& lists, const QRectF& visible,
-                    const QRectF& area, NameMedium medium = NameMedium::Screen);
+                    const QRectF& area);
 
 } // namespace tarnel

@@ -10,12 +10,22 @@ namespace tarnel {
 
 namespace {
 
-const std::array<const char*, 12> monthNames{"一月", "二月", "三月", "四月", "五月", "六月",
-                                             "七月", "八月", "九月", "十月", "十一月", "十二月"};
+#define MONTH(name) QT_TRANSLATE_NOOP("tarnel::DiagramTexts", name)
+const std::array<const char*, 12> monthNames{MONTH("一月"), MONTH("二月"), MONTH("三月"),
+                                             MONTH("四月"), MONTH("五月"), MONTH("六月"),
+                                             MONTH("七月"), MONTH("八月"), MONTH("九月"),
+                                             MONTH("十月"), MONTH("十一月"), MONTH("十二月")};
+#undef MONTH
 // Sunday first, as std::chrono::weekday counts.
-const std::array<const char*, 7> shortWeekdays{"日", "一", "二", "三", "四", "五", "六"};
-const std::array<const char*, 7> longWeekdays{"星期日", "星期一", "星期二", "星期三",
-                                              "星期四", "星期五", "星期六"};
+#define WEEKDAY(name) QT_TRANSLATE_NOOP("tarnel::DiagramTexts", name)
+const std::array<const char*, 7> shortWeekdays{WEEKDAY("日"), WEEKDAY("一"), WEEKDAY("二"),
+                                               WEEKDAY("三"), WEEKDAY("四"), WEEKDAY("五"),
+                                               WEEKDAY("六")};
+const std::array<const char*, 7> longWeekdays{WEEKDAY("星期日"), WEEKDAY("星期一"),
+                                              WEEKDAY("星期二"), WEEKDAY("星期三"),
+                                              WEEKDAY("星期四"), WEEKDAY("星期五"),
+                                              WEEKDAY("星期六")};
+#undef WEEKDAY
 
 QString qs(const std::string& text)
 {
@@ -45,7 +55,7 @@ QString DiagramTexts::monthLabel(Day day)
 {
     const std::chrono::year_month_day ymd{day};
     return QString::number(int(ymd.year())) + u'-'
-           + QString::fromUtf8(monthNames[unsigned(ymd.month()) - 1]);
+           + tr(monthNames[unsigned(ymd.month()) - 1]);
 }
 
 QString DiagramTexts::dayNumber(Day day)
@@ -56,12 +66,12 @@ QString DiagramTexts::dayNumber(Day day)
 
 QString DiagramTexts::shortWeekday(Day day)
 {
-    return QString::fromUtf8(shortWeekdays[std::chrono::weekday{day}.c_encoding()]);
+    return tr(shortWeekdays[std::chrono::weekday{day}.c_encoding()]);
 }
 
 QString DiagramTexts::longWeekday(Day day)
 {
-    return QString::fromUtf8(longWeekdays[std::chrono::weekday{day}.c_encoding()]);
+    return tr(longWeekdays[std::chrono::weekday{day}.c_encoding()]);
 }
 
 QString DiagramTexts::dayMark(Day day, const DayMap& holidayMap, const DayMap& dayOnMap,

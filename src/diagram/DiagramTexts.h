@@ -11,7 +11,7 @@ namespace tarnel {
 
 struct Row;
 
-// Translatable labels of the bar tooltip; the month and weekday names stay Chinese.
+// The diagram's labels and tooltips, month and weekday names included, in the user's language.
 class DiagramTexts {
     Q_DECLARE_TR_FUNCTIONS(tarnel::DiagramTexts)
 

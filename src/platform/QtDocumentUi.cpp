@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -32,6 +34,20 @@ QString filterFor(std::string_view extension)
     return QStringLiteral("*.") + fromUtf8(extension);
 }
 
+// A short message makes a narrow box, whose title bar would cut its title down to "T…el": the box
+// is kept wide enough for the title beside the title bar's buttons.
+void fitTitle(QMessageBox& box)
+{
+    const QString title = box.windowTitle().isEmpty() ? QGuiApplication::applicationDisplayName()
+                                                      : box.windowTitle();
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const int width = QFontMetrics(QGuiApplication::font()).horizontalAdvance(title) * 2 + 200;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 QtDocumentUi::QtDocumentUi(QWidget* window)
@@ -53,6 +69,7 @@ void QtDocumentUi::alert(PromptText message, std::string_view detail)
     box.setText(translated(message) + fromUtf8(detail));
     // The same wording as the confirmations' button, whatever Qt's own translations hold.
     box.setDefaultButton(box.addButton(translated(prompt("确定")), QMessageBox::AcceptRole));
+    fitTitle(box);
     box.exec();
 }
 
@@ -66,6 +83,7 @@ bool QtDocumentUi::confirm(PromptText message, std::string_view argument)
     QPushButton* ok = box.addButton(translated(prompt("确定")), QMessageBox::AcceptRole);
     box.addButton(translated(prompt("取消")), QMessageBox::RejectRole);
     box.setDefaultButton(ok);
+    fitTitle(box);
     box.exec();
     return box.clickedButton() == ok;
 }

@@ -9,6 +9,7 @@
 #include "document/Uuid.h"
 #include "engine/Diagnostics.h"
 #include "platform/EmptyableDateEdit.h"
+#include "platform/FlowLayout.h"
 #include "platform/QtDay.h"
 #include "shell/ChangeCommand.h"
 #include "shell/ResourceNameStore.h"
@@ -124,6 +125,8 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
     m_splitter->addWidget(tablePane);
     m_splitter->addWidget(m_diagram);
     m_splitter->setChildrenCollapsible(false);
+    // Wide enough to find with the mouse.
+    m_splitter->setHandleWidth(7);
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({700, 500});
@@ -176,17 +179,24 @@ MainVC::~MainVC()
 
 QWidget* MainVC::buildPickers()
 {
+    // The top bar wraps onto a second line on a narrow screen rather than widen the window.
     auto* pickers = new QWidget;
-    auto* layout = new QHBoxLayout(pickers);
+    auto* layout = new FlowLayout(pickers);
     layout->setContentsMargins(0, 0, 0, 0);
     const auto add = [&](const QString& caption, EmptyableDateEdit* picker, ProjectDate which) {
+        auto* group = new QWidget;
+        auto* groupLayout = new QHBoxLayout(group);
+        groupLayout->setContentsMargins(0, 0, 12, 0);
         auto* label = new QLabel(caption);
         label->setTextFormat(Qt::PlainText);
         label->setBuddy(picker);
         picker->setAccessibleName(caption);
-        layout->addWidget(label);
-        layout->addWidget(picker);
-        layout->addSpacing(12);
+        // Room for a date and the field's two buttons.
+        picker->setMinimumWidth(picker->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00"))
+                                + 3 * picker->sizeHint().height());
+        groupLayout->addWidget(label);
+        groupLayout->addWidget(picker);
+        layout->addWidget(group);
         bindPicker(picker, which);
     };
     m_dpProjStartDate->setAllowEmpty(false);
@@ -194,7 +204,6 @@ QWidget* MainVC::buildPickers()
     add(tr("项目开始日期"), m_dpProjStartDate, ProjectDate::ProjStart);
     add(tr("我的开始日期"), m_dpMyStartDate, ProjectDate::MyStart);
     add(tr("计划结束日期"), m_dpProjPlanningEndDate, ProjectDate::ProjPlanningEnd);
-    layout->addStretch(1);
     layout->addWidget(m_diagram->controls());
     return pickers;
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSessionManager>
 #include <QUndoStack>
 
@@ -42,7 +43,8 @@ MainWC::MainWC(const Clock& clock, QWidget* parent)
 {
     setCentralWidget(m_mainVC);
     setWindowTitle(tr("Tarnel - ") + tr("未命名.trl"));
-    resize(1280, 800);
+    // As large as a laptop shows comfortably, and never larger than the screen.
+    resize(QSize(1280, 800).boundedTo(screen()->availableGeometry().size()));
     buildMenus();
     // Typing goes to the table from the start, not to the first date picker.
     m_mainVC->tasksOutline().setFocus();

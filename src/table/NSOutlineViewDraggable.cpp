@@ -245,9 +245,10 @@ void NSOutlineViewDraggable::keyPressEvent(QKeyEvent* event)
         emit resourceClicked(current);
         return;
     }
-    if (isPrintable(event)) {
-        // What is typed replaces the cell's text, as in a spreadsheet.
-        if (!(model()->flags(current) & Qt::ItemIsEditable) || !edit(current, AllEditTriggers, nullptr))
+    // What is typed replaces the cell's text, as in a spreadsheet. On a cell that takes no text,
+    // +, - and * open and close subtasks as in any outline.
+    if (isPrintable(event) && (model()->flags(current) & Qt::ItemIsEditable)) {
+        if (!edit(current, AllEditTriggers, nullptr))
             return;
         if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(current))) {
             editor->clear();

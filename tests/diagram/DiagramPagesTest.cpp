@@ -1,4 +1,5 @@
-// Cutting the diagram into pages: whole columns and rows, the header above every page.
+// Cutting the diagram into pages: whole columns and rows shared evenly, the header above every
+// page.
 #include "diagram/DiagramPages.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ TEST(DiagramPagesTest, CoversTheBodyInWholeColumnsAndRowsWithTheHeaderOnEveryPag
     };
     const Case cases[] = {
         {"fits one page", {220, 66}, {500, 400}, {QRectF(0, 88, 220, 66)}},
+        // Five steps begun over three pages each way: two, two and what is left of the last.
         {"left to right, then down", {100, 100}, {50, 40 + 50},
          {QRectF(0, 88, 44, 44), QRectF(44, 88, 44, 44), QRectF(88, 88, 12, 44),
           QRectF(0, 132, 44, 44), QRectF(44, 132, 44, 44), QRectF(88, 132, 12, 44),
@@ -26,6 +28,11 @@ TEST(DiagramPagesTest, CoversTheBodyInWholeColumnsAndRowsWithTheHeaderOnEveryPag
           QRectF(44, 110, 44, 22)}},
         {"page smaller than a column and a row", {44, 22}, {10, 30},
          {QRectF(0, 88, 22, 22), QRectF(22, 88, 22, 22)}},
+        // Seven columns where three fit: three, two and two, never three, three and one.
+        {"columns shared evenly", {7 * 22, 22}, {3 * 22, 40 + 22},
+         {QRectF(0, 88, 66, 22), QRectF(66, 88, 44, 22), QRectF(110, 88, 44, 22)}},
+        {"rows shared evenly", {22, 5 * 22}, {22, 40 + 4 * 22},
+         {QRectF(0, 88, 22, 66), QRectF(0, 154, 22, 44)}},
         {"no task rows: the header alone", {44, 0}, {22, 100},
          {QRectF(0, 88, 22, 0), QRectF(22, 88, 22, 0)}},
     };

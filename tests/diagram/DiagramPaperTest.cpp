@@ -50,7 +50,8 @@ TEST_F(DiagramPaperTest, PictureHoldsTheWholeDiagramBelowItsHeader)
     ASSERT_TRUE(writeDiagramPng(path("plan.png"), lists, vc.font()));
     const QImage image(path("plan.png"));
     // Wider and taller than the window shows: every day column, every task row and the header.
-    EXPECT_EQ(image.size(), QSize(int(vc.diagram().lists().documentSize.width()), 40 + 60 * 22));
+    // The names stand at the left, the whole last row included.
+    EXPECT_EQ(image.size(), QSize(220 + int(vc.diagram().lists().documentSize.width()), 40 + 60 * 22));
     EXPECT_GT(image.width(), vc.diagram().diagramCanvas().viewport()->width());
     EXPECT_GT(image.height(), vc.diagram().diagramCanvas().viewport()->height());
 
@@ -63,7 +64,7 @@ TEST_F(DiagramPaperTest, PictureHoldsTheWholeDiagramBelowItsHeader)
     };
     EXPECT_TRUE(hasInk(QRect(0, 0, image.width(), 40))) << "header";
     // The last task's planned bar, in picture coordinates.
-    const QRectF bar = lists.plannedBars.back()->translated(0, -monthRowStartY);
+    const QRectF bar = lists.plannedBars.back()->translated(220, -monthRowStartY);
     EXPECT_TRUE(hasInk(bar.toRect().adjusted(2, 2, -2, -2))) << "last bar";
 }
 
