@@ -423,7 +423,10 @@ void MainVC::cellResourceButtonClicked(const QModelIndex& index)
     // is taken for granted across a dialog.
     const QPersistentModelIndex task(index);
     ResourceChooseVC chooser(row->task, row->resource, m_resourceNames.get(), this);
-    if (chooser.exec() != QDialog::Accepted || !task.isValid())
+    const int answer = chooser.exec();
+    // The keyboard goes back to the resource cell.
+    m_tasksOutline->setFocus();
+    if (answer != QDialog::Accepted || !task.isValid())
         return;
     m_changes.commitResources(*TaskTableModel::rowOf(task), chooser.resourceText());
 }

@@ -123,6 +123,7 @@ ResourceChooseVC::ResourceChooseVC(const std::string& taskName, const std::strin
         m_resources.append(QString::fromStdString(name));
     layOutChosen();
     loadCandidates();
+    m_txtInputNewResource->setFocus();
 }
 
 std::string ResourceChooseVC::resourceText() const

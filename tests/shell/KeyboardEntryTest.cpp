@@ -1,0 +1,124 @@
+// A plan typed from the keyboard alone, as a new user types it: names, days, resources,
+// predecessors and dates, row after row, and a wrong date taken back with Escape.
+#include "shell/MainWindowTest.h"
+
+#include "table/NSOutlineViewDraggable.h"
+#include "table/ResourceChooseVC.h"
+#include "table/TaskTableModel.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace tarnel {
+namespace {
+
+class KeyboardEntryTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    // Keys go where the keyboard is, one at a time, as the user types them; a Chinese character
+    // arrives as an input method hands it over, as text without a key code of its own.
+    static void type(const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+    }
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        // The table closes an editor a moment after Return.
+        QCoreApplication::processEvents();
+    }
+
+    static bool waitForFocus(QWidget* widget)
+    {
+        for (int tries = 0; tries < 500 && QApplication::focusWidget() != widget; ++tries)
+            QTest::qWait(10);
+        return QApplication::focusWidget() == widget;
+    }
+
+    const Row& task(std::size_t index) const { return *vc.document().project.rows[index]; }
+    ColumnCode currentColumn() const { return ColumnCode(vc.tasksOutline().currentIndex().column() + 1); }
+};
+
+TEST_F(KeyboardEntryTest, ATwentyTaskPlanIsTypedWithoutTheMouse)
+{
+    ASSERT_EQ(QApplication::focusWidget(), &vc.tasksOutline());
+    for (int i = 1; i <= 20; ++i) {
+        SCOPED_TRACE(i);
+        press(Qt::Key_Insert);
+        // The new task's name is open for typing.
+        ASSERT_EQ(currentColumn(), ColumnCode::Task);
+        type(QStringLiteral("任务%1").arg(i));
+        press(Qt::Key_Tab);
+        ASSERT_EQ(currentColumn(), ColumnCode::Days);
+        type(QString::number(1 + i % 3));
+        press(Qt::Key_Tab);
+        ASSERT_EQ(currentColumn(), ColumnCode::Resource);
+        if (i % 5 == 0) {
+            // Space opens the chooser; Return enters a name, Ctrl+Return confirms.
+            QTimer::singleShot(0, [] {
+                auto* chooser = qobject_cast<ResourceChooseVC*>(QApplication::activeModalWidget());
+                ASSERT_NE(chooser, nullptr);
+                // The keyboard arrives once the window system has made the chooser active.
+                if (!waitForFocus(&chooser->txtInputNewResource())) {
+                    ADD_FAILURE() << "the chooser's input does not have the keyboard";
+                    return chooser->reject();
+                }
+                type(QStringLiteral("张三"));
+                press(Qt::Key_Return);
+                press(Qt::Key_Return, Qt::ControlModifier);
+            });
+            press(Qt::Key_Space);
+            // As the window manager does when a dialog closes.
+            window.activateWindow();
+            ASSERT_TRUE(waitForFocus(&vc.tasksOutline()));
+        }
+        press(Qt::Key_Tab);
+        ASSERT_EQ(currentColumn(), ColumnCode::PrevTasks);
+        if (i > 1)
+            type(QString::number(i - 1));
+        press(Qt::Key_Tab);
+        ASSERT_EQ(currentColumn(), ColumnCode::PlanningStartDate);
+        if (i == 1)
+            type(QStringLiteral("2027/01/04"));
+        press(Qt::Key_Return);
+    }
+
+    ASSERT_EQ(vc.document().project.rows.size(), 20u);
+    for (std::size_t k = 0; k < 20; ++k) {
+        SCOPED_TRACE(k);
+        const int i = int(k) + 1;
+        EXPECT_EQ(task(k).task, QStringLiteral("任务%1").arg(i).toStdString());
+        EXPECT_EQ(task(k).days, 1 + i % 3);
+        EXPECT_EQ(task(k).prevTasks, i > 1 ? std::to_string(i - 1) : "");
+        EXPECT_EQ(task(k).resource, i % 5 == 0 ? "张三" : "");
+    }
+    EXPECT_EQ(task(0).planningStartDate, "2027/01/04");
+
+    // A wrong actual start taken back with Escape, then the right one.
+    press(Qt::Key_Home);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    while (currentColumn() != ColumnCode::ActualStartDate)
+        press(Qt::Key_Right);
+    type(QStringLiteral("2027/05/05"));
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(task(2).actualStartDate);
+    type(QStringLiteral("+2"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(task(2).actualStartDate, "2024/03/06");   // two days after today
+}
+
+} // namespace
+} // namespace tarnel
