@@ -74,7 +74,7 @@ void redrawPass(benchmark::State& state)
     DiagramLists lists;
     for (auto _ : state) {
         lists = project.draw(int(state.range(1)), std::move(lists));
-        const auto [first, end] = columnsBetween(lists, 0, 1400);
+        const auto [first, end] = daysBetween(lists, 0, 1400);
         lists.columns = columnLists(lists, first, end, std::move(lists.columns));
         benchmark::DoNotOptimize(lists);
     }
@@ -95,7 +95,7 @@ void paintViewport(benchmark::State& state)
     const auto& bar = lists.plannedBars[middle];
     const double left = bar ? bar->x() - 300 : 0;
     // The columns in view, as the window builds them.
-    const auto [first, end] = columnsBetween(lists, left, left + 1400);
+    const auto [first, end] = daysBetween(lists, left, left + 1400);
     lists.columns = columnLists(lists, first, end);
     if (header)
         canvas.setLists({&lists.columns.header}, QSizeF(lists.documentSize.width(), 88));

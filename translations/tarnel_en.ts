@@ -87,6 +87,26 @@
         <source>未命名.trl</source>
         <translation>Untitled.trl</translation>
     </message>
+    <message>
+        <source>视图</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Zoom In</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Zoom Out</translation>
+    </message>
+    <message>
+        <source>适合窗口</source>
+        <translation>Fit to Window</translation>
+    </message>
+    <message>
+        <source>转到今天</source>
+        <translation>Go to Today</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::DocumentUi</name>
@@ -936,6 +956,14 @@ If you would like to support the project, recommend it to colleagues who plan pr
     <message>
         <source>星期六</source>
         <translation>Saturday</translation>
+    </message>
+    <message>
+        <source>Q%1</source>
+        <translation>Q%1</translation>
+    </message>
+    <message>
+        <source>%1 年第 %2 周</source>
+        <translation>Week %2 of %1</translation>
     </message>
 </context>
 <context>

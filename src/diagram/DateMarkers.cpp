@@ -39,14 +39,14 @@ QString markerCaption(MarkerKind kind)
     return {};
 }
 
-MarkerLine markerLine(MarkerKind kind)
+MarkerLine markerLine(MarkerKind kind, double dayWidth)
 {
-    const double middle = dayColWidth / 2 - 1;
+    const double middle = dayWidth / 2 - 1;
     switch (kind) {
     case MarkerKind::ProjectStart:
         return {0, QColor::fromRgbF(1, 1, 1), 1};
     case MarkerKind::PlannedEnd:
-        return {dayColWidth - 2, QColor::fromRgbF(1, 1, 1), 1};
+        return {dayWidth - 2, QColor::fromRgbF(1, 1, 1), 1};
     case MarkerKind::Today:
         return {middle, QColor::fromRgbF(1, 0, 0), 0.5};
     case MarkerKind::MyStart:

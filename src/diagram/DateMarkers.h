@@ -26,13 +26,13 @@ std::vector<DateMarker> dateMarkers(const Project& project, Day projStart, Day t
 // "\n（当前日期）" and so on.
 QString markerCaption(MarkerKind kind);
 
-// The marker's line within its day column: left edge, colour and opacity.
+// The marker's line within its day, `dayWidth` points wide: left edge, colour and opacity.
 struct MarkerLine {
-    double offset;     // points from the column's left edge
+    double offset;     // points from the day's left edge
     QColor colour;
     double opacity;
 };
-MarkerLine markerLine(MarkerKind kind);
+MarkerLine markerLine(MarkerKind kind, double dayWidth);
 
 // Lines are laid per column in this order, which differs from the captions'.
 inline constexpr MarkerKind markerLineOrder[] = {MarkerKind::ProjectStart, MarkerKind::PlannedEnd,

@@ -6,6 +6,7 @@
 #include "diagram/DiagramTexts.h"
 #include "document/ProjectDocument.h"
 #include "engine/Row.h"
+#include "engine/TaskTree.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace tarnel {
 
@@ -22,7 +24,7 @@ namespace {
 // Scrolling closer than this to either end of the axis grows it, by so many days, once the
 // scrolling has rested this long.
 constexpr int edgeDistance = 134;
-constexpr int growthDays = 29;
+constexpr int growthColumns = 29;
 constexpr int growthDelayMs = 231;
 // Two clicks on a day label this close are one double click; a single one waits a little longer.
 constexpr qint64 doubleClickMs = 230;
@@ -100,8 +102,10 @@ DiagramPane::DiagramPane(ProjectDocument& document, QTreeView& tasksOutline,
 
     connect(m_diagram, &DiagramCanvas::clicked, this, &DiagramPane::clickedDiagram);
     connect(m_header, &DiagramCanvas::clicked, this, &DiagramPane::clickedHeader);
-    connect(m_tasksOutline.selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &DiagramPane::showSelection);
+    connect(m_tasksOutline.selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        showSelection();
+        showSelectedBar();
+    });
 
     // The three scroll together: the table and the diagram vertically, the header and the diagram
     // horizontally. Only scrolling in the diagram itself grows the axis.
@@ -135,6 +139,8 @@ DiagramPane::DiagramPane(ProjectDocument& document, QTreeView& tasksOutline,
         m_following = false;
     });
     m_tasksOutline.viewport()->installEventFilter(this);
+    m_diagram->viewport()->installEventFilter(this);
+    m_header->viewport()->installEventFilter(this);
 
     scrollAddingColTimer.setSingleShot(true);
     scrollAddingColTimer.setInterval(growthDelayMs);
@@ -177,7 +183,8 @@ RedrawInput DiagramPane::redrawInput(Day today, QSizeF frame) const
             .nextDays = m_document.nextDays,
             .totalDays = m_lists.totalDays,
             .diagramFrame = frame,
-            .options = options()};
+            .options = options(),
+            .zoom = m_zoom};
 }
 
 DiagramLists DiagramPane::paperLists(Day today) const
@@ -188,6 +195,7 @@ DiagramLists DiagramPane::paperLists(Day today) const
 
 void DiagramPane::redraw(Day today, std::optional<double> scrollPosition, const Row* focusTask)
 {
+    m_today = today;
     // The input is read before the old lists lend their storage to the new ones.
     const RedrawInput input = redrawInput(today, QSizeF(m_diagram->viewport()->size()));
     m_lists = redrawPass(input, std::move(m_lists));
@@ -201,7 +209,7 @@ void DiagramPane::redraw(Day today, std::optional<double> scrollPosition, const 
     const auto focus = std::find(rows.begin(), rows.end(), focusTask);
     std::optional<double> x = scrollPosition;
     if (isFirstTimeRedraw)
-        x = m_document.prevDays * dayColWidth;
+        x = m_document.prevDays * m_lists.timeline.dayWidth();
     else if (const auto bar = m_lists.plannedBar(int(focus - rows.begin())); focusTask && bar)
         x = bar->x();
     isFirstTimeRedraw = false;
@@ -213,7 +221,7 @@ void DiagramPane::redraw(Day today, std::optional<double> scrollPosition, const 
 void DiagramPane::showColumnsInView(bool rebuild)
 {
     const QRectF visible = m_diagram->visibleRect();
-    const auto [first, end] = columnsBetween(m_lists, visible.left(), visible.right());
+    const auto [first, end] = daysBetween(m_lists, visible.left(), visible.right());
     const ColumnLists& built = m_lists.columns;
     if (!rebuild && first >= built.first && end <= built.end)
         return;
@@ -234,7 +242,7 @@ void DiagramPane::clickedCleanDiagram()
 {
     m_document.prevDays = m_document.nextDays = defaultPrevDays;
     m_document.project.projEndDate.reset();
-    emit recalculationRequested(defaultPrevDays * dayColWidth);
+    emit recalculationRequested(defaultPrevDays * m_lists.timeline.dayWidth());
 }
 
 void DiagramPane::showSelection()
@@ -275,11 +283,18 @@ void DiagramPane::clickedHeader(QPointF point)
     const int index = header.hitTargetAt(point);
     if (index < 0 || header[index].kind != ItemKind::Label || header[index].frame.y() != weekdayRowStartY)
         return;
-    const Day day = m_lists.timeline.dayOfColumn(int(header[index].frame.center().x() / dayColWidth));
     const bool doubleClick = m_sinceLastDayClick.isValid()
                              && m_sinceLastDayClick.elapsed() < doubleClickMs;
     m_sinceLastDayClick.start();
     doubleClickTimer.stop();
+    // Above weeks, months and quarters a double click looks closer there; only a day opens the
+    // day's dialog.
+    if (m_zoom != ZoomLevel::Day) {
+        if (doubleClick && m_zoom != finestZoom)
+            setZoomLevel(ZoomLevel(int(m_zoom) - 1), int(point.x()) - m_header->horizontalScrollBar()->value());
+        return;
+    }
+    const Day day = m_lists.timeline.dayAt(m_lists.timeline.dayIndexAt(header[index].frame.center().x()));
     if (doubleClick) {
         emit dayClicked(day);
         return;
@@ -300,15 +315,96 @@ void DiagramPane::scrolledMainDiagram()
 
 void DiagramPane::growAxis()
 {
+    // 29 columns, whatever a column stands for.
+    const double dayWidth = m_lists.timeline.dayWidth();
+    const int days = int(std::lround(growthColumns * dayColWidth / dayWidth));
     if (m_growAtStart) {
-        m_document.prevDays += growthDays;
-        // The axis will start 29 columns earlier: the same dates stay under the view.
-        emit recalculationRequested(m_diagram->horizontalScrollBar()->value()
-                                    + growthDays * dayColWidth);
+        m_document.prevDays += days;
+        // The axis will start that much earlier: the same dates stay under the view.
+        emit recalculationRequested(m_diagram->horizontalScrollBar()->value() + days * dayWidth);
     } else {
-        m_document.nextDays += growthDays;
+        m_document.nextDays += days;
         emit recalculationRequested(std::nullopt);
     }
+}
+
+void DiagramPane::setZoomLevel(ZoomLevel level, std::optional<int> anchor)
+{
+    if (level == m_zoom)
+        return;
+    // Before the first redraw there is nothing to keep in place.
+    if (isFirstTimeRedraw) {
+        m_zoom = level;
+        emit zoomChanged(level);
+        return;
+    }
+    const int viewWidth = m_diagram->viewport()->width();
+    const int at = anchor.value_or(viewWidth / 2);
+    // Days from the axis start to the anchor, which keeps its place in the view.
+    const double days = (m_diagram->horizontalScrollBar()->value() + at) / m_lists.timeline.dayWidth();
+    m_zoom = level;
+    const double dayWidth = dayWidthAt(level);
+    // The axis is measured again at the new scale, and reaches a view past the anchor.
+    m_lists.totalDays = std::max(1, int(std::ceil(days + viewWidth / dayWidth)) - m_document.prevDays
+                                        - m_document.nextDays);
+    redraw(m_today, days * dayWidth - at, nullptr);
+    emit zoomChanged(level);
+}
+
+void DiagramPane::zoomIn()
+{
+    if (m_zoom != finestZoom)
+        setZoomLevel(ZoomLevel(int(m_zoom) - 1));
+}
+
+void DiagramPane::zoomOut()
+{
+    if (m_zoom != coarsestZoom)
+        setZoomLevel(ZoomLevel(int(m_zoom) + 1));
+}
+
+void DiagramPane::showDays(Day first, Day last, double leftMargin)
+{
+    // The axis grows to hold them, and a view's width beyond.
+    const Day projStart = m_document.project.projStartDate.value_or(m_today);
+    const int viewDays = int(std::ceil(m_diagram->viewport()->width() / dayWidthAt(m_zoom)));
+    m_document.prevDays = std::max(m_document.prevDays, int((projStart - first).count()) + viewDays);
+    m_lists.totalDays = std::max(m_lists.totalDays, int((last - projStart).count()) + viewDays);
+    redraw(m_today, std::nullopt, nullptr);
+    m_diagram->horizontalScrollBar()->setValue(int(std::lround(m_lists.timeline.x(first, 0) - leftMargin)));
+}
+
+void DiagramPane::fitToWindow()
+{
+    std::optional<Day> first;
+    std::optional<Day> last;
+    forEachDepthFirst(m_document.project.rows, [&](const Row& task) {
+        for (const auto& start : {task.planningRealStartDate, task.predictStartDate})
+            if (start && (!first || *start < *first))
+                first = start;
+        for (const auto& end : {task.planningRealEndDate, task.predictEndDate})
+            if (end && (!last || *end > *last))
+                last = end;
+    });
+    if (!first || !last)
+        return;
+    const int viewWidth = m_diagram->viewport()->width();
+    const double span = double((*last - *first).count() + 1);
+    ZoomLevel level = finestZoom;
+    while (level != coarsestZoom && span * dayWidthAt(level) > viewWidth)
+        level = ZoomLevel(int(level) + 1);
+    const bool changed = level != m_zoom;
+    m_zoom = level;
+    if (changed)
+        m_lists.totalDays = 0;
+    showDays(*first, *last, 0);
+    if (changed)
+        emit zoomChanged(level);
+}
+
+void DiagramPane::goToToday()
+{
+    showDays(m_today, m_today, m_diagram->viewport()->width() / 2.0);
 }
 
 int DiagramPane::verticalOffset() const
@@ -353,9 +449,39 @@ void DiagramPane::resizeEvent(QResizeEvent* event)
 
 bool DiagramPane::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+    if (watched == m_tasksOutline.viewport()
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         alignWithTable();
+    // Ctrl and the wheel over the diagram or its header zoom around the pointer.
+    if (event->type() == QEvent::Wheel && watched != m_tasksOutline.viewport()) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            const int steps = wheel->angleDelta().y();
+            const int at = int(wheel->position().x());
+            if (steps > 0 && m_zoom != finestZoom)
+                setZoomLevel(ZoomLevel(int(m_zoom) - 1), at);
+            else if (steps < 0 && m_zoom != coarsestZoom)
+                setZoomLevel(ZoomLevel(int(m_zoom) + 1), at);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void DiagramPane::showSelectedBar()
+{
+    const QModelIndex current = m_tasksOutline.currentIndex();
+    if (!current.isValid() || !m_tasksOutline.selectionModel()->isRowSelected(current.row(), current.parent()))
+        return;
+    const Row* task = m_rowOf(current);
+    const auto& rows = m_lists.allShowingRows;
+    const auto found = std::find(rows.begin(), rows.end(), task);
+    const int row = int(found - rows.begin());
+    const auto bar = m_lists.plannedBar(row) ? m_lists.plannedBar(row) : m_lists.forecastBar(row);
+    const QRectF visible = m_diagram->visibleRect();
+    if (!task || found == rows.end() || !bar || (bar->right() >= visible.left() && bar->left() <= visible.right()))
+        return;
+    m_diagram->horizontalScrollBar()->setValue(int(std::lround(bar->x())));
 }
 
 } // namespace tarnel

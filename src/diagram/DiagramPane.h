@@ -40,6 +40,18 @@ public:
     // The tree is about to change shape: nothing drawn may reach its tasks any more.
     void forgetRows();
 
+    // The time axis: a column per day, week, month or quarter. A new level keeps the day at
+    // `anchor` (a viewport x; none: the middle of the view) where it is.
+    ZoomLevel zoomLevel() const { return m_zoom; }
+    void setZoomLevel(ZoomLevel level, std::optional<int> anchor = std::nullopt);
+    void zoomIn();
+    void zoomOut();
+    // The finest level at which the whole plan, first start to last end, fits the view; the plan's
+    // start then stands at the left edge.
+    void fitToWindow();
+    // Today in the middle of the view.
+    void goToToday();
+
     const DiagramLists& lists() const { return m_lists; }
     // The whole diagram for paper and pictures: the same axis, rows and check boxes as shown,
     // without the selection. Its rows are the tree's, valid until the tree changes shape.
@@ -58,6 +70,7 @@ signals:
     void recalculationRequested(std::optional<double> scrollPosition);
     // A day label was clicked (once, or twice quickly).
     void dayClicked(Day day);
+    void zoomChanged(ZoomLevel level);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -78,6 +91,9 @@ private:
     DiagramCanvas* m_header;
     DiagramCanvas* m_diagram;
     DiagramLists m_lists;
+    ZoomLevel m_zoom = ZoomLevel::Day;
+    // The day of the last redraw, for redraws of the view alone.
+    Day m_today{};
     bool isFirstTimeRedraw = true;
     QTimer scrollAddingColTimer;
     bool m_growAtStart = false;
@@ -92,11 +108,16 @@ private:
     std::vector<const Row*> shownRows() const;
     void clickedCleanDiagram();
     void showSelection();
+    // Scrolls to the selected task's bar when it is out of view.
+    void showSelectedBar();
     void clickedDiagram(QPointF point);
     void clickedHeader(QPointF point);
     void scrolledMainDiagram();
     // Builds the day columns around the view when it shows some not built yet, or always.
     void showColumnsInView(bool rebuild);
+    // Grows the axis to hold the days, draws it again and scrolls the first day to `leftMargin`
+    // from the view's left edge.
+    void showDays(Day first, Day last, double leftMargin);
     void growAxis();
     void alignWithTable();
     // Table rows lie this much above the diagram's document rows, in scroll bar values.

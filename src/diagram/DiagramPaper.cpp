@@ -85,7 +85,7 @@ void paintPage(QPainter& painter, const DiagramLists& lists, const DiagramPage& 
 {
     const QPalette palette = paperPalette();
     paintNames(painter, lists, page, palette);
-    const auto [first, end] = columnsBetween(lists, page.header.left(), page.header.right());
+    const auto [first, end] = daysBetween(lists, page.header.left(), page.header.right());
     ColumnLists columns = columnLists(lists, first, end);
     // A month's label is centred over the part of it that the page shows, so that every page
     // names its months.

@@ -64,6 +64,48 @@ QString DiagramTexts::dayNumber(Day day)
                                     QLatin1Char('0'));
 }
 
+QString DiagramTexts::weekNumber(Day weekStart)
+{
+    return QStringLiteral("%1").arg(isoWeek(weekStart).first, 2, 10, QLatin1Char('0'));
+}
+
+QString DiagramTexts::monthNumber(Day day)
+{
+    return QStringLiteral("%1").arg(unsigned(std::chrono::year_month_day{day}.month()), 2, 10,
+                                    QLatin1Char('0'));
+}
+
+QString DiagramTexts::quarterLabel(Day day)
+{
+    return tr("Q%1").arg((unsigned(std::chrono::year_month_day{day}.month()) - 1) / 3 + 1);
+}
+
+QString DiagramTexts::yearLabel(Day day)
+{
+    return QString::number(int(std::chrono::year_month_day{day}.year()));
+}
+
+QString DiagramTexts::periodTooltip(ZoomLevel level, Day first, Day next)
+{
+    QString name;
+    switch (level) {
+    case ZoomLevel::Day:
+        return qs(dayString(first));
+    case ZoomLevel::Week: {
+        const auto [week, year] = isoWeek(first);
+        name = tr("%1 年第 %2 周").arg(year).arg(week);
+        break;
+    }
+    case ZoomLevel::Month:
+        name = monthLabel(first);
+        break;
+    case ZoomLevel::Quarter:
+        name = yearLabel(first) + u' ' + quarterLabel(first);
+        break;
+    }
+    return name + u'\n' + qs(dayString(first)) + QStringLiteral(" – ") + qs(dayString(previousDay(next)));
+}
+
 QString DiagramTexts::shortWeekday(Day day)
 {
     return tr(shortWeekdays[std::chrono::weekday{day}.c_encoding()]);

@@ -1,6 +1,7 @@
 // The diagram's texts: header labels, day tooltips with their marks, and the bar tooltip.
 #pragma once
 
+#include "diagram/TimelineGeometry.h"
 #include "engine/Calendar.h"
 #include "engine/DayString.h"
 
@@ -20,6 +21,14 @@ public:
     static QString monthLabel(Day day);
     // "05".
     static QString dayNumber(Day day);
+    // The labels of the coarser columns and of the years over them: "51" for an ISO week, "12" for
+    // a month, "Q4" for a quarter, "2026" for a year; and a column's tooltip, which names the
+    // period in full with its first and last day.
+    static QString weekNumber(Day weekStart);
+    static QString monthNumber(Day day);
+    static QString quarterLabel(Day day);
+    static QString yearLabel(Day day);
+    static QString periodTooltip(ZoomLevel level, Day first, Day next);
     // "二" and "星期二".
     static QString shortWeekday(Day day);
     static QString longWeekday(Day day);

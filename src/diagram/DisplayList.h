@@ -30,6 +30,27 @@ struct DisplayItem {
     int curve = -1;             // a curve's: its four points in the list
 
     bool isHitTarget() const { return !tooltip.isEmpty() || tooltipRow >= 0; }
+
+    static DisplayItem rect(const QRectF& frame, QRgb colour, float opacity, QString tooltip = {})
+    {
+        DisplayItem item;
+        item.frame = frame;
+        item.colour = colour;
+        item.opacity = opacity;
+        item.tooltip = std::move(tooltip);
+        return item;
+    }
+    // Bordered text, centred or at the left.
+    static DisplayItem label(const QRectF& frame, QString text, bool centred)
+    {
+        DisplayItem item;
+        item.kind = ItemKind::Label;
+        item.frame = frame;
+        item.border = true;
+        item.centred = centred;
+        item.text = std::move(text);
+        return item;
+    }
 };
 
 using CurvePoints = std::array<QPointF, 4>;

@@ -3,7 +3,6 @@
 #include "diagram/RedrawPass.h"
 
 #include "diagram/DateMarkers.h"
-#include "diagram/DiagramTexts.h"
 #include "engine/Project.h"
 
 #include <QColor>
@@ -21,7 +20,6 @@ QRgb rgb(double r, double g, double b, double a = 1)
 }
 
 const QRgb lightGrey = rgb(2 / 3.0, 2 / 3.0, 2 / 3.0);
-const QRgb cyan = rgb(0, 1, 1);
 const QRgb selectionBlue = rgb(0, 87 / 255.0, 208 / 255.0);
 const QRgb plannedParent = rgb(0.5, 0.5, 1);
 const QRgb plannedLeaf = rgb(0, 1, 0.5);
@@ -32,61 +30,18 @@ const QRgb ordinaryLink = rgb(0, 1, 208 / 255.0, 0.5);
 const QRgb incomingLink = rgb(1, 122 / 255.0, 178 / 255.0, 0.9);
 const QRgb outgoingLink = rgb(1, 0, 0, 0.9);
 
-constexpr double headerHeight = taskRowStartY;
-
-DisplayItem rect(const QRectF& frame, QRgb colour, float opacity, QString tooltip = {})
-{
-    DisplayItem item;
-    item.frame = frame;
-    item.colour = colour;
-    item.opacity = opacity;
-    item.tooltip = std::move(tooltip);
-    return item;
-}
-
-DisplayItem label(const QRectF& frame, QString text, bool centred)
-{
-    DisplayItem item;
-    item.kind = ItemKind::Label;
-    item.frame = frame;
-    item.border = true;
-    item.centred = centred;
-    item.text = std::move(text);
-    return item;
-}
-
-DisplayItem monthLabel(Day firstShownDay, int firstColumn, int endColumn)
-{
-    DisplayItem month = label(QRectF(firstColumn * dayColWidth, monthRowStartY,
-                                     (endColumn - firstColumn) * dayColWidth, 22),
-                              DiagramTexts::monthLabel(firstShownDay), true);
-    month.tooltip = month.text;
-    return month;
-}
-
-// The month of `day` as columns of the axis, clipped to it.
-std::pair<int, int> monthColumns(const Timeline& timeline, Day day)
-{
-    const std::chrono::year_month_day date{day};
-    const std::chrono::year_month month = date.year() / date.month();
-    const Day first{month / 1};
-    const Day next{(month + std::chrono::months{1}) / 1};
-    const Day axisStart = timeline.dayOfColumn(0);
-    return {int(std::clamp<std::int64_t>((first - axisStart).count(), 0, timeline.columnCount)),
-            int(std::clamp<std::int64_t>((next - axisStart).count(), 0, timeline.columnCount))};
-}
-
 void addMarkerLines(DiagramLists& lists, const std::vector<DateMarker>& markers)
 {
     const Timeline& timeline = lists.timeline;
+    const double height = lists.documentSize.height() - weekdayRowStartY;
     for (MarkerKind kind : markerLineOrder) {
         for (const DateMarker& marker : markers) {
-            const int column = int((marker.day - timeline.dayOfColumn(0)).count());
-            if (marker.kind != kind || column < 0 || column >= timeline.columnCount)
+            const int day = int((marker.day - timeline.dayAt(0)).count());
+            if (marker.kind != kind || day < 0 || day >= timeline.dayCount)
                 continue;
-            const MarkerLine line = markerLine(kind);
-            lists.diagram.add(rect(QRectF(column * dayColWidth + line.offset, weekdayRowStartY, 2,
-                                          lists.documentSize.height() - weekdayRowStartY),
+            const MarkerLine line = markerLine(kind, timeline.dayWidth());
+            lists.diagram.add(DisplayItem::rect(QRectF(timeline.x(marker.day, 0) + line.offset, weekdayRowStartY, 2,
+                                          height),
                                    line.colour.rgba(), float(line.opacity)));
         }
     }
@@ -110,7 +65,7 @@ void addBars(DiagramLists& lists, const DiagramOptions& options)
         QRgb colour = row.children.empty() ? forecastLeaf : forecastParent;
         if (options.keyRouteRows && row.isOnKeyRoute)
             colour = keyRouteRed;
-        DisplayItem bar = rect(*frame, colour, 1);
+        DisplayItem bar = DisplayItem::rect(*frame, colour, 1);
         bar.tooltipRow = i;
         lists.diagram.add(std::move(bar));
         lists.forecastBars[std::size_t(i)] = frame;
@@ -120,7 +75,7 @@ void addBars(DiagramLists& lists, const DiagramOptions& options)
         const auto frame = plannedBarFrame(row, i, lists.timeline);
         if (!frame)
             continue;
-        DisplayItem bar = rect(*frame, row.children.empty() ? plannedLeaf : plannedParent, 1);
+        DisplayItem bar = DisplayItem::rect(*frame, row.children.empty() ? plannedLeaf : plannedParent, 1);
         bar.tooltipRow = i;
         lists.diagram.add(std::move(bar));
         lists.plannedBars[std::size_t(i)] = frame;
@@ -171,10 +126,10 @@ DiagramLists redrawPass(const RedrawInput& input, DiagramLists recycled)
     lists.columns.dayOffStrips.clear();
     lists.columns.first = lists.columns.end = 0;
     const Day projStart = project.projStartDate.value_or(input.today);
-    lists.totalDays = axisTotalDays(input.totalDays, input.diagramFrame.width(), projStart,
-                                    project.projEndDate);
-    lists.timeline = {projStart, input.prevDays,
-                      lists.totalDays + input.prevDays + input.nextDays};
+    lists.totalDays = axisTotalDays(input.totalDays, input.diagramFrame.width(),
+                                    dayWidthAt(input.zoom), projStart, project.projEndDate);
+    lists.timeline = {projStart, input.prevDays, lists.totalDays + input.prevDays + input.nextDays,
+                      input.zoom};
     const int shownCount = int(input.shownRows.size());
     // The view shows the rows from the first band down: stripes and strips fill all of it.
     lists.documentSize = QSizeF(lists.timeline.width(),
@@ -185,13 +140,13 @@ DiagramLists redrawPass(const RedrawInput& input, DiagramLists recycled)
     lists.stripes.reserve(perRow / 2 + 64, 0);
     lists.diagram.reserve(perRow * 4 + 64, perRow * 4);
     for (int r = 0; r < shownCount || rowTop(r) < lists.documentSize.height(); r += 2)
-        lists.stripes.add(rect(QRectF(0, rowTop(r), lists.timeline.width(), 22), lightGrey, 0.2f));
+        lists.stripes.add(DisplayItem::rect(QRectF(0, rowTop(r), lists.timeline.width(), 22), lightGrey, 0.2f));
     lists.stripes.buildIndex();
 
     lists.columnDays = {project.holidayMap, project.dayOnMap,
                         dateMarkers(project, projStart, input.today)};
 
-    DisplayItem band = rect(QRectF(0, rowTop(100), lists.timeline.width(), 22), selectionBlue, 1);
+    DisplayItem band = DisplayItem::rect(QRectF(0, rowTop(100), lists.timeline.width(), 22), selectionBlue, 1);
     band.hidden = true;
     lists.selectedRowView = lists.diagram.add(std::move(band));
     lists.diagram.pin(lists.selectedRowView);
@@ -205,56 +160,6 @@ DiagramLists redrawPass(const RedrawInput& input, DiagramLists recycled)
     showLinks(lists, input.options);
     lists.diagram.buildIndex();
     return lists;
-}
-
-ColumnLists columnLists(const DiagramLists& lists, int first, int end, ColumnLists recycled)
-{
-    const Timeline& timeline = lists.timeline;
-    ColumnLists columns = std::move(recycled);
-    const ColumnDays& days = lists.columnDays;
-    columns.header.clear();
-    columns.dayOffStrips.clear();
-    columns.first = std::clamp(first, 0, timeline.columnCount);
-    columns.end = std::clamp(end, columns.first, timeline.columnCount);
-    const WorkCalendar calendar(days.holidayMap, days.dayOnMap);
-    const double stripHeight = lists.documentSize.height() - weekdayRowStartY;
-    for (int c = columns.first; c < columns.end; ++c) {
-        const Day day = timeline.dayOfColumn(c);
-        const QString base = DiagramTexts::dayTooltip(day, days.holidayMap, days.dayOnMap, calendar);
-        QString withMarkers = base;
-        for (const DateMarker& marker : days.markers)
-            if (marker.day == day)
-                withMarkers += markerCaption(marker.kind);
-
-        const bool dayOff = calendar.isDayOff(day);
-        const double x = c * dayColWidth;
-        if (dayOff)
-            columns.dayOffStrips.add(rect(QRectF(x, weekdayRowStartY, dayColWidth, stripHeight), cyan,
-                                          0.2f, withMarkers));
-        columns.header.add(rect(QRectF(x, weekdayRowStartY, dayColWidth, headerHeight - weekdayRowStartY),
-                                dayOff ? cyan : rgb(1, 1, 1), dayOff ? 0.2f : 0.f, withMarkers));
-        DisplayItem dayLabel = label(QRectF(x, weekdayRowStartY, dayColWidth, 22),
-                                     DiagramTexts::dayNumber(day), false);
-        dayLabel.tooltip = base;
-        columns.header.add(std::move(dayLabel));
-    }
-    // Each month's label spans all of its columns on the axis, wherever the run starts and ends.
-    for (int c = columns.first; c < columns.end;) {
-        const auto [monthFirst, monthEnd] = monthColumns(timeline, timeline.dayOfColumn(c));
-        columns.header.add(monthLabel(timeline.dayOfColumn(monthFirst), monthFirst, monthEnd));
-        c = monthEnd;
-    }
-    columns.header.buildIndex();
-    columns.dayOffStrips.buildIndex();
-    return columns;
-}
-
-std::pair<int, int> columnsBetween(const DiagramLists& lists, double left, double right)
-{
-    const auto column = [&lists](double x) {
-        return int(std::clamp(std::floor(x / dayColWidth), 0.0, double(lists.timeline.columnCount)));
-    };
-    return {column(left), std::min(lists.timeline.columnCount, column(right) + 1)};
 }
 
 void showLinks(DiagramLists& lists, const DiagramOptions& options)

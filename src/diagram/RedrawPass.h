@@ -35,6 +35,7 @@ struct RedrawInput {
     int totalDays = 0;
     QSizeF diagramFrame;                 // the visible size of the diagram
     DiagramOptions options;
+    ZoomLevel zoom = ZoomLevel::Day;
 };
 
 // What the day columns show: the days off with their memos, and the marked dates.
@@ -44,9 +45,10 @@ struct ColumnDays {
     std::vector<DateMarker> markers;
 };
 
-// The items of a run of day columns [first, end): the header's day cells, day labels and month
-// labels, and the day-off strips over the diagram. Built only for the columns in view and a few
-// around them, so that an axis of centuries costs what is shown.
+// The items of the columns over the days [first, end) of the axis: the header's cells and labels
+// of those columns and of the periods above them, and the day-off strips over the diagram where
+// days are wide enough to show them. Built only for the days in view and a few around them, so
+// that an axis of centuries costs what is shown.
 struct ColumnLists {
     DisplayList header;
     DisplayList dayOffStrips;
@@ -101,11 +103,11 @@ private:
 // built yet: the caller builds those in view.
 DiagramLists redrawPass(const RedrawInput& input, DiagramLists recycled = {});
 
-// The columns [first, end) of the pass's axis, clipped to it. `recycled`, columns built before,
-// lends its storage.
+// The columns over the days [first, end) of the pass's axis, clipped to it, whole columns at the
+// ends. `recycled`, columns built before, lends its storage.
 ColumnLists columnLists(const DiagramLists& lists, int first, int end, ColumnLists recycled = {});
-// The columns of the axis that reach into [left, right) of the document.
-std::pair<int, int> columnsBetween(const DiagramLists& lists, double left, double right);
+// The days of the axis that reach into [left, right) of the document.
+std::pair<int, int> daysBetween(const DiagramLists& lists, double left, double right);
 
 // Moves the selection band to the table's selected row (-1 for none) and draws the selected
 // task's links again, highlighted, over the others; only those curves are rebuilt.

@@ -8,10 +8,33 @@
 
 namespace tarnel {
 
-int axisTotalDays(int totalDays, double documentWidth, Day projStart, std::optional<Day> projEndDate)
+double dayWidthAt(ZoomLevel level)
+{
+    // The mean Gregorian year: months and quarters of every length share one scale.
+    constexpr double year = 365.2425;
+    switch (level) {
+    case ZoomLevel::Day:
+        return dayColWidth;
+    case ZoomLevel::Week:
+        return dayColWidth / 7;
+    case ZoomLevel::Month:
+        return dayColWidth * 12 / year;
+    case ZoomLevel::Quarter:
+        return dayColWidth * 4 / year;
+    }
+    return dayColWidth;
+}
+
+int Timeline::dayIndexAt(double at) const
+{
+    return int(std::floor(at / dayWidth()));
+}
+
+int axisTotalDays(int totalDays, double documentWidth, double dayWidth, Day projStart,
+                  std::optional<Day> projEndDate)
 {
     if (totalDays == 0)
-        totalDays = int(std::ceil(documentWidth / dayColWidth - 0.001));
+        totalDays = int(std::ceil(documentWidth / dayWidth - 0.001));
     if (projEndDate)
         totalDays = std::max(totalDays, int((*projEndDate - projStart).count()));
     return totalDays;
@@ -27,7 +50,7 @@ std::optional<QRectF> plannedBarFrame(const Row& row, int shownRow, const Timeli
     if (!row.planningRealStartDate || !row.planningRealEndDate)
         return std::nullopt;
     return QRectF(timeline.x(*row.planningRealStartDate, row.planningRealStartTime),
-                  rowTop(shownRow) + 5, row.calendarDays * dayColWidth, barHeight);
+                  rowTop(shownRow) + 5, row.calendarDays * timeline.dayWidth(), barHeight);
 }
 
 std::optional<QRectF> forecastBarFrame(const Row& row, int shownRow, const Timeline& timeline)
@@ -35,7 +58,52 @@ std::optional<QRectF> forecastBarFrame(const Row& row, int shownRow, const Timel
     if (!row.predictStartDate || !row.predictEndDate)
         return std::nullopt;
     return QRectF(timeline.x(*row.predictStartDate, row.predictStartTime), rowTop(shownRow) + 10,
-                  std::max(0.0, row.predictCalendarDays) * dayColWidth, barHeight);
+                  std::max(0.0, row.predictCalendarDays) * timeline.dayWidth(), barHeight);
+}
+
+Day periodStart(ZoomLevel level, Day day)
+{
+    using namespace std::chrono;
+    const year_month_day date{day};
+    switch (level) {
+    case ZoomLevel::Day:
+        return day;
+    case ZoomLevel::Week:
+        return day - days{weekday{day}.iso_encoding() - 1};
+    case ZoomLevel::Month:
+        return Day{date.year() / date.month() / 1};
+    case ZoomLevel::Quarter:
+        return Day{date.year() / month{(unsigned(date.month()) - 1) / 3 * 3 + 1} / 1};
+    }
+    return day;
+}
+
+Day nextPeriodStart(ZoomLevel level, Day day)
+{
+    using namespace std::chrono;
+    const Day start = periodStart(level, day);
+    const year_month_day first{start};
+    switch (level) {
+    case ZoomLevel::Day:
+        return start + days{1};
+    case ZoomLevel::Week:
+        return start + days{7};
+    case ZoomLevel::Month:
+        return Day{(first.year() / first.month() + months{1}) / 1};
+    case ZoomLevel::Quarter:
+        return Day{(first.year() / first.month() + months{3}) / 1};
+    }
+    return start + days{1};
+}
+
+std::pair<int, int> isoWeek(Day day)
+{
+    using namespace std::chrono;
+    // The week counts in the year of its Thursday.
+    const Day thursday = periodStart(ZoomLevel::Week, day) + days{3};
+    const year thursdayYear = year_month_day{thursday}.year();
+    const auto dayOfYear = (thursday - Day{thursdayYear / January / 1}).count();
+    return {int(dayOfYear / 7 + 1), int(thursdayYear)};
 }
 
 LinkCurve linkCurve(const QRectF& predecessorBar, const QRectF& successorBar)

@@ -8,12 +8,14 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace tarnel {
 
 struct Row;
 
-// Points of the diagram's document: one column per calendar day, one band per shown table row.
+// Points of the diagram's document: one band per shown table row, and columns of about 22 points
+// along the time axis: a day's, a week's, a month's or a quarter's, as far as it is zoomed out.
 inline constexpr double dayColWidth = 22;
 inline constexpr double taskRowHeightForDiagram = 22;
 inline constexpr double monthRowStartY = 48;
@@ -21,25 +23,48 @@ inline constexpr double weekdayRowStartY = 68;
 inline constexpr double taskRowStartY = 88;
 inline constexpr double barHeight = 12;
 
-// The time axis of one redraw: the project start sits in column prevDays. Columns step by calendar
-// days, never by a fixed number of seconds, so a daylight-saving change cannot repeat a date.
+// What a column of the time axis stands for, from the finest to the coarsest.
+enum class ZoomLevel { Day, Week, Month, Quarter };
+inline constexpr ZoomLevel finestZoom = ZoomLevel::Day;
+inline constexpr ZoomLevel coarsestZoom = ZoomLevel::Quarter;
+
+// Points per day: a day column is 22 points wide, and so is a week's, an average month's and an
+// average quarter's.
+double dayWidthAt(ZoomLevel level);
+
+// The time axis of one redraw: the project start is day prevDays of the axis. Days step by the
+// calendar, never by a fixed number of seconds, so a daylight-saving change cannot repeat a date.
 struct Timeline {
     Day projStart;
     int prevDays = 0;
-    int columnCount = 0;
+    int dayCount = 0;
+    ZoomLevel level = ZoomLevel::Day;
 
-    Day dayOfColumn(int column) const { return projStart + std::chrono::days{column - prevDays}; }
+    double dayWidth() const { return dayWidthAt(level); }
+    // The day of the axis counted from 0.
+    Day dayAt(int index) const { return projStart + std::chrono::days{index - prevDays}; }
+    // The day of the axis under x, possibly outside the axis.
+    int dayIndexAt(double x) const;
     // A day with its fraction (0 = its start, 1 = its end).
     double x(Day day, double fraction) const
     {
-        return (prevDays + fraction + double((day - projStart).count())) * dayColWidth;
+        return (prevDays + fraction + double((day - projStart).count())) * dayWidth();
     }
-    double width() const { return columnCount * dayColWidth; }
+    double width() const { return dayCount * dayWidth(); }
 };
 
-// The axis length after a pass: set once from the document width, then only grown to reach the
-// planned project end.
-int axisTotalDays(int totalDays, double documentWidth, Day projStart, std::optional<Day> projEndDate);
+// The axis length after a pass, in days: set from the document width while it is 0, then only
+// grown to reach the planned project end.
+int axisTotalDays(int totalDays, double documentWidth, double dayWidth, Day projStart,
+                  std::optional<Day> projEndDate);
+
+// The periods a column stands for at a level: the first day of the one holding `day`, and the
+// first day of the next. Weeks start on Monday, as ISO weeks do; quarters in January, April, July
+// and October.
+Day periodStart(ZoomLevel level, Day day);
+Day nextPeriodStart(ZoomLevel level, Day day);
+// The ISO 8601 week number of the week holding the day (1 to 53), and the year it counts in.
+std::pair<int, int> isoWeek(Day day);
 
 inline double rowTop(int shownRow)
 {

@@ -1,6 +1,7 @@
 // The main window, its menus, closing and quitting.
 #include "shell/MainWC.h"
 
+#include "diagram/DiagramPane.h"
 #include "shell/MainVC.h"
 #include "shell/SponsorWindow.h"
 #include "table/NSOutlineViewDraggable.h"
@@ -10,6 +11,10 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSessionManager>
+#include <QSettings>
+
+#include <array>
+#include <utility>
 #include <QUndoStack>
 
 namespace tarnel {
@@ -17,6 +22,33 @@ namespace tarnel {
 namespace {
 
 MainWC* currentMainWC = nullptr;
+
+const QString zoomSetting = QStringLiteral("diagram/zoomLevel");
+const std::array<std::pair<ZoomLevel, const char*>, 4> zoomLevelNames{
+    {{ZoomLevel::Day, "day"}, {ZoomLevel::Week, "week"}, {ZoomLevel::Month, "month"},
+     {ZoomLevel::Quarter, "quarter"}}};
+
+QSettings viewSettings()
+{
+    return QSettings(QStringLiteral("Tarnel"), QStringLiteral("Tarnel"));
+}
+
+QString zoomLevelName(ZoomLevel level)
+{
+    for (const auto& [known, name] : zoomLevelNames)
+        if (known == level)
+            return QString::fromLatin1(name);
+    return {};
+}
+
+// The day level for a name that is none of them.
+ZoomLevel zoomLevelOf(const QString& name)
+{
+    for (const auto& [level, known] : zoomLevelNames)
+        if (name == QLatin1String(known))
+            return level;
+    return ZoomLevel::Day;
+}
 
 constexpr PromptText discardQuestion = prompt("您当前的项目计划已经修改，您确定放弃保存吗？");
 
@@ -46,6 +78,10 @@ MainWC::MainWC(const Clock& clock, QWidget* parent)
     // As large as a laptop shows comfortably, and never larger than the screen.
     resize(QSize(1280, 800).boundedTo(screen()->availableGeometry().size()));
     buildMenus();
+    // The zoom of the time axis is the user's, kept between runs and never in a project file.
+    m_mainVC->diagram().setZoomLevel(zoomLevelOf(viewSettings().value(zoomSetting).toString()));
+    connect(&m_mainVC->diagram(), &DiagramPane::zoomChanged, this,
+            [](ZoomLevel level) { viewSettings().setValue(zoomSetting, zoomLevelName(level)); });
     // Typing goes to the table from the start, not to the first date picker.
     m_mainVC->tasksOutline().setFocus();
     currentMainWC = this;
@@ -109,6 +145,19 @@ void MainWC::buildMenus()
 
     QMenu* tasks = menuBar()->addMenu(tr("任务"));
     tasks->addActions(m_mainVC->structureActions());
+
+    QMenu* view = menuBar()->addMenu(tr("视图"));
+    DiagramPane& diagram = m_mainVC->diagram();
+    const auto addView = [&](const QString& text, QList<QKeySequence> keys, void (DiagramPane::*command)()) {
+        QAction* action = view->addAction(text);
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, &diagram, command);
+    };
+    // Ctrl and = or + both zoom in: one key with Shift or without.
+    addView(tr("放大"), {Qt::CTRL | Qt::Key_Equal, Qt::CTRL | Qt::Key_Plus}, &DiagramPane::zoomIn);
+    addView(tr("缩小"), {Qt::CTRL | Qt::Key_Minus}, &DiagramPane::zoomOut);
+    addView(tr("适合窗口"), {Qt::CTRL | Qt::Key_0}, &DiagramPane::fitToWindow);
+    addView(tr("转到今天"), {Qt::CTRL | Qt::Key_T}, &DiagramPane::goToToday);
 
     QMenu* help = menuBar()->addMenu(tr("帮助"));
     connect(help->addAction(tr("支持 Tarnel…")), &QAction::triggered, this,

@@ -118,7 +118,7 @@ TEST_F(DiagramPaneTest, ADoubleClickOnADayOfTheHeaderNamesThatDay)
     });
     emit pane.headerCanvas().clicked(onColumn10);
     emit pane.headerCanvas().clicked(onColumn10);
-    EXPECT_EQ(named, std::vector<Day>{pane.lists().timeline.dayOfColumn(10)});
+    EXPECT_EQ(named, std::vector<Day>{pane.lists().timeline.dayAt(10)});
 }
 
 TEST_F(DiagramPaneTest, GrowsTheAxisAtTheStartKeepingTheDatesInView)
@@ -127,7 +127,7 @@ TEST_F(DiagramPaneTest, GrowsTheAxisAtTheStartKeepingTheDatesInView)
     waitForRedraw();
     EXPECT_EQ(vc.document().prevDays, 36);
     EXPECT_EQ(horizontal(), 100 + 638);
-    EXPECT_EQ(pane.lists().timeline.dayOfColumn(int((100 + 638) / 22)),
+    EXPECT_EQ(pane.lists().timeline.dayAt(int((100 + 638) / 22)),
               test::day("2024/02/26") + std::chrono::days{100 / 22});
 
     // Scrolling in the header moves the diagram without growing the axis.
@@ -153,7 +153,7 @@ TEST_F(DiagramPaneTest, BuildsTheDayColumnsAroundTheViewOfAnAxisOfCenturies)
     vc.requestRecalculation(std::nullopt, &last);
     waitForRedraw();
     const DiagramLists& lists = pane.lists();
-    ASSERT_GT(lists.timeline.columnCount, 700'000);
+    ASSERT_GT(lists.timeline.dayCount, 700'000);
     const QRectF view = pane.diagramCanvas().visibleRect();
     ASSERT_TRUE(lists.plannedBar(2));
     EXPECT_TRUE(view.contains(lists.plannedBar(2)->topLeft()));

@@ -45,7 +45,7 @@ struct Plan {
         input.diagramFrame = QSizeF(800, 400);
         input.options = options;
         DiagramLists lists = redrawPass(input);
-        lists.columns = columnLists(lists, 0, lists.timeline.columnCount);
+        lists.columns = columnLists(lists, 0, lists.timeline.dayCount);
         return lists;
     }
 };

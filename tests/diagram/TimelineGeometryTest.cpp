@@ -19,8 +19,8 @@ TEST(TimelineGeometryTest, PlacesDaysWithTheirFractionsFromTheProjectStart)
     EXPECT_DOUBLE_EQ(timeline.x(day("2024/04/24"), 0), 0);
     // A start at the very end of a day and the next day's start are one place.
     EXPECT_DOUBLE_EQ(timeline.x(day("2024/05/02"), 1), timeline.x(day("2024/05/03"), 0));
-    EXPECT_EQ(timeline.dayOfColumn(0), day("2024/04/24"));
-    EXPECT_EQ(timeline.dayOfColumn(7), day("2024/05/01"));
+    EXPECT_EQ(timeline.dayAt(0), day("2024/04/24"));
+    EXPECT_EQ(timeline.dayAt(7), day("2024/05/01"));
 }
 
 TEST(TimelineGeometryTest, FindsTheRowOfABandByTruncation)
@@ -39,10 +39,11 @@ TEST(TimelineGeometryTest, FindsTheRowOfABandByTruncation)
 TEST(TimelineGeometryTest, GrowsTheAxisOnlyToReachTheProjectEnd)
 {
     const Day start = day("2024/05/01");
-    EXPECT_EQ(axisTotalDays(0, 660, start, std::nullopt), 30);
-    EXPECT_EQ(axisTotalDays(0, 661, start, std::nullopt), 31);
-    EXPECT_EQ(axisTotalDays(30, 999, start, day("2024/06/10")), 40);
-    EXPECT_EQ(axisTotalDays(50, 999, start, day("2024/06/10")), 50);
+    EXPECT_EQ(axisTotalDays(0, 660, 22, start, std::nullopt), 30);
+    EXPECT_EQ(axisTotalDays(0, 661, 22, start, std::nullopt), 31);
+    EXPECT_EQ(axisTotalDays(0, 660, 22.0 / 7, start, std::nullopt), 210);
+    EXPECT_EQ(axisTotalDays(30, 999, 22, start, day("2024/06/10")), 40);
+    EXPECT_EQ(axisTotalDays(50, 999, 22, start, day("2024/06/10")), 50);
 }
 
 TEST(TimelineGeometryTest, PlacesPlannedAndForecastBarsInTheirRowBands)

@@ -463,7 +463,7 @@ private:
     {
         // Pages of centuries of day columns take minutes, as any export of thousands of pages
         // does; the picture of them is refused at once.
-        const bool pdf = m_draw.chance(50) && vc.diagram().lists().timeline.columnCount < 3000;
+        const bool pdf = m_draw.chance(50) && vc.diagram().lists().timeline.dayCount < 3000;
         m_prompts.filePath = QString::fromStdString((m_folder / (pdf ? "out.pdf" : "out.png")).string());
         log(pdf ? "export pdf" : "export png");
         pdf ? vc.exportPdf() : vc.exportImage();
