@@ -344,10 +344,14 @@ void DiagramPane::setZoomLevel(ZoomLevel level, std::optional<int> anchor)
     const double days = (m_diagram->horizontalScrollBar()->value() + at) / m_lists.timeline.dayWidth();
     m_zoom = level;
     const double dayWidth = dayWidthAt(level);
+    // Near the axis start, zoomed out, the anchor could only keep its place left of the axis:
+    // the axis starts earlier instead.
+    const int earlier = std::max(0, int(std::ceil((at - days * dayWidth) / dayWidth)));
+    m_document.prevDays += earlier;
     // The axis is measured again at the new scale, and reaches a view past the anchor.
-    m_lists.totalDays = std::max(1, int(std::ceil(days + viewWidth / dayWidth)) - m_document.prevDays
-                                        - m_document.nextDays);
-    redraw(m_today, days * dayWidth - at, nullptr);
+    m_lists.totalDays = std::max(1, int(std::ceil(days + earlier + viewWidth / dayWidth))
+                                        - m_document.prevDays - m_document.nextDays);
+    redraw(m_today, (days + earlier) * dayWidth - at, nullptr);
     emit zoomChanged(level);
 }
 

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,83 @@ TEST_F(DiagramPaneTest, GrowsTheAxisAtTheStartKeepingTheDatesInView)
     waitForRedraw();
     EXPECT_EQ(vc.document().prevDays, 7);
     EXPECT_EQ(horizontal(), 154);
+}
+
+TEST_F(DiagramPaneTest, ZoomingKeepsTheDayUnderTheAnchorWhereItIs)
+{
+    addChain(5);
+    DiagramCanvas& canvas = pane.diagramCanvas();
+    const int anchor = 100;
+    const auto dayUnder = [&] {
+        const Timeline& timeline = pane.lists().timeline;
+        return timeline.dayAt(timeline.dayIndexAt(horizontal() + anchor));
+    };
+    // Scroll positions are whole points: a point holds several days when zoomed far out.
+    const auto expectNear = [&](Day expected) {
+        const auto off = std::abs((dayUnder() - expected).count());
+        EXPECT_LE(off, std::ceil(1 / pane.lists().timeline.dayWidth())) << off << " days off";
+    };
+    canvas.horizontalScrollBar()->setValue(22 * 10);
+    const Day before = dayUnder();
+    for (const ZoomLevel level : {ZoomLevel::Week, ZoomLevel::Quarter, ZoomLevel::Month, ZoomLevel::Day}) {
+        SCOPED_TRACE(int(level));
+        pane.setZoomLevel(level, anchor);
+        EXPECT_EQ(pane.zoomLevel(), level);
+        EXPECT_EQ(pane.lists().timeline.level, level);
+        expectNear(before);
+    }
+
+    // Ctrl and the wheel zoom out and in around the pointer.
+    QSignalSpy changed(&pane, &DiagramPane::zoomChanged);
+    const QPoint at(anchor, 50);
+    QWheelEvent out(at, canvas.viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton,
+                    Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(canvas.viewport(), &out);
+    EXPECT_EQ(pane.zoomLevel(), ZoomLevel::Week);
+    expectNear(before);
+    QWheelEvent in(at, canvas.viewport()->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton,
+                   Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(canvas.viewport(), &in);
+    EXPECT_EQ(pane.zoomLevel(), ZoomLevel::Day);
+    EXPECT_EQ(changed.count(), 2);
+}
+
+TEST_F(DiagramPaneTest, FitShowsTheWholePlanAndTodayComesToTheMiddle)
+{
+    addChain(3);
+    Row& last = *vc.document().project.rows.back();
+    last.planningStartDate = "2026/01/05";   // the plan spans two years
+    vc.requestRecalculation(std::nullopt, nullptr);
+    waitForRedraw();
+    pane.fitToWindow();
+    const int width = pane.diagramCanvas().viewport()->width();
+    const double span = double((*last.predictEndDate - test::day("2024/03/04")).count() + 1);
+    const ZoomLevel fitted = pane.zoomLevel();
+    EXPECT_LE(span * dayWidthAt(fitted), width);
+    EXPECT_GT(span * dayWidthAt(ZoomLevel(int(fitted) - 1)), width);
+    EXPECT_NEAR(horizontal(), pane.lists().timeline.x(test::day("2024/03/04"), 0), 1);
+
+    pane.goToToday();   // 2024/03/04
+    const double today = pane.lists().timeline.x(clock.now().day, 0);
+    EXPECT_NEAR(horizontal() + width / 2.0, today, 1);
+}
+
+TEST_F(DiagramPaneTest, SelectingATaskWhoseBarIsOutOfViewScrollsToIt)
+{
+    addChain(40);
+    pane.diagramCanvas().horizontalScrollBar()->setValue(0);
+    const QModelIndex lastRow = vc.model().index(39, 0);
+    vc.tasksOutline().selectionModel()->setCurrentIndex(
+        lastRow, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(pane.lists().plannedBar(39));
+    const QRectF bar = *pane.lists().plannedBar(39);
+    const QRectF view = pane.diagramCanvas().visibleRect();
+    EXPECT_TRUE(bar.left() >= view.left() && bar.right() <= view.right());
+    // A bar already in view stays where it is.
+    const int shown = horizontal();
+    vc.tasksOutline().selectionModel()->setCurrentIndex(
+        vc.model().index(38, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(horizontal(), shown);
 }
 
 TEST_F(DiagramPaneTest, BuildsTheDayColumnsAroundTheViewOfAnAxisOfCenturies)

@@ -38,12 +38,13 @@ struct Plan {
     }
 
     DiagramLists draw(DiagramOptions options = {}, int totalDays = 30,
-                      const char* today = "2024/05/20") const
+                      const char* today = "2024/05/20", ZoomLevel zoom = ZoomLevel::Day) const
     {
         RedrawInput input{project, shown, day(today)};
         input.totalDays = totalDays;
         input.diagramFrame = QSizeF(800, 400);
         input.options = options;
+        input.zoom = zoom;
         DiagramLists lists = redrawPass(input);
         lists.columns = columnLists(lists, 0, lists.timeline.dayCount);
         return lists;
@@ -192,6 +193,95 @@ TEST(RedrawPassTest, BuildsAnyRunOfColumnsAsTheWholeAxisHasThem)
     const std::vector<int> months = labelsOf(may.header, 48);
     ASSERT_EQ(months.size(), 1u);
     EXPECT_EQ(may.header[months[0]].frame, QRectF(7 * 22, 48, 31 * 22, 22));
+}
+
+// The labels of a header row: text and frame, in order.
+std::vector<std::pair<QString, QRectF>> labelRow(const DisplayList& header, double y)
+{
+    std::vector<std::pair<QString, QRectF>> found;
+    for (int i : labelsOf(header, y))
+        found.emplace_back(header[i].text, header[i].frame);
+    return found;
+}
+
+TEST(RedrawPassTest, LabelsWeeksMonthsAndQuartersUnderMonthsAndYears)
+{
+    const double week = 22.0 / 7;
+    const double month = 22 * 12 / 365.2425;
+    const double quarter = 22 * 4 / 365.2425;
+    struct Case {
+        const char* name;
+        const char* start;     // the project start; the axis begins 7 days earlier
+        int totalDays;
+        ZoomLevel zoom;
+        std::vector<std::pair<QString, QRectF>> upper;
+        std::vector<std::pair<QString, QRectF>> lower;
+    };
+    const Case cases[] = {
+        // From Monday 2024/12/23: ISO week 1 of 2025 starts on 2024/12/30, across two months
+        // and two years.
+        {"weeks across a new year", "2024/12/30", 7, ZoomLevel::Week,
+         {{"2024-十二月", QRectF(0, 48, 9 * week, 22)}, {"2025-一月", QRectF(9 * week, 48, 12 * week, 22)}},
+         {{"52", QRectF(0, 68, 7 * week, 22)}, {"01", QRectF(7 * week, 68, 7 * week, 22)},
+          {"02", QRectF(14 * week, 68, 7 * week, 22)}}},
+        // From Wednesday 2024/04/24: the first week is cut at the axis start; the week of
+        // 2024/04/29 spans April and May.
+        {"a week across two months", "2024/05/01", 7, ZoomLevel::Week,
+         {{"2024-四月", QRectF(0, 48, 7 * week, 22)}, {"2024-五月", QRectF(7 * week, 48, 14 * week, 22)}},
+         {{"17", QRectF(0, 68, 5 * week, 22)}, {"18", QRectF(5 * week, 68, 7 * week, 22)},
+          {"19", QRectF(12 * week, 68, 7 * week, 22)}, {"20", QRectF(19 * week, 68, 2 * week, 22)}}},
+        {"months under years", "2025/01/08", 45, ZoomLevel::Month,
+         {{"2025", QRectF(0, 48, 59 * month, 22)}},
+         {{"01", QRectF(0, 68, 31 * month, 22)}, {"02", QRectF(31 * month, 68, 28 * month, 22)}}},
+        {"quarters under years", "2024/12/08", 100, ZoomLevel::Quarter,
+         {{"2024", QRectF(0, 48, 31 * quarter, 22)}, {"2025", QRectF(31 * quarter, 48, 83 * quarter, 22)}},
+         {{"Q4", QRectF(0, 48 + 20, 31 * quarter, 22)}, {"Q1", QRectF(31 * quarter, 68, 83 * quarter, 22)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan;
+        plan.project.projStartDate = day(c.start);
+        const DiagramLists lists = plan.draw({}, c.totalDays, "2024/05/20", c.zoom);
+        const auto near = [](const std::vector<std::pair<QString, QRectF>>& found,
+                             const std::vector<std::pair<QString, QRectF>>& expected) {
+            ASSERT_EQ(found.size(), expected.size());
+            for (std::size_t i = 0; i < found.size(); ++i) {
+                EXPECT_EQ(found[i].first, expected[i].first) << i;
+                EXPECT_NEAR(found[i].second.x(), expected[i].second.x(), 1e-9) << i;
+                EXPECT_NEAR(found[i].second.width(), expected[i].second.width(), 1e-9) << i;
+                EXPECT_EQ(found[i].second.y(), expected[i].second.y()) << i;
+            }
+        };
+        near(labelRow(lists.columns.header, 48), c.upper);
+        near(labelRow(lists.columns.header, 68), c.lower);
+        // Days are too narrow for day-off strips above the day level.
+        EXPECT_EQ(lists.columns.dayOffStrips.size(), 0);
+    }
+}
+
+TEST(RedrawPassTest, PlacesBarsAndMarkersByTheSameDaysAtEveryLevel)
+{
+    Plan plan;
+    scheduled(plan.add(test::task(1, "a")), "2024/05/02", 3);
+    plan.project.myStartDate = day("2024/05/03");
+    for (const ZoomLevel zoom : {ZoomLevel::Day, ZoomLevel::Week, ZoomLevel::Month, ZoomLevel::Quarter}) {
+        SCOPED_TRACE(int(zoom));
+        const double dayWidth = dayWidthAt(zoom);
+        const DiagramLists lists = plan.draw({}, 30, "2024/05/01", zoom);
+        ASSERT_TRUE(lists.plannedBar(0));
+        // 2024/05/02 is day 8 of the axis, which starts on 2024/04/24.
+        EXPECT_DOUBLE_EQ(lists.plannedBar(0)->x(), 8 * dayWidth);
+        EXPECT_DOUBLE_EQ(lists.plannedBar(0)->width(), 3 * dayWidth);
+        EXPECT_DOUBLE_EQ(lists.forecastBar(0)->x(), 8 * dayWidth);
+        // My start's line stands in the middle of 2024/05/03.
+        bool found = false;
+        for (int i = lists.selectedRowView + 1; i < lists.diagram.size(); ++i)
+            found |= lists.diagram[i].frame.width() == 2
+                     && lists.diagram[i].colour == QColor::fromRgbF(0, 87 / 255.f, 208 / 255.f).rgba()
+                     && std::abs(lists.diagram[i].frame.x() - (9 * dayWidth + dayWidth / 2 - 1)) < 1e-9;
+        EXPECT_TRUE(found);
+        EXPECT_DOUBLE_EQ(lists.documentSize.width(), lists.timeline.dayCount * dayWidth);
+    }
 }
 
 TEST(RedrawPassTest, DrawsAMarkerLineForEachMarkedDate)

@@ -23,6 +23,52 @@ TEST(TimelineGeometryTest, PlacesDaysWithTheirFractionsFromTheProjectStart)
     EXPECT_EQ(timeline.dayAt(7), day("2024/05/01"));
 }
 
+TEST(TimelineGeometryTest, FindsThePeriodsOfADayAtEachLevel)
+{
+    struct Case {
+        const char* day;
+        ZoomLevel level;
+        const char* start;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"2024/05/03", ZoomLevel::Day, "2024/05/03", "2024/05/04"},
+        {"2024/05/01", ZoomLevel::Week, "2024/04/29", "2024/05/06"},   // a week across two months
+        {"2025/01/01", ZoomLevel::Week, "2024/12/30", "2025/01/06"},   // and across two years
+        {"2024/05/05", ZoomLevel::Week, "2024/04/29", "2024/05/06"},   // Sunday ends the week
+        {"2024/02/29", ZoomLevel::Month, "2024/02/01", "2024/03/01"},
+        {"2024/12/31", ZoomLevel::Month, "2024/12/01", "2025/01/01"},
+        {"2024/05/20", ZoomLevel::Quarter, "2024/04/01", "2024/07/01"},
+        {"2024/12/31", ZoomLevel::Quarter, "2024/10/01", "2025/01/01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.day) + " " + std::to_string(int(c.level)));
+        EXPECT_EQ(periodStart(c.level, day(c.day)), day(c.start));
+        EXPECT_EQ(nextPeriodStart(c.level, day(c.day)), day(c.next));
+    }
+    // The last quarter a day string can name ends past it.
+    EXPECT_EQ(nextPeriodStart(ZoomLevel::Quarter, day("9999/12/31")), day("9999/12/31") + std::chrono::days{1});
+    // A daylight-saving change moves no week: weeks count calendar days.
+    test::ScopedTimeZone berlin("Europe/Berlin");
+    EXPECT_EQ(periodStart(ZoomLevel::Week, day("2024/10/27")), day("2024/10/21"));
+    EXPECT_EQ(nextPeriodStart(ZoomLevel::Week, day("2024/10/27")), day("2024/10/28"));
+}
+
+TEST(TimelineGeometryTest, NumbersWeeksAsIso8601Does)
+{
+    struct Case {
+        const char* day;
+        int week;
+        int year;
+    };
+    for (const Case& c : {Case{"2024/01/01", 1, 2024}, Case{"2024/12/30", 1, 2025}, Case{"2021/01/03", 53, 2020},
+                          Case{"2026/12/31", 53, 2026}, Case{"2027/01/03", 53, 2026}, Case{"2027/01/04", 1, 2027},
+                          Case{"2024/05/01", 18, 2024}}) {
+        SCOPED_TRACE(c.day);
+        EXPECT_EQ(isoWeek(day(c.day)), std::pair(c.week, c.year));
+    }
+}
+
 TEST(TimelineGeometryTest, FindsTheRowOfABandByTruncation)
 {
     struct Case {

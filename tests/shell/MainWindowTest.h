@@ -5,6 +5,7 @@
 #include "shell/MainVC.h"
 #include "shell/MainWC.h"
 
+#include <QSettings>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,11 @@ namespace tarnel {
 
 class MainWindowTest : public ::testing::Test {
 protected:
+    // Each window starts from no view settings: an earlier test's zoom is not this one's.
+    const bool freshSettings = [] {
+        QSettings(QStringLiteral("Tarnel"), QStringLiteral("Tarnel")).clear();
+        return true;
+    }();
     test::FixedClock clock{test::day("2024/03/04")};
     MainWC window{clock};
     MainVC& vc = window.mainVC();
