@@ -107,6 +107,10 @@
         <source>转到今天</source>
         <translation>Go to Today</translation>
     </message>
+    <message>
+        <source>查找…</source>
+        <translation>Find…</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::DocumentUi</name>
@@ -1049,6 +1053,33 @@ If you would like to support the project, recommend it to colleagues who plan pr
     <message>
         <source>清理图表</source>
         <translation>Clean diagram</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::FindBar</name>
+    <message>
+        <source>查找任务名称、序号或资源</source>
+        <translation>Find a task name, number or resource</translation>
+    </message>
+    <message>
+        <source>查找</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>上一个（Shift+回车）</source>
+        <translation>Previous (Shift+Return)</translation>
+    </message>
+    <message>
+        <source>下一个（回车）</source>
+        <translation>Next (Return)</translation>
+    </message>
+    <message>
+        <source>关闭（Esc）</source>
+        <translation>Close (Esc)</translation>
+    </message>
+    <message>
+        <source>没有找到“%1”</source>
+        <translation>No task matches “%1”</translation>
     </message>
 </context>
 </TS>

@@ -13,6 +13,7 @@
 #include "platform/QtDay.h"
 #include "shell/ChangeCommand.h"
 #include "shell/ResourceNameStore.h"
+#include "table/FindBar.h"
 #include "table/ResourceChooseVC.h"
 #include "table/NSOutlineViewDraggable.h"
 #include "table/TaskTableModel.h"
@@ -115,12 +116,19 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
     m_tasksOutline->setTaskModel(m_model);
     m_diagram = new DiagramPane(m_document, *m_tasksOutline,
                                 [](const QModelIndex& index) { return TaskTableModel::rowOf(index); });
+    m_findBar = new FindBar(m_document.project.rows, *m_model, *m_tasksOutline);
+    // A match in a subtree just opened is drawn by the next redraw, which then shows its bar.
+    connect(m_findBar, &FindBar::matchShown, this, [this](Row* task, bool opened) {
+        if (opened)
+            requestRecalculation(std::nullopt, task);
+    });
     buildToolBar();
     auto* tablePane = new QWidget;
     auto* tableLayout = new QVBoxLayout(tablePane);
     tableLayout->setContentsMargins(0, 0, 0, 0);
     tableLayout->setSpacing(0);
     tableLayout->addWidget(m_toolBar);
+    tableLayout->addWidget(m_findBar);
     tableLayout->addWidget(m_tasksOutline, 1);
     m_splitter->addWidget(tablePane);
     m_splitter->addWidget(m_diagram);

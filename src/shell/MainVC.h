@@ -25,6 +25,7 @@ namespace tarnel {
 
 class DiagramPane;
 class EmptyableDateEdit;
+class FindBar;
 class NSOutlineViewDraggable;
 class ResourceNameStore;
 class TaskTableModel;
@@ -50,6 +51,7 @@ public:
     EmptyableDateEdit& dpMyStartDate() { return *m_dpMyStartDate; }
     EmptyableDateEdit& dpProjPlanningEndDate() { return *m_dpProjPlanningEndDate; }
     DiagramPane& diagram() { return *m_diagram; }
+    FindBar& findBar() { return *m_findBar; }
     // Every user action on the open project since it was opened or made, to take back and redo.
     QUndoStack& history() { return *m_history; }
 
@@ -104,6 +106,7 @@ private:
     EmptyableDateEdit* m_dpMyStartDate;
     EmptyableDateEdit* m_dpProjPlanningEndDate;
     DiagramPane* m_diagram;
+    FindBar* m_findBar;
     // The resource names kept between runs; opened when the chooser first needs them.
     std::unique_ptr<ResourceNameStore> m_resourceNames;
     QUndoStack* m_history;

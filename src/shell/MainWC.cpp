@@ -4,6 +4,7 @@
 #include "diagram/DiagramPane.h"
 #include "shell/MainVC.h"
 #include "shell/SponsorWindow.h"
+#include "table/FindBar.h"
 #include "table/NSOutlineViewDraggable.h"
 
 #include <QApplication>
@@ -140,6 +141,10 @@ void MainWC::buildMenus()
     QAction* redo = history.createRedoAction(edit, tr("重做"));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     edit->addActions({undo, redo});
+    edit->addSeparator();
+    QAction* find = edit->addAction(tr("查找…"));
+    find->setShortcut(QKeySequence::Find);
+    connect(find, &QAction::triggered, this, [this] { m_mainVC->findBar().open(); });
     // The cell being edited is written first, so the menu names the step it would take back.
     connect(edit, &QMenu::aboutToShow, m_mainVC, &MainVC::commitOpenEditor);
 
