@@ -43,7 +43,7 @@ struct ShownProject {
         }
     }
 
-    DiagramLists draw(int axisDays, DiagramLists recycled = {}) const
+    DiagramLists draw(int axisDays, DiagramLists recycled = {}, ZoomLevel zoom = ZoomLevel::Day) const
     {
         return redrawPass({.project = project,
                            .shownRows = rows,
@@ -52,7 +52,8 @@ struct ShownProject {
                            .nextDays = 7,
                            .totalDays = axisDays - 14,
                            .diagramFrame = QSizeF(1400, 900),
-                           .options = {}},
+                           .options = {},
+                           .zoom = zoom},
                           std::move(recycled));
     }
 };
@@ -80,18 +81,25 @@ void redrawPass(benchmark::State& state)
     }
 }
 
-// One 1400 × 900 view (the header: 1400 × 40) in the middle of the plan, painted into an image.
+// One 1400 × 900 view (the header: 1400 × 40) in the middle of the plan, painted into an image;
+// the fourth argument is the zoom level, from 0 (days) to 3 (quarters).
 void paintViewport(benchmark::State& state)
 {
     const ShownProject& project = shownProject(std::size_t(state.range(0)));
-    DiagramLists lists = project.draw(int(state.range(1)));
+    DiagramLists lists = project.draw(int(state.range(1)), {}, ZoomLevel(state.range(3)));
     const bool header = state.range(2) == 1;
     DiagramCanvas canvas;
     canvas.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     canvas.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     canvas.resize(1400, header ? 40 : 900);
+    // Shown (offscreen), so that the viewport takes the canvas's size.
+    canvas.show();
     canvas.setTopOffset(header ? 48 : 0);
-    const auto middle = std::size_t(project.rows.size() / 2);
+    // The row nearest the middle whose bar the axis holds: a large plan runs past the axis.
+    auto middle = std::size_t(project.rows.size() / 2);
+    while (middle > 0 && (!lists.plannedBars[middle]
+                          || lists.plannedBars[middle]->x() > lists.documentSize.width() - 1400))
+        --middle;
     const auto& bar = lists.plannedBars[middle];
     const double left = bar ? bar->x() - 300 : 0;
     // The columns in view, as the window builds them.
@@ -118,6 +126,7 @@ void selectionChange(benchmark::State& state)
     DiagramLists lists = project.draw(twoYears);
     DiagramCanvas canvas;
     canvas.resize(1400, 900);
+    canvas.show();
     canvas.setLists({&lists.stripes, &lists.diagram}, lists.documentSize);
     QImage image(canvas.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     int selected = int(project.rows.size() / 2);
@@ -153,8 +162,8 @@ BENCHMARK(redrawPass)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(paintViewport)
-    ->ArgNames({"tasks", "days", "header"})
-    ->ArgsProduct({{100, 100'000}, {twoYears, tenYears}, {0, 1}})
+    ->ArgNames({"tasks", "days", "header", "zoom"})
+    ->ArgsProduct({{100, 100'000}, {twoYears, tenYears}, {0, 1}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(selectionChange)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,6 +1,6 @@
 // The window at growing size: opening a file until the table has painted, one cell commit with its
-// recalculation and table refresh, a repaint of the table after a scroll, and the undo and redo of
-// a large removal with the table following.
+// recalculation and table refresh, a repaint of the table after a scroll, the undo and redo of a
+// large removal with the table following, a change of zoom level and find next.
 #include "ProjectGenerator.h"
 
 #include "document/ChangeRecorder.h"
@@ -9,10 +9,13 @@
 #include "engine/TaskTree.h"
 #include "shell/MainVC.h"
 #include "shell/MainWC.h"
+#include "diagram/DiagramPane.h"
+#include "table/FindBar.h"
 #include "table/NSOutlineViewDraggable.h"
 #include "table/TaskTableModel.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -178,10 +181,72 @@ void undoRedoRemoval(benchmark::State& state)
     std::filesystem::remove(path);
 }
 
+// A change of the time axis's zoom level at 100,000 tasks, every one expanded, until both
+// canvases have painted their view; the levels go round from day to quarter and back.
+void zoomChange(benchmark::State& state)
+{
+    const auto path = projectFile(100'000);
+    OpenWindow shown;
+    shown.window.resize(1400, 900);
+    shown.open(path);
+    shown.vc.tasksOutline().expandAll();
+    shown.vc.requestRecalculation(std::nullopt, nullptr);
+    shown.waitForRedraw();
+    DiagramPane& diagram = shown.vc.diagram();
+    const ZoomLevel levels[] = {ZoomLevel::Week, ZoomLevel::Month, ZoomLevel::Quarter, ZoomLevel::Month,
+                                ZoomLevel::Week, ZoomLevel::Day};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        diagram.setZoomLevel(levels[next++ % std::size(levels)]);
+        diagram.diagramCanvas().viewport()->repaint();
+        diagram.headerCanvas().viewport()->repaint();
+    }
+    std::filesystem::remove(path);
+}
+
+// Find next at 100,000 tasks, all collapsed, over the matches of a search made once: the match is
+// opened, selected and shown, and the table painted.
+void findNext(benchmark::State& state)
+{
+    const auto path = projectFile(100'000);
+    OpenWindow shown;
+    shown.window.resize(1400, 900);
+    shown.open(path);
+    FindBar& bar = shown.vc.findBar();
+    bar.open();
+    bar.input().setText(QStringLiteral("任务 1.1"));
+    bar.findNext();
+    state.counters["matches"] = bar.status().section(u'/', 1).trimmed().toDouble();
+    for (auto _ : state) {
+        bar.findNext();
+        shown.vc.tasksOutline().viewport()->repaint();
+    }
+    std::filesystem::remove(path);
+}
+
+// The first step of a new search: every task of 100,000 looked at.
+void findFirst(benchmark::State& state)
+{
+    const auto path = projectFile(100'000);
+    OpenWindow shown;
+    shown.open(path);
+    FindBar& bar = shown.vc.findBar();
+    bar.open();
+    int typed = 0;
+    for (auto _ : state) {
+        bar.input().setText(QStringLiteral("任务 %1.").arg(1 + typed++ % 9));
+        bar.findNext();
+    }
+    std::filesystem::remove(path);
+}
+
 BENCHMARK(openFileUntilPainted)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(recalculateOpenedFile)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(commitRecalculateRefresh)->ArgsProduct({{10'000, 100'000}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(scrollRepaint)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(undoRedoRemoval)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(zoomChange)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(findNext)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(findFirst)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

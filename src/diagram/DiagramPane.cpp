@@ -196,8 +196,14 @@ DiagramLists DiagramPane::paperLists(Day today) const
 void DiagramPane::redraw(Day today, std::optional<double> scrollPosition, const Row* focusTask)
 {
     m_today = today;
+    draw(scrollPosition, focusTask, false);
+}
+
+void DiagramPane::draw(std::optional<double> scrollPosition, const Row* focusTask, bool viewOnly)
+{
     // The input is read before the old lists lend their storage to the new ones.
-    const RedrawInput input = redrawInput(today, QSizeF(m_diagram->viewport()->size()));
+    RedrawInput input = redrawInput(m_today, QSizeF(m_diagram->viewport()->size()));
+    input.sameLinks = viewOnly;
     m_lists = redrawPass(input, std::move(m_lists));
     m_header->setLists({&m_lists.columns.header}, QSizeF(m_lists.documentSize.width(), dayRowBottom));
     m_diagram->setLists({&m_lists.stripes, &m_lists.columns.dayOffStrips, &m_lists.diagram},
@@ -351,7 +357,7 @@ void DiagramPane::setZoomLevel(ZoomLevel level, std::optional<int> anchor)
     // The axis is measured again at the new scale, and reaches a view past the anchor.
     m_lists.totalDays = std::max(1, int(std::ceil(days + earlier + viewWidth / dayWidth))
                                         - m_document.prevDays - m_document.nextDays);
-    redraw(m_today, (days + earlier) * dayWidth - at, nullptr);
+    draw((days + earlier) * dayWidth - at, nullptr, true);
     emit zoomChanged(level);
 }
 
@@ -374,7 +380,7 @@ void DiagramPane::showDays(Day first, Day last, double leftMargin)
     const int viewDays = int(std::ceil(m_diagram->viewport()->width() / dayWidthAt(m_zoom)));
     m_document.prevDays = std::max(m_document.prevDays, int((projStart - first).count()) + viewDays);
     m_lists.totalDays = std::max(m_lists.totalDays, int((last - projStart).count()) + viewDays);
-    redraw(m_today, std::nullopt, nullptr);
+    draw(std::nullopt, nullptr, true);
     m_diagram->horizontalScrollBar()->setValue(int(std::lround(m_lists.timeline.x(first, 0) - leftMargin)));
 }
 

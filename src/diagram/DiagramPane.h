@@ -104,6 +104,9 @@ private:
     Day m_clickedDay{};
 
     DiagramOptions options() const;
+    // Draws the project again on the day of the last redraw; `viewOnly` when only the view
+    // changed since then, not the project.
+    void draw(std::optional<double> scrollPosition, const Row* focusTask, bool viewOnly);
     RedrawInput redrawInput(Day today, QSizeF frame) const;
     std::vector<const Row*> shownRows() const;
     void clickedCleanDiagram();

@@ -34,6 +34,14 @@ int levelOf(double low, double high)
     return level;
 }
 
+// An item within a few rows is found by its rows, however narrow: zoomed far out, a bar is a
+// sliver of a point, and every bar of the plan would share one column's bin. Taller items are
+// found along the axis where they are narrower.
+bool indexedByX(const QRectF& bounds)
+{
+    return bounds.height() > firstBinSize && bounds.width() <= bounds.height();
+}
+
 bool overlaps(const QRectF& a, const QRectF& b)
 {
     return a.left() <= b.right() && a.right() >= b.left() && a.top() <= b.bottom()
@@ -116,7 +124,7 @@ void DisplayList::buildIndex()
         if (pinned[i])
             continue;
         const QRectF b = bounds(m_items[i]);
-        const bool byX = b.width() <= b.height();
+        const bool byX = indexedByX(b);
         AxisIndex& axis = *axes[byX];
         axis.origin = std::min(axis.origin, byX ? b.left() : b.top());
     }
@@ -135,7 +143,7 @@ void DisplayList::buildIndex()
         if (pinned[i])
             continue;
         const QRectF b = bounds(m_items[i]);
-        const bool byX = b.width() <= b.height();
+        const bool byX = indexedByX(b);
         const double origin = axes[byX]->origin;
         const double low = (byX ? b.left() : b.top()) - origin;
         const double high = (byX ? b.right() : b.bottom()) - origin;

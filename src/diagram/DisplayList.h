@@ -91,8 +91,9 @@ public:
     std::size_t memoryBytes() const;
 
 private:
-    // Each item sits in one bin of one level along the axis where it is narrower; a level's bins
-    // are eight times wider than the level's below, so a query looks at few bins per level.
+    // Each item sits in one bin of one level along one axis: y for items within a few rows, else
+    // the axis where it is narrower. A level's bins are eight times wider than the level's below,
+    // so a query looks at few bins per level.
     struct AxisIndex {
         double origin = 0;   // where the first bins start: items far out cost no empty bins
         std::vector<std::vector<std::uint32_t>> binStart;    // per level, bins + 1 offsets

@@ -155,7 +155,11 @@ DiagramLists redrawPass(const RedrawInput& input, DiagramLists recycled)
 
     lists.allShowingRows = input.shownRows;
     addBars(lists, input.options);
-    lists.links = LinkGraph(lists.allShowingRows);
+    // A pass that only draws the same rows again at another scale finds the same links.
+    if (input.sameLinks && recycled.allShowingRows == lists.allShowingRows)
+        lists.links = std::move(recycled.links);
+    else
+        lists.links = LinkGraph(lists.allShowingRows);
     addOrdinaryCurves(lists);
     showLinks(lists, input.options);
     lists.diagram.buildIndex();

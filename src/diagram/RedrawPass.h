@@ -36,6 +36,8 @@ struct RedrawInput {
     QSizeF diagramFrame;                 // the visible size of the diagram
     DiagramOptions options;
     ZoomLevel zoom = ZoomLevel::Day;
+    // Nothing but the view changed since the recycled pass: the links of the same rows are kept.
+    bool sameLinks = false;
 };
 
 // What the day columns show: the days off with their memos, and the marked dates.
