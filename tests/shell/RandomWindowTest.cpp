@@ -16,6 +16,7 @@
 #include "platform/QtDay.h"
 #include "shell/MainVC.h"
 #include "shell/MainWC.h"
+#include "table/FindBar.h"
 #include "table/NSOutlineViewDraggable.h"
 #include "table/TaskColumns.h"
 #include "table/TaskTableModel.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -150,7 +152,7 @@ public:
     // One action of any kind, named in the log.
     void act()
     {
-        switch (m_draw.below(20)) {
+        switch (m_draw.below(21)) {
         case 0:
         case 1:
         case 2:
@@ -199,6 +201,9 @@ public:
             break;
         case 18:
             scrollDiagram();
+            break;
+        case 19:
+            zoomOrFind();
             break;
         default:
             exportPicture();
@@ -457,6 +462,37 @@ private:
         bar->setValue(to);
         QSignalSpy redrawn(&vc, &MainVC::redrawn);
         redrawn.wait(1000);
+    }
+
+    void zoomOrFind()
+    {
+        DiagramPane& diagram = vc.diagram();
+        switch (m_draw.below(5)) {
+        case 0: {
+            const ZoomLevel level = ZoomLevel(m_draw.below(int(coarsestZoom) + 1));
+            log("zoom " + std::to_string(int(level)));
+            diagram.setZoomLevel(level, m_draw.below(diagram.diagramCanvas().viewport()->width() + 1));
+            break;
+        }
+        case 1:
+            log("fit");
+            diagram.fitToWindow();
+            break;
+        case 2:
+            log("today");
+            diagram.goToToday();
+            break;
+        default: {
+            const char* queries[] = {"任务", "1", "ｆｕｌｌ", "张三", "x", ""};
+            const char* query = m_draw.pick(queries);
+            log(std::string("find ") + query);
+            FindBar& bar = vc.findBar();
+            bar.open();
+            bar.input().setText(QString::fromUtf8(query));
+            for (int steps = m_draw.below(4); steps >= 0; --steps)
+                m_draw.chance(70) ? bar.findNext() : bar.findPrevious();
+        }
+        }
     }
 
     void exportPicture()
