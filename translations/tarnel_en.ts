@@ -673,6 +673,14 @@
         <source>项目的“{0}”不是有限的数值，无法写成 JSON</source>
         <translation>The project's “{0}” is not a finite number and cannot be written as JSON</translation>
     </message>
+    <message>
+        <source>无法写入“{0}”：文件是只读的</source>
+        <translation>Cannot write “{0}”: the file is read-only</translation>
+    </message>
+    <message>
+        <source>无法在文件夹“{0}”中创建文件：{1}</source>
+        <translation>Cannot make a file in the folder “{0}”: {1}</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::ResourceChooseVC</name>

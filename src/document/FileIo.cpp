@@ -5,6 +5,7 @@
 #include "document/Uuid.h"
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -102,9 +103,34 @@ private:
     sigset_t m_old;
 };
 
+TemporaryFiles allowedTemporaryFiles = TemporaryFiles::Unnamed;
+
+// Hidden names carry the writing process's id, so that a later write can tell a stopped process's
+// leftover from another process's file still being written.
+constexpr std::string_view hiddenPrefix = ".tarnel-";
+constexpr std::string_view hiddenSuffix = ".tmp";
+
 std::filesystem::path hiddenNameIn(const std::filesystem::path& folder)
 {
-    return folder / (".tarnel-" + generateUuid() + ".tmp");
+    return folder / (std::string(hiddenPrefix) + std::to_string(::getpid()) + "-" + generateUuid()
+                     + std::string(hiddenSuffix));
+}
+
+// Removes the hidden files that processes no longer running left in the folder.
+void removeLeftovers(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(hiddenPrefix) || !name.ends_with(hiddenSuffix))
+            continue;
+        const std::string_view rest = std::string_view(name).substr(hiddenPrefix.size());
+        pid_t pid = 0;
+        const auto [end, parsed] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+        if (parsed == std::errc() && end != rest.data() && *end == '-' && pid > 0
+            && ::kill(pid, 0) != 0 && errno == ESRCH)
+            ::unlink(entry.path().c_str());
+    }
 }
 
 // The new content's file until it is complete. It has no name where the file system allows
@@ -156,11 +182,18 @@ private:
 
     static int openIn(const std::filesystem::path& folder, std::filesystem::path& name)
     {
-        const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
-                              0666);
-        // EOPNOTSUPP: the file system has no unnamed files; EISDIR: the kernel has none.
-        if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR))
-            return fd;
+        if (allowedTemporaryFiles == TemporaryFiles::None) {
+            errno = EACCES;
+            return -1;
+        }
+        if (allowedTemporaryFiles == TemporaryFiles::Unnamed) {
+            const int fd = ::open(folder.empty() ? "." : folder.c_str(),
+                                  O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            // EOPNOTSUPP: the file system has no unnamed files; EISDIR: the kernel has none.
+            if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR))
+                return fd;
+        }
+        removeLeftovers(folder);
         const std::filesystem::path hidden = hiddenNameIn(folder);
         const int named = ::open(hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (named >= 0)
@@ -168,6 +201,26 @@ private:
         return named;
     }
 };
+
+// A folder where no new file can be made leaves only the file itself: the whole content is made
+// first, so that nothing fails after the file is emptied but the disk itself.
+std::expected<void, Error> writeInPlace(const std::filesystem::path& target,
+                                        const std::filesystem::path& path, const ContentSource& source)
+{
+    std::string content;
+    source([&content](std::string_view piece) { content += piece; });
+    Descriptor fd{::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)};
+    if (fd.get() < 0)
+        return std::unexpected(writeError(path, errno));
+    int failure = writeAll(fd.get(), content);
+    if (failure == 0 && ::fsync(fd.get()) != 0 && errno != EINVAL)
+        failure = errno;
+    if (const int closed = fd.close(); failure == 0)
+        failure = closed;
+    if (failure != 0)
+        return std::unexpected(writeError(path, failure));
+    return {};
+}
 
 } // namespace
 
@@ -209,6 +262,11 @@ std::expected<void, Error> writeFileAtomically(const std::filesystem::path& path
     return writeFileAtomically(path, [bytes](const auto& write) { write(bytes); });
 }
 
+void setTemporaryFilesForTesting(TemporaryFiles allowed)
+{
+    allowedTemporaryFiles = allowed;
+}
+
 std::expected<void, Error> writeFileAtomically(const std::filesystem::path& path,
                                                const ContentSource& source)
 {
@@ -218,12 +276,29 @@ std::expected<void, Error> writeFileAtomically(const std::filesystem::path& path
         target = path;   // a new file
     const std::filesystem::path folder = target.parent_path();
 
-    TemporaryFile temporary{folder};
-    if (temporary.fd() < 0)
-        return std::unexpected(writeError(path, errno));
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0)
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    // The rename would replace a read-only file as if it were not protected; the write bits count
+    // too, for a user whom the system lets write anything.
+    const bool writable = exists && (old.st_mode & 0222) != 0 && ::access(target.c_str(), W_OK) == 0;
+    if (exists && !writable)
+        return std::unexpected(Error{Error::Code::CannotWrite,
+                                     translated("无法写入“{0}”：文件是只读的", {path.string()})});
+
+    TemporaryFile temporary{folder};
+    if (temporary.fd() < 0) {
+        const int error = errno;
+        if (exists && (error == EACCES || error == EPERM))
+            return writeInPlace(target, path, source);
+        return std::unexpected(Error{Error::Code::CannotWrite,
+                                     translated("无法在文件夹“{0}”中创建文件：{1}",
+                                                {folder.string(), describe(error)})});
+    }
+    if (exists) {
         ::fchmod(temporary.fd(), old.st_mode & 07777);
+        // Kept only where the system lets this user give the file away; otherwise it is theirs.
+        [[maybe_unused]] const int owned = ::fchown(temporary.fd(), old.st_uid, old.st_gid);
+    }
 
     // Pieces are gathered into large writes; after a failure the rest is not written.
     int failure = 0;

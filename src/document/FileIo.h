@@ -16,10 +16,15 @@ namespace tarnel {
 [[nodiscard]] std::expected<std::string, Error> readWholeFile(const std::filesystem::path& path);
 
 // Writes bytes to a temporary file in the target's folder, flushes it to disk and renames it over
-// the target, keeping the target's permissions; through a symbolic link the file it points to is
-// replaced. On failure the temporary file is removed, the target is as it was, and the error is
-// CannotWrite with the system's description. A process stopped part way (Ctrl+C, kill) leaves the
-// target as it was and, where the file system has unnamed files, no temporary file either.
+// the target, keeping the target's permissions and, where allowed, its owner; through a symbolic
+// link the file it points to is replaced. On failure the temporary file is removed, the target is
+// as it was, and the error is CannotWrite with the system's description.
+// - A read-only target is refused and left as it is.
+// - In a folder where no file can be made, a writable target is written in place, and flushed to
+//   disk before success is reported; a new file there fails, naming the folder.
+// - A process stopped part way (Ctrl+C, kill) leaves the target as it was. Where the file system
+//   has unnamed files, it leaves no temporary file either; elsewhere the next write into the folder
+//   removes the hidden file a stopped process left.
 [[nodiscard]] std::expected<void, Error> writeFileAtomically(const std::filesystem::path& path,
                                                              std::string_view bytes);
 
@@ -29,5 +34,10 @@ using ContentSource = std::function<void(const std::function<void(std::string_vi
 // The same for content produced piece by piece, so a large file never has to be held whole.
 [[nodiscard]] std::expected<void, Error> writeFileAtomically(const std::filesystem::path& path,
                                                              const ContentSource& source);
+
+// What the writer's temporary files may be, for tests of the fallbacks that file systems and
+// folders force: unnamed where the system allows (the normal case), named only, or none at all.
+enum class TemporaryFiles { Unnamed, NamedOnly, None };
+void setTemporaryFilesForTesting(TemporaryFiles allowed);
 
 } // namespace tarnel

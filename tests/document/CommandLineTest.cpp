@@ -152,8 +152,8 @@ TEST(CommandLine, AnExportThatCannotBeWrittenFails)
     const auto target = folder / "missing" / "plan.xls";
     const Outcome result = run({"--export-xls", target.string(), (folder / "plan.trl").string()});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err,
-              "导出失败：无法写入“" + target.string() + "”：No such file or directory\n");
+    EXPECT_EQ(result.err, "导出失败：无法在文件夹“" + target.parent_path().string()
+                              + "”中创建文件：No such file or directory\n");
 }
 
 TEST(CommandLine, PrintsTheScheduleAsOneJsonObject)

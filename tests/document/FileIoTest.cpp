@@ -79,8 +79,8 @@ TEST(FileIo, FailedWritesLeaveNoTemporaryFile)
     auto written = writeFileAtomically(folder / "missing" / "plan.xls", "text");
     ASSERT_FALSE(written.has_value());
     EXPECT_EQ(written.error().code, Error::Code::CannotWrite);
-    EXPECT_EQ(written.error().message, "无法写入“" + (folder / "missing" / "plan.xls").string()
-                                           + "”：No such file or directory");
+    EXPECT_EQ(written.error().message, "无法在文件夹“" + (folder / "missing").string()
+                                           + "”中创建文件：No such file or directory");
 
     // The rename fails: the target is a folder, which stays as it was.
     fs::create_directory(folder / "taken.xls");
@@ -89,6 +89,104 @@ TEST(FileIo, FailedWritesLeaveNoTemporaryFile)
     EXPECT_EQ(written.error().code, Error::Code::CannotWrite);
     EXPECT_TRUE(fs::is_directory(folder / "taken.xls"));
     EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"taken.xls"}));
+}
+
+TEST(FileIo, AReadOnlyFileIsRefusedAndKeptAsItWas)
+{
+    const test::TempFolder folder;
+    const fs::path target = folder / "plan.trl";
+    test::writeText(target, "old");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read);
+    const auto written = writeFileAtomically(target, "new");
+    ASSERT_FALSE(written.has_value());
+    EXPECT_EQ(written.error().message, "无法写入“" + target.string() + "”：文件是只读的");
+    EXPECT_EQ(test::readText(target), "old");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"plan.trl"});
+}
+
+TEST(FileIo, AReplacedFileKeepsItsOwnerWhereTheUserMayGiveItAway)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser may give a file to another user";
+    const test::TempFolder folder;
+    const fs::path target = folder / "plan.trl";
+    test::writeText(target, "old");
+    ASSERT_EQ(::chown(target.c_str(), 4321, 4322), 0);
+    ASSERT_TRUE(writeFileAtomically(target, "new").has_value());
+    struct stat status {};
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 4321u);
+    EXPECT_EQ(status.st_gid, 4322u);
+}
+
+// The writer's temporary files as a test asks for them, and back to the normal case after.
+class TemporaryFilesAllowed {
+public:
+    explicit TemporaryFilesAllowed(TemporaryFiles allowed) { setTemporaryFilesForTesting(allowed); }
+    TemporaryFilesAllowed(const TemporaryFilesAllowed&) = delete;
+    TemporaryFilesAllowed& operator=(const TemporaryFilesAllowed&) = delete;
+    ~TemporaryFilesAllowed() { setTemporaryFilesForTesting(TemporaryFiles::Unnamed); }
+};
+
+TEST(FileIo, InAFolderWhereNoFileCanBeMadeAWritableFileIsWrittenInPlace)
+{
+    const test::TempFolder folder;
+    const fs::path target = folder / "plan.trl";
+    test::writeText(target, std::string(5000, 'o'));
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    struct stat before {};
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+    const TemporaryFilesAllowed none(TemporaryFiles::None);
+
+    ASSERT_TRUE(writeFileAtomically(target, "new").has_value());
+    EXPECT_EQ(test::readText(target), "new");
+    struct stat after {};
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);   // the same file, written over
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    // A new file there cannot be made: the message names the folder.
+    const auto written = writeFileAtomically(folder / "other.trl", "text");
+    ASSERT_FALSE(written.has_value());
+    EXPECT_EQ(written.error().message,
+              "无法在文件夹“" + folder.path().string() + "”中创建文件：Permission denied");
+}
+
+// Where the system has no unnamed files, a stopped save leaves its hidden file; the next write
+// into the folder removes it, and leaves alone those of processes still running.
+TEST(FileIo, TheNextWriteRemovesWhatAKilledSaveLeftBehind)
+{
+    const test::TempFolder folder;
+    const fs::path target = folder / "plan.trl";
+    test::writeText(target, "old");
+    const TemporaryFilesAllowed named(TemporaryFiles::NamedOnly);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        (void)writeFileAtomically(target, [](const auto& write) {
+            write(std::string(3 << 20, 'n'));
+            ::raise(SIGKILL);
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(test::readText(target), "old");
+    const std::vector<std::string> left = namesIn(folder.path());
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].rfind(".tarnel-" + std::to_string(child) + "-", 0), 0u) << left[0];
+
+    const std::string running = ".tarnel-" + std::to_string(::getpid()) + "-mine.tmp";
+    test::writeText(folder / running, "still being written");
+    test::writeText(folder / ".tarnel-notes.tmp", "not one of ours");
+    ASSERT_TRUE(writeFileAtomically(target, "new").has_value());
+    EXPECT_EQ(test::readText(target), "new");
+    std::vector<std::string> kept{".tarnel-notes.tmp", running, "plan.trl"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(namesIn(folder.path()), kept);
 }
 
 // A write that stops part way, as on a full disk: the file-size limit makes write() fail.
