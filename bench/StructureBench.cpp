@@ -24,6 +24,7 @@ public:
     PanelResult savePanel(PromptText, std::string_view, std::string_view) override { return {}; }
     void setTitle(std::string_view, std::string_view) override {}
     void tasksWillBeReplaced() override {}
+    void savedFileChanged() override {}
     void reloadTable() override {}
     void taskWillBeInserted(const Row*, std::size_t) override {}
     void taskInserted() override {}

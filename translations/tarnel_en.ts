@@ -230,6 +230,22 @@
         <source>导出 PDF</source>
         <translation>Export PDF</translation>
     </message>
+    <message>
+        <source>项目文件已被其他程序删除或移走。保存时会重新写入。</source>
+        <translation>Another program deleted or moved the project file. Saving writes it again.</translation>
+    </message>
+    <message>
+        <source>项目文件已被其他程序修改，而您的修改尚未保存。要放弃您的修改、重新读入文件吗？选择“取消”保留您的修改。</source>
+        <translation>Another program changed the project file, and your changes are not saved. Discard your changes and read the file again? Choose “Cancel” to keep your changes.</translation>
+    </message>
+    <message>
+        <source>项目文件已被其他程序修改。要重新读入文件吗？</source>
+        <translation>Another program changed the project file. Read it again?</translation>
+    </message>
+    <message>
+        <source>文件已被其他程序修改，您确定要用当前的项目覆盖它吗？</source>
+        <translation>Another program changed the file. Do you want to write over it with the project as it is here?</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::MainVC</name>

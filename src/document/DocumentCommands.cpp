@@ -69,9 +69,8 @@ void DocumentCommands::newProject()
     m_document.fileName = untitledFileName;
     m_document.unsavedChanges = false;
     m_document.fileUuid = generateUuid();
-    m_document.savedFileUrl.reset();
     m_document.fileStatus = unsavedStatus;
-    refreshTitle(m_document, m_ui);
+    takeLocation(std::nullopt);
 }
 
 void DocumentCommands::open()
@@ -122,12 +121,10 @@ bool DocumentCommands::load(const std::optional<std::string>& path)
     m_ui.historyStarted();
     m_ui.requestRecalculation(projectStartScrollPosition, nullptr);
     m_ui.alert(prompt("已完成文件读入！"));
-    m_document.savedFileUrl = path;
-    m_document.fileName = fileNameOf(*path);
     m_document.unsavedChanges = false;
     m_document.fileStatus.clear();
-    refreshTitle(m_document, m_ui);
     m_document.fileUuid = std::move(opened.fileUuid);
+    takeLocation(path);
     return true;
 }
 
@@ -146,8 +143,7 @@ void DocumentCommands::save()
         const auto path = chooseSaveLocation(prompt("保存当前项目到文件"));
         if (!path)
             return;
-        m_document.savedFileUrl = path;
-        m_document.fileName = fileNameOf(*path);
+        takeLocation(path);
     }
     write();
 }
@@ -157,8 +153,7 @@ void DocumentCommands::saveAs()
     const auto path = chooseSaveLocation(prompt("另存当前项目到文件"));
     if (!path)
         return;
-    m_document.savedFileUrl = path;
-    m_document.fileName = fileNameOf(*path);
+    takeLocation(path);
     write();
     m_ui.requestRecalculation(std::nullopt, nullptr);
 }
@@ -168,8 +163,7 @@ void DocumentCommands::saveAsNew()
     const auto path = chooseSaveLocation(prompt("另存当前项目为新项目，并保存到文件"));
     if (!path)
         return;
-    m_document.savedFileUrl = path;
-    m_document.fileName = fileNameOf(*path);
+    takeLocation(path);
     m_document.fileUuid = generateUuid();
     forEachDepthFirst(m_document.project.rows, [](Row& row) { row.uuid = generateUuid(); });
     write();
@@ -178,10 +172,37 @@ void DocumentCommands::saveAsNew()
 
 void DocumentCommands::forgetLocation()
 {
-    m_document.fileName = untitledFileName;
-    m_document.savedFileUrl.reset();
     m_document.fileStatus = unsavedStatus;
+    takeLocation(std::nullopt);
+}
+
+void DocumentCommands::takeLocation(const std::optional<std::string>& path)
+{
+    m_document.savedFileUrl = path;
+    m_document.fileName = path ? fileNameOf(*path) : std::string(untitledFileName);
+    m_document.savedFileStamp = m_document.toldFileStamp = path ? fileStampOf(*path) : std::nullopt;
     refreshTitle(m_document, m_ui);
+    m_ui.savedFileChanged();
+}
+
+void DocumentCommands::fileChangedOnDisk()
+{
+    if (!m_document.savedFileUrl || m_tellingOfFile)
+        return;
+    const std::optional<FileStamp> now = fileStampOf(*m_document.savedFileUrl);
+    if (now == m_document.savedFileStamp || now == m_document.toldFileStamp)
+        return;
+    m_document.toldFileStamp = now;
+    // Another change while the question is up is the same news.
+    m_tellingOfFile = true;
+    if (!now) {
+        m_ui.alert(prompt("项目文件已被其他程序删除或移走。保存时会重新写入。"));
+    } else if (m_ui.confirm(m_document.unsavedChanges
+                                ? prompt("项目文件已被其他程序修改，而您的修改尚未保存。要放弃您的修改、重新读入文件吗？选择“取消”保留您的修改。")
+                                : prompt("项目文件已被其他程序修改。要重新读入文件吗？"))) {
+        load(m_document.savedFileUrl);
+    }
+    m_tellingOfFile = false;
 }
 
 void DocumentCommands::write()
@@ -191,6 +212,12 @@ void DocumentCommands::write()
         forgetLocation();
         return;
     }
+    // Another program changed the file since it was opened or saved here: its version is lost
+    // only when the user says so.
+    const std::optional<FileStamp> onDisk = fileStampOf(*m_document.savedFileUrl);
+    if (m_document.savedFileStamp && onDisk && onDisk != m_document.savedFileStamp
+        && !m_ui.confirm(prompt("文件已被其他程序修改，您确定要用当前的项目覆盖它吗？")))
+        return;
     auto text = writeStorageObject(m_document.project, m_document.fileUuid);
     auto written = text ? writeFileAtomically(*m_document.savedFileUrl, *text)
                         : std::expected<void, Error>(std::unexpected(text.error()));
@@ -200,7 +227,6 @@ void DocumentCommands::write()
         return;
     }
     m_document.unsavedChanges = false;
-    m_document.fileName = fileNameOf(*m_document.savedFileUrl);
     m_document.fileStatus.clear();
     m_ui.stateSaved();
     {
@@ -209,7 +235,7 @@ void DocumentCommands::write()
         ++m_document.markerClearings;
         m_ui.reloadTable();
     }
-    refreshTitle(m_document, m_ui);
+    takeLocation(m_document.savedFileUrl);
 }
 
 void DocumentCommands::revert()

@@ -26,6 +26,8 @@ public:
     void saveAs();
     void saveAsNew();
     void revert();
+    // The open file changed or went on disk: says so once, and reads it again when the user wants.
+    void fileChangedOnDisk();
 
     // "yyyy-MM-dd_HHmmssSSS.trl" of the current local time.
     std::string defaultFileName() const;
@@ -42,6 +44,9 @@ private:
     // A save panel; the chosen location, or none when cancelled or given none.
     std::optional<std::string> chooseSaveLocation(PromptText title);
     void forgetLocation();
+    // The project is kept at `path` (none: untitled), as the file there is now.
+    void takeLocation(const std::optional<std::string>& path);
+    bool m_tellingOfFile = false;
 };
 
 // The last path component of a location.

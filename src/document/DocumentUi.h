@@ -75,6 +75,9 @@ public:
     virtual void taskMoved() = 0;
     // Shows the main window over every other window and gives it the keyboard.
     virtual void bringToFront() = 0;
+    // The file the project is kept in changed: another location, or none, or the version just
+    // read or written there. Watchers of the file look again.
+    virtual void savedFileChanged() = 0;
     // Deferred: a burst of requests costs one recalculation and one redraw.
     virtual void requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask) = 0;
 

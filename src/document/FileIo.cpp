@@ -224,6 +224,16 @@ std::expected<void, Error> writeInPlace(const std::filesystem::path& target,
 
 } // namespace
 
+std::optional<FileStamp> fileStampOf(const std::filesystem::path& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileStamp{std::uint64_t(status.st_dev), std::uint64_t(status.st_ino),
+                     std::int64_t(status.st_size),
+                     std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
 std::expected<std::string, Error> readWholeFile(const std::filesystem::path& path)
 {
     // Non-blocking, so that opening a pipe by mistake does not wait for a writer.

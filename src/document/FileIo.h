@@ -4,9 +4,11 @@
 
 #include "document/Error.h"
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,18 @@ namespace tarnel {
 //   removes the hidden file a stopped process left.
 [[nodiscard]] std::expected<void, Error> writeFileAtomically(const std::filesystem::path& path,
                                                              std::string_view bytes);
+
+// What tells one version of a file from another: where it is stored, its size and when it was
+// last written, to the nanosecond.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// None when there is no file at the path.
+std::optional<FileStamp> fileStampOf(const std::filesystem::path& path);
 
 // Hands out a file's content piece by piece, in order, to `write`.
 using ContentSource = std::function<void(const std::function<void(std::string_view)>& write)>;

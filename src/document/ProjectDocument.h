@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/DocumentUi.h"
+#include "document/FileIo.h"
 #include "document/MergeMarkers.h"
 #include "document/TreeGuard.h"
 #include "engine/Project.h"
@@ -20,6 +21,10 @@ inline constexpr int defaultPrevDays = 7;
 struct ProjectDocument {
     Project project;
     std::optional<std::string> savedFileUrl;   // the file last opened from or saved to
+    // That file as it was when opened or saved, and as it was when another program's change was
+    // last told to the user: a change is told once.
+    std::optional<FileStamp> savedFileStamp;
+    std::optional<FileStamp> toldFileStamp;
     std::string fileName{untitledFileName};
     std::string fileStatus{unsavedStatus};
     std::string fileUuid;

@@ -196,6 +196,12 @@ void QtDocumentUi::historyStarted()
         onHistoryStarted();
 }
 
+void QtDocumentUi::savedFileChanged()
+{
+    if (onSavedFileChanged)
+        onSavedFileChanged();
+}
+
 void QtDocumentUi::stateSaved()
 {
     if (onStateSaved)

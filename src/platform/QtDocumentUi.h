@@ -28,6 +28,7 @@ public:
     std::function<void(ChangeStep)> onChangeDone;
     std::function<void()> onHistoryStarted;
     std::function<void()> onStateSaved;
+    std::function<void()> onSavedFileChanged;
 
     void alert(PromptText message, std::string_view detail) override;
     bool confirm(PromptText message, std::string_view argument) override;
@@ -44,6 +45,7 @@ public:
     void taskWillMove(const Row& task, const Row* newParent, std::size_t newPosition) override;
     void taskMoved() override;
     void bringToFront() override;
+    void savedFileChanged() override;
     void requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask) override;
     void changeDone(ChangeStep step) override;
     void historyStarted() override;

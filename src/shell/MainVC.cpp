@@ -41,6 +41,8 @@ MainVC* currentMainVC = nullptr;
 
 // Recalculations wait this long for the next change, so a burst of changes costs one.
 constexpr int recalculationDelayMs = 231;
+// Another program writing the open file: the changes of one write come within this time.
+constexpr int fileChangedDelayMs = 300;
 
 // The picker's date of a project date that may be absent.
 std::optional<QDate> pickerDate(const std::optional<Day>& day)
@@ -70,6 +72,7 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
     , m_history(new QUndoStack(this))
     , m_splitter(new QSplitter(Qt::Horizontal))
     , m_toolBar(new QToolBar)
+    , m_fileWatcher(new QFileSystemWatcher(this))
 {
     const Day today = clock.now().day;
     m_document.project.projStartDate = today;
@@ -104,6 +107,16 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
     };
     m_ui.onHistoryStarted = [this] { m_history->clear(); };
     m_ui.onStateSaved = [this] { m_history->setClean(); };
+    m_ui.onSavedFileChanged = [this] { watchSavedFile(); };
+    m_fileChangedTimer.setSingleShot(true);
+    m_fileChangedTimer.setInterval(fileChangedDelayMs);
+    connect(m_fileWatcher, &QFileSystemWatcher::fileChanged, &m_fileChangedTimer,
+            qOverload<>(&QTimer::start));
+    connect(&m_fileChangedTimer, &QTimer::timeout, this, [this] {
+        watchSavedFile();
+        commitOpenEditor();
+        m_commands.fileChangedOnDisk();
+    });
     // Undoing or redoing back to the state last saved leaves nothing to save; away from it, the
     // project has changes to save again.
     connect(m_history, &QUndoStack::cleanChanged, this, [this](bool clean) {
@@ -444,6 +457,14 @@ void MainVC::showDayOnOffSetting(Day day)
     const std::string text = dayString(day);
     diag(text);
     DayOnOffSettingVC(text, m_document.project, m_changes, this).exec();
+}
+
+void MainVC::watchSavedFile()
+{
+    if (const QStringList watched = m_fileWatcher->files(); !watched.isEmpty())
+        m_fileWatcher->removePaths(watched);
+    if (m_document.savedFileUrl && fileStampOf(*m_document.savedFileUrl))
+        m_fileWatcher->addPath(QString::fromStdString(*m_document.savedFileUrl));
 }
 
 void MainVC::forgetTasks()

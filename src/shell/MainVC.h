@@ -10,6 +10,7 @@
 #include "document/StructureCommands.h"
 #include "platform/QtDocumentUi.h"
 
+#include <QFileSystemWatcher>
 #include <QTimer>
 #include <QWidget>
 
@@ -113,6 +114,10 @@ private:
     QSplitter* m_splitter;
     QToolBar* m_toolBar;
     QTimer m_redrawMainDiagramTimer;
+    // Watches the open file for other programs' changes, which come in bursts: one look at the
+    // file once a burst has passed.
+    QFileSystemWatcher* m_fileWatcher;
+    QTimer m_fileChangedTimer;
     // Where the next redraw places the diagram; a request without them keeps the earlier ones.
     std::optional<double> m_pendingScrollPosition;
     const Row* m_pendingFocusTask = nullptr;
@@ -133,6 +138,8 @@ private:
     void showProjectDates();
     // The tree is about to free tasks: nothing may keep pointing at them.
     void forgetTasks();
+    // Watches the file the project is kept in, again after each rename over it.
+    void watchSavedFile();
 };
 
 } // namespace tarnel

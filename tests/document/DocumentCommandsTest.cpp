@@ -313,6 +313,62 @@ TEST_F(CommandsTest, NewOpenAndRevertStartTheHistoryAndSavingMarksItsState)
     }
 }
 
+// Another program's version of the open file: told once, read again or kept out, never written
+// over without asking.
+TEST_F(CommandsTest, AFileChangedOnDiskIsToldOnceAndNotWrittenOverUnasked)
+{
+    using test::taskJson;
+    const std::string path = test::writeFile(folder, "plan.trl", fiveTasks());
+    ui.panelAnswers.push_back(FakeDocumentUi::chosen(path));
+    commands.open();
+    ui.shown.clear();
+    commands.fileChangedOnDisk();   // nothing changed: nothing to tell
+    EXPECT_TRUE(ui.shown.empty());
+
+    // Changed while nothing is unsaved: read again when the user wants.
+    test::writeText(path, test::projectJson(taskJson("A", 1, "theirs")));
+    ui.confirmAnswers.push_back(true);
+    commands.fileChangedOnDisk();
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown.front(), "confirm 项目文件已被其他程序修改。要重新读入文件吗？");
+    EXPECT_EQ(names(), std::vector<std::string>{"theirs"});
+
+    // Changed while ours are unsaved: the user keeps ours; the news is not told again.
+    markUnsaved(document, ui);
+    test::writeText(path, test::projectJson(taskJson("A", 1, "theirs again")));
+    ui.shown.clear();
+    ui.confirmAnswers.push_back(false);
+    commands.fileChangedOnDisk();
+    commands.fileChangedOnDisk();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(ui.shown[0].starts_with("confirm 项目文件已被其他程序修改，而您的修改尚未保存"));
+    EXPECT_EQ(names(), std::vector<std::string>{"theirs"});
+
+    // Saving over their version asks first.
+    ui.shown.clear();
+    ui.confirmAnswers.push_back(false);
+    commands.save();
+    EXPECT_EQ(ui.shown, std::vector<std::string>{"confirm 文件已被其他程序修改，您确定要用当前的项目覆盖它吗？"});
+    EXPECT_TRUE(test::readText(path).find("theirs again") != std::string::npos);
+    EXPECT_TRUE(document.unsavedChanges);
+    ui.confirmAnswers.push_back(true);
+    commands.save();
+    EXPECT_TRUE(test::readText(path).find("theirs again") == std::string::npos);
+    EXPECT_FALSE(document.unsavedChanges);
+    ui.shown.clear();
+    commands.save();   // now the file is ours again
+    EXPECT_TRUE(ui.shown.empty());
+
+    // Deleted: told once; the next save writes it again without asking.
+    std::filesystem::remove(path);
+    commands.fileChangedOnDisk();
+    commands.fileChangedOnDisk();
+    EXPECT_EQ(ui.shown, std::vector<std::string>{"alert 项目文件已被其他程序删除或移走。保存时会重新写入。"});
+    commands.save();
+    EXPECT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
 TEST_F(CommandsTest, HandedOverFilesOpenOnlyTheFirstAfterAsking)
 {
     const auto first = test::writeFile(folder, "first.trl", fiveTasks());

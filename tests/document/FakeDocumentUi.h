@@ -24,6 +24,7 @@ public:
     int tableReloads = 0;
     int taskReplacements = 0;
     int bringsToFront = 0;
+    int savedFileChanges = 0;
     struct Request {
         std::optional<double> scrollPosition;
         const Row* focusTask;
@@ -100,6 +101,7 @@ public:
     }
     void taskMoved() override { tableNotices.push_back("moved"); }
     void bringToFront() override { ++bringsToFront; }
+    void savedFileChanged() override { ++savedFileChanges; }
     void requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask) override
     {
         recalculationRequests.push_back({scrollPosition, focusTask});

@@ -333,5 +333,40 @@ TEST_F(MainVCTest, ADayOfTheHeaderOpensTheDayDialog)
     EXPECT_TRUE(vc.document().unsavedChanges);
 }
 
+TEST_F(MainVCTest, AnotherProgramsChangeOfTheOpenFileOffersToReadItAgain)
+{
+    test::TempFolder folder;
+    const std::string path = test::writeFile(
+        folder, "plan.trl", test::projectJson(test::taskJson("A", 1, "ours")));
+    // Prompts are answered as they come, with their first button: 确定.
+    QStringList told;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&told] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told.append(box->text());
+            box->buttons().constFirst()->click();
+        }
+    });
+    answering.start(20);
+    vc.commands().openHandedOverFiles({path});
+    ASSERT_EQ(vc.document().project.rows.size(), 1u);
+
+    told.clear();
+    test::writeText(folder / "plan.trl", test::projectJson(test::taskJson("A", 1, "theirs")));
+    QTRY_VERIFY_WITH_TIMEOUT(!vc.document().project.rows.empty()
+                                 && vc.document().project.rows[0]->task == "theirs",
+                             5000);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.front(), QStringLiteral("项目文件已被其他程序修改。要重新读入文件吗？"));
+
+    // The watch goes on after the file was replaced, and our own save is no news.
+    told.clear();
+    vc.commands().save();
+    QTest::qWait(600);
+    EXPECT_TRUE(told.isEmpty());
+    test::writeText(folder / "plan.trl", test::projectJson(test::taskJson("A", 1, "theirs again")));
+    QTRY_VERIFY_WITH_TIMEOUT(vc.document().project.rows[0]->task == "theirs again", 5000);
+}
+
 } // namespace
 } // namespace tarnel
