@@ -109,7 +109,30 @@ bool DocumentCommands::load(const std::optional<std::string>& path)
         return false;
     }
     diag("StorageObject " + storage->fileTypeVersion + " " + storage->fileUuid.value_or(""));
-    OpenedProject opened = adoptStorageObject(std::move(*storage), m_clock);
+    replaceProject(std::move(*storage));
+    m_ui.alert(prompt("已完成文件读入！"));
+    m_document.unsavedChanges = false;
+    m_document.fileStatus.clear();
+    takeLocation(path);
+    return true;
+}
+
+std::expected<void, Error> DocumentCommands::recover(std::string_view text,
+                                                     const std::optional<std::string>& path)
+{
+    auto storage = readStorageObject(text);
+    if (!storage)
+        return std::unexpected(storage.error());
+    replaceProject(std::move(*storage));
+    m_document.unsavedChanges = true;
+    m_document.fileStatus = unsavedStatus;
+    takeLocation(path);
+    return {};
+}
+
+void DocumentCommands::replaceProject(StorageObject&& storage)
+{
+    OpenedProject opened = adoptStorageObject(std::move(storage), m_clock);
     {
         std::lock_guard guard(m_document.lock);
         m_ui.tasksWillBeReplaced();
@@ -118,14 +141,9 @@ bool DocumentCommands::load(const std::optional<std::string>& path)
         m_document.prevDays = m_document.nextDays = defaultPrevDays;
         m_ui.reloadTable();
     }
+    m_document.fileUuid = std::move(opened.fileUuid);
     m_ui.historyStarted();
     m_ui.requestRecalculation(projectStartScrollPosition, nullptr);
-    m_ui.alert(prompt("已完成文件读入！"));
-    m_document.unsavedChanges = false;
-    m_document.fileStatus.clear();
-    m_document.fileUuid = std::move(opened.fileUuid);
-    takeLocation(path);
-    return true;
 }
 
 std::optional<std::string> DocumentCommands::chooseSaveLocation(PromptText title)

@@ -4,6 +4,7 @@
 #include "document/Clock.h"
 #include "document/DocumentUi.h"
 #include "document/ProjectDocument.h"
+#include "document/StorageObject.h"
 
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ public:
     void revert();
     // The open file changed or went on disk: says so once, and reads it again when the user wants.
     void fileChangedOnDisk();
+    // Opens a recovery copy's file text as the plan kept at `path` (none: untitled) with its
+    // changes unsaved, so that saving writes them there. On failure nothing changes.
+    [[nodiscard]] std::expected<void, Error> recover(std::string_view text,
+                                                     const std::optional<std::string>& path);
 
     // "yyyy-MM-dd_HHmmssSSS.trl" of the current local time.
     std::string defaultFileName() const;
@@ -39,6 +44,8 @@ private:
 
     // Replaces the document by the file at `path`; on any failure shows why and changes nothing.
     bool load(const std::optional<std::string>& path);
+    // The read file becomes the project, with an empty history.
+    void replaceProject(StorageObject&& storage);
     // Stores the document in the file at savedFileUrl.
     void write();
     // A save panel; the chosen location, or none when cancelled or given none.

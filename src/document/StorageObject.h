@@ -7,6 +7,7 @@
 #include "engine/Row.h"
 
 #include <expected>
+#include <memory>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -46,5 +47,24 @@ struct StorageObject {
 // tasks nest deeper than maxTaskLevels.
 [[nodiscard]] std::expected<std::string, Error> writeStorageObject(const Project& project,
                                                                    std::string_view fileUuid);
+
+// The same text written some tasks at a time, so that a large project can be written between
+// other work. The project must stay as it is, untouched, until the text is finished.
+class StorageObjectWriter {
+public:
+    StorageObjectWriter(const Project& project, std::string_view fileUuid);
+    ~StorageObjectWriter();
+    StorageObjectWriter(const StorageObjectWriter&) = delete;
+    StorageObjectWriter& operator=(const StorageObjectWriter&) = delete;
+
+    // Writes up to `count` more tasks; true once every task is written, or writing has failed.
+    bool writeTasks(std::size_t count);
+    // The whole text, once writeTasks() has said so.
+    [[nodiscard]] std::expected<std::string, Error> finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 } // namespace tarnel

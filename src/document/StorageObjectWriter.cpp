@@ -48,20 +48,45 @@ void writeTaskTail(JsonText& json, const Row& row)
     json.endObject();
 }
 
+} // namespace
+
 // Each task is complete, children included, before its next sibling begins. An explicit stack,
 // so that a deep tree cannot exhaust the call stack. A tree nested deeper than the reader reads is
 // refused, counted as the reader counts it: a file that could not be opened again would lose it.
-std::expected<void, Error> writeTasks(JsonText& json, const RowList& rows)
-{
+struct StorageObjectWriter::State {
     struct Frame {
         const Row* owner;   // none for the top level
         const RowList* list;
         std::size_t next;
     };
-    std::vector<Frame> stack{{nullptr, &rows, 0}};
+    explicit State(const Project& written) : project(written), stack{{nullptr, &written.rows, 0}} {}
+
+    const Project& project;
+    JsonText json;
+    std::vector<Frame> stack;
+    std::optional<Error> error;
+};
+
+StorageObjectWriter::StorageObjectWriter(const Project& project, std::string_view fileUuid)
+    : m_state(std::make_unique<State>(project))
+{
+    JsonText& json = m_state->json;
+    json.startObject();
+    json.text("fileUuid", fileUuid);
+    json.text("fileTypeVersion", currentFileTypeVersion);
+    json.key("rows");
     json.startArray();
-    while (!stack.empty()) {
-        Frame& frame = stack.back();
+}
+
+StorageObjectWriter::~StorageObjectWriter() = default;
+
+bool StorageObjectWriter::writeTasks(std::size_t count)
+{
+    State& state = *m_state;
+    auto& stack = state.stack;
+    JsonText& json = state.json;
+    while (!stack.empty() && !state.error) {
+        State::Frame& frame = stack.back();
         if (frame.next == frame.list->size()) {
             json.endArray();
             if (frame.owner)
@@ -69,30 +94,30 @@ std::expected<void, Error> writeTasks(JsonText& json, const RowList& rows)
             stack.pop_back();
             continue;
         }
+        if (count == 0)
+            return false;
         const Row& row = *(*frame.list)[frame.next++];
-        if (!row.children.empty() && stack.size() == maxTaskLevels)
-            return std::unexpected(Error{
+        if (!row.children.empty() && stack.size() == maxTaskLevels) {
+            state.error = Error{
                 Error::Code::TooDeep,
                 translated("任务的嵌套超过 {0} 层（在 rows[{1}] 之下），无法保存",
-                           {std::to_string(maxTaskLevels), std::to_string(stack.front().next - 1)})});
+                           {std::to_string(maxTaskLevels), std::to_string(stack.front().next - 1)})};
+            break;
+        }
         writeTaskHead(json, row);
         stack.push_back({&row, &row.children, 0});
+        --count;
     }
-    return {};
+    return true;
 }
 
-} // namespace
-
-std::expected<std::string, Error> writeStorageObject(const Project& project,
-                                                     std::string_view fileUuid)
+std::expected<std::string, Error> StorageObjectWriter::finish()
 {
-    JsonText json;
-    json.startObject();
-    json.text("fileUuid", fileUuid);
-    json.text("fileTypeVersion", currentFileTypeVersion);
-    json.key("rows");
-    if (auto written = writeTasks(json, project.rows); !written)
-        return std::unexpected(written.error());
+    State& state = *m_state;
+    if (state.error)
+        return std::unexpected(*state.error);
+    const Project& project = state.project;
+    JsonText& json = state.json;
     json.text("projStartDate", dayText(project.projStartDate));
     json.text("myStartDate", dayText(project.myStartDate));
     json.text("projPlanningEndDate", dayText(project.projPlanningEndDate));
@@ -100,6 +125,14 @@ std::expected<std::string, Error> writeStorageObject(const Project& project,
     writeDayMap(json, "dayOnMap", project.dayOnMap);
     json.endObject();
     return json.result();
+}
+
+std::expected<std::string, Error> writeStorageObject(const Project& project,
+                                                     std::string_view fileUuid)
+{
+    StorageObjectWriter writer(project, fileUuid);
+    writer.writeTasks(std::size_t(-1));
+    return writer.finish();
 }
 
 } // namespace tarnel

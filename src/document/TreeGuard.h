@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 
 namespace tarnel {
 
@@ -15,12 +16,17 @@ public:
     {
         assert(!m_held && "the project is already being changed");
         m_held = true;
+        ++m_generation;
     }
     void unlock() { m_held = false; }
     bool isHeld() const { return m_held; }
+    // Counts the times the guard was taken: work spread over several turns of the event loop
+    // sees from it whether the project may have changed in between.
+    std::uint64_t generation() const { return m_generation; }
 
 private:
     bool m_held = false;
+    std::uint64_t m_generation = 0;
 };
 
 } // namespace tarnel

@@ -1,6 +1,7 @@
 // The project file: exact text, write-read-write round trips, presence rules, read errors.
 #include "document/StorageObject.h"
 
+#include "RandomProjects.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,24 @@ TEST(StorageObject, WriteReadWriteIsByteIdenticalAndKeepsEveryStoredValue)
     const auto again = writeStorageObject(back, fileUuid);
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(*again, *first);
+}
+
+TEST(StorageObject, WritingSomeTasksAtATimeGivesTheSameText)
+{
+    for (const std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        const Project project = test::randomProject(seed, {.maxTasks = 40, .maxDepth = 5});
+        const auto whole = writeStorageObject(project, fileUuid);
+        ASSERT_TRUE(whole);
+        for (const std::size_t slice : {std::size_t(1), std::size_t(3), std::size_t(1000)}) {
+            StorageObjectWriter writer(project, fileUuid);
+            int calls = 1;
+            while (!writer.writeTasks(slice))
+                ++calls;
+            EXPECT_EQ(writer.finish().value_or(""), *whole) << slice;
+            EXPECT_LE(std::size_t(calls), countRows(project.rows) / slice + 1) << slice;
+        }
+    }
 }
 
 TEST(StorageObject, WritesTextAsItIsAndEscapesOnlyWhatJsonRequires)
