@@ -10,11 +10,13 @@
 #include "shell/MainVC.h"
 #include "shell/MainWC.h"
 #include "diagram/DiagramPane.h"
+#include "shell/RecoveryKeeper.h"
 #include "table/FindBar.h"
 #include "table/NSOutlineViewDraggable.h"
 #include "table/TaskTableModel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -240,6 +242,37 @@ void findFirst(benchmark::State& state)
     std::filesystem::remove(path);
 }
 
+// The recovery copy of a 100,000-task plan with unsaved changes, from the start of its text until
+// it is on disk. The window goes on between the slices of the text: `longest_ms` is the longest
+// the window waited in one turn of its event loop, which must stay within a frame of 16 ms.
+void recoveryCopy(benchmark::State& state)
+{
+    const auto path = projectFile(100'000);
+    OpenWindow shown;
+    shown.open(path);
+    TaskTableModel& model = shown.vc.model();
+    model.setData(model.index(0, int(ColumnCode::Task) - 1), QStringLiteral("unsaved"));
+    // The recalculation after the edit first: it changes the project, and the copy would start
+    // over.
+    shown.waitForRedraw();
+    RecoveryKeeper& recovery = shown.vc.recovery();
+    double longest = 0;
+    for (auto _ : state) {
+        QSignalSpy written(&recovery, &RecoveryKeeper::copyWritten);
+        recovery.writeNow();
+        while (written.isEmpty()) {
+            QElapsedTimer turn;
+            turn.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            longest = std::max(longest, turn.nsecsElapsed() / 1e6);
+        }
+    }
+    state.counters["longest_ms"] = longest;
+    shown.vc.discardRecovery();
+    recovery.waitForDisk();
+    std::filesystem::remove(path);
+}
+
 BENCHMARK(openFileUntilPainted)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(recalculateOpenedFile)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(commitRecalculateRefresh)->ArgsProduct({{10'000, 100'000}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -248,5 +281,6 @@ BENCHMARK(undoRedoRemoval)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMill
 BENCHMARK(zoomChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(findNext)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(findFirst)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(recoveryCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

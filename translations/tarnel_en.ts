@@ -246,6 +246,18 @@
         <source>文件已被其他程序修改，您确定要用当前的项目覆盖它吗？</source>
         <translation>Another program changed the file. Do you want to write over it with the project as it is here?</translation>
     </message>
+    <message>
+        <source>恢复未保存的修改？
+{0}
+选择“取消”会删除这份恢复副本。</source>
+        <translation>Recover the unsaved changes?
+{0}
+Choose “Cancel” to delete this recovery copy.</translation>
+    </message>
+    <message>
+        <source>这份恢复副本无法读取，已移到：</source>
+        <translation>This recovery copy cannot be read; it was moved to: </translation>
+    </message>
 </context>
 <context>
     <name>tarnel::MainVC</name>

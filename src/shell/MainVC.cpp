@@ -12,6 +12,7 @@
 #include "platform/FlowLayout.h"
 #include "platform/QtDay.h"
 #include "shell/ChangeCommand.h"
+#include "shell/RecoveryKeeper.h"
 #include "shell/ResourceNameStore.h"
 #include "table/FindBar.h"
 #include "table/ResourceChooseVC.h"
@@ -19,6 +20,7 @@
 #include "table/TaskTableModel.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintPreviewDialog>
@@ -70,6 +72,10 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
     , m_dpMyStartDate(new EmptyableDateEdit)
     , m_dpProjPlanningEndDate(new EmptyableDateEdit)
     , m_history(new QUndoStack(this))
+    , m_recovery(new RecoveryKeeper(
+          m_document,
+          QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/recovery"),
+          this))
     , m_splitter(new QSplitter(Qt::Horizontal))
     , m_toolBar(new QToolBar)
     , m_fileWatcher(new QFileSystemWatcher(this))
@@ -104,10 +110,28 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
     m_ui.onChangeDone = [this](ChangeStep step) {
         m_history->push(new ChangeCommand(m_document, m_ui, std::move(step),
                                           [this](Row* task) { showResult({task, nullptr}); }));
+        m_recovery->changed();
     };
-    m_ui.onHistoryStarted = [this] { m_history->clear(); };
-    m_ui.onStateSaved = [this] { m_history->setClean(); };
-    m_ui.onSavedFileChanged = [this] { watchSavedFile(); };
+    connect(m_history, &QUndoStack::indexChanged, m_recovery, &RecoveryKeeper::changed);
+    // A plan replaced, or saved: its recovery copy, which its changes no longer need, goes.
+    m_ui.onHistoryStarted = [this] {
+        m_history->clear();
+        m_recovery->discard();
+        m_planReplaced = true;
+    };
+    m_ui.onStateSaved = [this] {
+        m_history->setClean();
+        m_recovery->discard();
+    };
+    m_ui.onSavedFileChanged = [this] {
+        watchSavedFile();
+        // A plan just opened may have a copy a stopped session left: offered once it shows.
+        if (std::exchange(m_planReplaced, false) && m_document.savedFileUrl)
+            QMetaObject::invokeMethod(this, [this] {
+                if (auto copy = m_recovery->copies().unclaimedFor(m_document.savedFileUrl, m_document.fileUuid))
+                    offerCopy(*copy);
+            }, Qt::QueuedConnection);
+    };
     m_fileChangedTimer.setSingleShot(true);
     m_fileChangedTimer.setInterval(fileChangedDelayMs);
     connect(m_fileWatcher, &QFileSystemWatcher::fileChanged, &m_fileChangedTimer,
@@ -457,6 +481,46 @@ void MainVC::showDayOnOffSetting(Day day)
     const std::string text = dayString(day);
     diag(text);
     DayOnOffSettingVC(text, m_document.project, m_changes, this).exec();
+}
+
+void MainVC::offerRecovery()
+{
+    for (const RecoveryCopies::Copy& copy : m_recovery->copies().unclaimed())
+        if (offerCopy(copy))
+            return;
+}
+
+bool MainVC::offerCopy(const RecoveryCopies::Copy& copy)
+{
+    const RecoveryCopies& copies = m_recovery->copies();
+    const QString written = QDateTime::fromSecsSinceEpoch(
+        std::chrono::duration_cast<std::chrono::seconds>(copy.written.time_since_epoch()).count())
+        .toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+    const std::string name = copy.path ? fileNameOf(*copy.path)
+                                       : QtDocumentUi::translated(prompt(untitledFileName)).toStdString();
+    if (!m_ui.confirm(prompt("恢复未保存的修改？\n{0}\n选择“取消”会删除这份恢复副本。"),
+                      name + "（" + written.toStdString() + "）")) {
+        copies.remove(copy.key);
+        return false;
+    }
+    auto text = copies.read(copy.key);
+    auto recovered = text ? m_commands.recover(*text, copy.path)
+                          : std::expected<void, Error>(std::unexpected(text.error()));
+    if (!recovered) {
+        const auto aside = copies.setAside(copy.key);
+        m_ui.alert(prompt("这份恢复副本无法读取，已移到："), aside.string() + "\n" + recovered.error().message);
+        return false;
+    }
+    // The recovered state is no saved one: undoing back to it leaves changes to save.
+    m_history->resetClean();
+    m_recovery->keepOpenPlan();
+    m_recovery->changed();
+    return true;
+}
+
+void MainVC::discardRecovery()
+{
+    m_recovery->discard();
 }
 
 void MainVC::watchSavedFile()

@@ -5,6 +5,7 @@
 
 #include "diagram/DiagramPaper.h"
 #include "document/DocumentCommands.h"
+#include "document/RecoveryCopies.h"
 #include "document/ProjectChanges.h"
 #include "document/ProjectDocument.h"
 #include "document/StructureCommands.h"
@@ -28,6 +29,7 @@ class DiagramPane;
 class EmptyableDateEdit;
 class FindBar;
 class NSOutlineViewDraggable;
+class RecoveryKeeper;
 class ResourceNameStore;
 class TaskTableModel;
 
@@ -80,6 +82,12 @@ public:
     // The day dialog for a day of the diagram's header.
     void showDayOnOffSetting(Day day);
 
+    // Offers the recovery copies a stopped session left, the newest first, until one is taken.
+    void offerRecovery();
+    // The plan's changes were given up (closing without saving): its recovery copy goes.
+    void discardRecovery();
+    RecoveryKeeper& recovery() { return *m_recovery; }
+
     // Deferred by 0.231 s and restarted by every request: a burst of changes costs one
     // recalculation, then one redraw with the last request's scroll position and focus task.
     void requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask);
@@ -111,6 +119,9 @@ private:
     // The resource names kept between runs; opened when the chooser first needs them.
     std::unique_ptr<ResourceNameStore> m_resourceNames;
     QUndoStack* m_history;
+    RecoveryKeeper* m_recovery;
+    // Set when the project was replaced; the next location it takes is offered its copy.
+    bool m_planReplaced = false;
     QSplitter* m_splitter;
     QToolBar* m_toolBar;
     QTimer m_redrawMainDiagramTimer;
@@ -140,6 +151,8 @@ private:
     void forgetTasks();
     // Watches the file the project is kept in, again after each rename over it.
     void watchSavedFile();
+    // Offers a copy: taken, it opens with its changes unsaved; refused, it goes. Whether taken.
+    bool offerCopy(const RecoveryCopies::Copy& copy);
 };
 
 } // namespace tarnel

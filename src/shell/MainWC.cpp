@@ -178,8 +178,10 @@ bool MainWC::mayDiscardProject()
 
 void MainWC::closeEvent(QCloseEvent* event)
 {
-    if (mayDiscardProject())
+    if (mayDiscardProject()) {
+        m_mainVC->discardRecovery();
         event->accept();
+    }
     else
         event->ignore();
 }

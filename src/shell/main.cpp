@@ -68,10 +68,13 @@ int main(int argc, char* argv[])
         tray = std::make_unique<tarnel::TrayItem>();
         tray->show();
     }
-    // A file named on the command line is a file handed over by the desktop.
-    if (!args.empty())
-        QTimer::singleShot(0, &window, [&window, path = args.front()] {
-            window.mainVC().commands().openHandedOverFiles({path});
-        });
+    // A file named on the command line is a file handed over by the desktop, which offers its
+    // own recovery copy; without one, the copies a stopped session left are offered.
+    QTimer::singleShot(0, &window, [&window, args] {
+        if (args.empty())
+            window.mainVC().offerRecovery();
+        else
+            window.mainVC().commands().openHandedOverFiles({args.front()});
+    });
     return app.exec();
 }

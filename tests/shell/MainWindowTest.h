@@ -5,7 +5,9 @@
 #include "shell/MainVC.h"
 #include "shell/MainWC.h"
 
+#include <QDir>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -14,9 +16,12 @@ namespace tarnel {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    // Each window starts from no view settings: an earlier test's zoom is not this one's.
+    // Each window starts from no view settings and no recovery copies: an earlier test's zoom
+    // and plans are not this one's.
     const bool freshSettings = [] {
         QSettings(QStringLiteral("Tarnel"), QStringLiteral("Tarnel")).clear();
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/recovery"))
+            .removeRecursively();
         return true;
     }();
     test::FixedClock clock{test::day("2024/03/04")};

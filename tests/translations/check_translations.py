@@ -24,12 +24,16 @@ def messages(ts_file):
     return found
 
 
+def unescaped(literal):
+    """The text of a C++ string literal that escapes only newlines, backslashes and quotes."""
+    return re.sub(r"\\(.)", lambda match: "\n" if match.group(1) == "n" else match.group(1), literal)
+
+
 def document_templates(source_dir):
     pattern = re.compile(r'translated\("((?:[^"\\]|\\.)*)"')
     for path in sorted((source_dir / "src" / "document").glob("*.cpp")):
         for literal in pattern.findall(path.read_text(encoding="utf-8")):
-            # The templates escape only backslashes and quotes.
-            yield ("tarnel::Document", re.sub(r"\\(.)", r"\1", literal))
+            yield ("tarnel::Document", unescaped(literal))
 
 
 def prompts(source_dir):
@@ -38,7 +42,7 @@ def prompts(source_dir):
         if path.suffix in (".cpp", ".h"):
             for literal in pattern.findall(path.read_text(encoding="utf-8")):
                 if literal:
-                    yield ("tarnel::DocumentUi", re.sub(r"\\(.)", r"\1", literal))
+                    yield ("tarnel::DocumentUi", unescaped(literal))
 
 
 def main():

@@ -1,0 +1,150 @@
+// Recovery copies in the window: written after edits, offered after a crash and brought back
+// byte for byte, gone after a save or a refusal, set aside when unreadable.
+#include "shell/MainWindowTest.h"
+
+#include "document/StorageObject.h"
+#include "shell/RecoveryKeeper.h"
+#include "table/TaskTableModel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tarnel {
+namespace {
+
+// Answers the message boxes that show while it lives: the first button (确定) or the last (取消).
+class Answers {
+public:
+    explicit Answers(bool yes)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, yes] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told.append(box->text());
+                (yes ? box->buttons().constFirst() : box->buttons().constLast())->click();
+            }
+        });
+        m_timer.start(10);
+    }
+    QStringList told;
+
+private:
+    QTimer m_timer;
+};
+
+class RecoveryTest : public MainWindowTest {
+protected:
+    test::TempFolder folder;
+
+    std::string openPlan()
+    {
+        const std::string path = test::writeFile(
+            folder, "plan.trl", test::projectJson(test::taskJson("A", 1, "one") + "," + test::taskJson("B", 2, "two")));
+        const Answers ok(true);
+        vc.commands().openHandedOverFiles({path});
+        return path;
+    }
+
+    void edit(const char* name)
+    {
+        TaskTableModel& model = vc.model();
+        model.setData(model.indexOf(*vc.document().project.rows[1], int(ColumnCode::Task) - 1),
+                      QString::fromUtf8(name));
+    }
+
+    void writeCopy()
+    {
+        QSignalSpy written(&vc.recovery(), &RecoveryKeeper::copyWritten);
+        vc.recovery().writeNow();
+        ASSERT_TRUE(written.wait(5000));
+    }
+
+    // As a process killed in the middle leaves its copy: locked by a process that runs no more.
+    void leaveAsAfterACrash(const std::string& key)
+    {
+        const pid_t ended = ::fork();
+        if (ended == 0)
+            ::_exit(0);
+        ::waitpid(ended, nullptr, 0);
+        const std::string lock = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString()
+                                 + "/recovery/" + key + ".lock";
+        test::writeText(lock, std::to_string(ended));
+    }
+
+    std::string keyOfOpenPlan() const
+    {
+        return RecoveryCopies::keyOf(vc.document().savedFileUrl, vc.document().fileUuid);
+    }
+};
+
+TEST_F(RecoveryTest, EditsComeBackAfterACrashByteForByte)
+{
+    const std::string path = openPlan();
+    edit("edited, not saved");
+    writeCopy();
+    const std::string expected = *writeStorageObject(vc.document().project, vc.document().fileUuid);
+    leaveAsAfterACrash(keyOfOpenPlan());
+
+    // The next start: a new window, an empty plan, and the copy offered.
+    MainWC next{clock};
+    MainVC& nextVC = next.mainVC();
+    Answers recover(true);
+    nextVC.offerRecovery();
+    ASSERT_FALSE(recover.told.isEmpty());
+    EXPECT_TRUE(recover.told.front().startsWith(QStringLiteral("恢复未保存的修改？\nplan.trl（")));
+    ASSERT_EQ(nextVC.document().project.rows.size(), 2u);
+    EXPECT_EQ(nextVC.document().project.rows[1]->task, "edited, not saved");
+    EXPECT_TRUE(nextVC.document().unsavedChanges);
+    EXPECT_EQ(next.windowTitle(), "Tarnel - plan.trl（未保存）");
+    EXPECT_FALSE(nextVC.history().canUndo());
+
+    // Saved, it goes to the file it belongs to, as the crashed window would have written it.
+    nextVC.commands().save();
+    EXPECT_EQ(test::readText(path), expected);
+    nextVC.recovery().waitForDisk();
+    EXPECT_TRUE(nextVC.recovery().copies().unclaimed().empty());
+    EXPECT_FALSE(nextVC.recovery().copies().unclaimedFor(std::string(path), ""));
+}
+
+TEST_F(RecoveryTest, ACopyGoesWhenSavedOrRefusedAndIsSetAsideWhenUnreadable)
+{
+    openPlan();
+    edit("saved");
+    writeCopy();
+    const RecoveryCopies& copies = vc.recovery().copies();
+    ASSERT_TRUE(copies.read(keyOfOpenPlan()));
+    vc.commands().save();
+    vc.recovery().waitForDisk();
+    EXPECT_FALSE(copies.read(keyOfOpenPlan()));
+
+    // Refused: deleted.
+    edit("refused");
+    writeCopy();
+    leaveAsAfterACrash(keyOfOpenPlan());
+    {
+        Answers refuse(false);
+        vc.offerRecovery();
+        EXPECT_EQ(refuse.told.size(), 1);
+    }
+    EXPECT_FALSE(copies.read(keyOfOpenPlan()));
+
+    // Unreadable: set aside with a message, and the plan open stays as it is.
+    const std::string key = RecoveryCopies::keyOf(std::nullopt, "BROKEN");
+    ASSERT_TRUE(copies.write(key, "{\"fileUuid\":\"BROKEN\",\"rows\":[", std::nullopt));
+    Answers recover(true);
+    vc.offerRecovery();
+    ASSERT_EQ(recover.told.size(), 2);
+    EXPECT_TRUE(recover.told[1].startsWith(QStringLiteral("这份恢复副本无法读取，已移到：")));
+    EXPECT_EQ(vc.document().project.rows[1]->task, "refused");
+    EXPECT_TRUE(copies.unclaimed().empty());
+}
+
+} // namespace
+} // namespace tarnel
