@@ -16,6 +16,7 @@
 #include "platform/QtDay.h"
 #include "shell/MainVC.h"
 #include "shell/MainWC.h"
+#include "shell/RecoveryKeeper.h"
 #include "table/FindBar.h"
 #include "table/NSOutlineViewDraggable.h"
 #include "table/TaskColumns.h"
@@ -411,7 +412,11 @@ private:
 
     void fileCommand()
     {
-        switch (m_draw.below(4)) {
+        switch (m_draw.below(5)) {
+        case 4:
+            log("recovery copy");
+            vc.recovery().writeNow();
+            break;
         case 0:
             log("revert");
             vc.commands().revert();
