@@ -9,10 +9,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTimer>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,6 +115,62 @@ TEST_F(RecoveryTest, EditsComeBackAfterACrashByteForByte)
     nextVC.recovery().waitForDisk();
     EXPECT_TRUE(nextVC.recovery().copies().unclaimed().empty());
     EXPECT_FALSE(nextVC.recovery().copies().unclaimedFor(std::string(path), ""));
+}
+
+// The window of a real process that is killed after its edits, before any save. The test runs
+// itself as that process, with the folder of the plan in this variable.
+constexpr char killedWindowFolder[] = "TARNEL_KILLED_WINDOW_FOLDER";
+constexpr char killedWindowReady[] = "edits kept, waiting to be killed";
+
+TEST_F(RecoveryTest, EditsComeBackAfterTheProcessIsKilled)
+{
+    if (qEnvironmentVariableIsSet(killedWindowFolder)) {
+        // The process to be killed: opens the plan, edits it, waits for its own copy (no push from
+        // the test), keeps what a save would have written, and waits.
+        const std::string planFolder = qEnvironmentVariable(killedWindowFolder).toStdString();
+        const Answers ok(true);
+        vc.commands().openHandedOverFiles({planFolder + "/plan.trl"});
+        QSignalSpy written(&vc.recovery(), &RecoveryKeeper::copyWritten);
+        edit("typed, then killed");
+        vc.model().setData(vc.model().indexOf(*vc.document().project.rows[0], int(ColumnCode::Days) - 1),
+                           QStringLiteral("7"));
+        ASSERT_TRUE(written.wait(10000));
+        std::ofstream(planFolder + "/expected.trl", std::ios::binary)
+            << *writeStorageObject(vc.document().project, vc.document().fileUuid);
+        std::printf("%s\n", killedWindowReady);
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+    }
+
+    const std::string path = test::writeFile(
+        folder, "plan.trl", test::projectJson(test::taskJson("A", 1, "one") + "," + test::taskJson("B", 2, "two")));
+    const std::string original = test::readText(path);
+    QProcess killed;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(killedWindowFolder), QString::fromStdString(folder.path().string()));
+    killed.setProcessEnvironment(environment);
+    killed.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    killed.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=RecoveryTest.EditsComeBackAfterTheProcessIsKilled")});
+    QByteArray said;
+    while (!said.contains(killedWindowReady) && killed.waitForReadyRead(30000))
+        said += killed.readAllStandardOutput();
+    ASSERT_TRUE(said.contains(killedWindowReady)) << said.toStdString();
+    ::kill(pid_t(killed.processId()), SIGKILL);
+    ASSERT_TRUE(killed.waitForFinished(10000));
+    EXPECT_EQ(test::readText(path), original);
+
+    // The next start offers the edits; saved, they are what the killed window would have saved.
+    MainWC next{clock};
+    MainVC& nextVC = next.mainVC();
+    const Answers recover(true);
+    nextVC.offerRecovery();
+    ASSERT_EQ(recover.told.size(), 1);
+    EXPECT_TRUE(nextVC.document().unsavedChanges);
+    nextVC.commands().save();
+    EXPECT_EQ(test::readText(path), test::readText(folder.path() / "expected.trl"));
+    EXPECT_EQ(nextVC.document().project.rows[1]->task, "typed, then killed");
 }
 
 TEST_F(RecoveryTest, ACopyGoesWhenSavedOrRefusedAndIsSetAsideWhenUnreadable)
