@@ -16,7 +16,7 @@ namespace {
 using namespace tarnel;
 
 // A table and a window that take every notice and show nothing, and a history of one step.
-class SilentUi : public DocumentUi {
+class SilentUi : public DocumentUi, public DocumentObserver {
 public:
     void alert(PromptText, std::string_view) override {}
     bool confirm(PromptText, std::string_view) override { return false; }
@@ -46,7 +46,7 @@ public:
 struct Plan {
     SilentUi ui;
     ProjectDocument document;
-    StructureCommands commands{document, ui};
+    StructureCommands commands{document, ui, ui};
     Row* middle;
 
     explicit Plan(std::size_t taskCount)

@@ -260,65 +260,6 @@ Choose “Cancel” to delete this recovery copy.</translation>
     </message>
 </context>
 <context>
-    <name>tarnel::MainVC</name>
-    <message>
-        <source>任务命令</source>
-        <translation>Task commands</translation>
-    </message>
-    <message>
-        <source>添加任务</source>
-        <translation>Add Task</translation>
-    </message>
-    <message>
-        <source>在选中的任务之后添加同级任务</source>
-        <translation>Add a task after the selected one, at its level</translation>
-    </message>
-    <message>
-        <source>添加子任务</source>
-        <translation>Add Subtask</translation>
-    </message>
-    <message>
-        <source>在选中的任务之下添加子任务</source>
-        <translation>Add a subtask under the selected task</translation>
-    </message>
-    <message>
-        <source>删除任务</source>
-        <translation>Remove Task</translation>
-    </message>
-    <message>
-        <source>删除选中的任务及其所有子任务</source>
-        <translation>Remove the selected task with all its subtasks</translation>
-    </message>
-    <message>
-        <source>提高层级</source>
-        <translation>Outdent</translation>
-    </message>
-    <message>
-        <source>把选中的任务移到上一层级</source>
-        <translation>Move the selected task one level up</translation>
-    </message>
-    <message>
-        <source>降低层级</source>
-        <translation>Indent</translation>
-    </message>
-    <message>
-        <source>把选中的任务移入上一个同级任务之下</source>
-        <translation>Move the selected task under the task before it</translation>
-    </message>
-    <message>
-        <source>项目开始日期</source>
-        <translation>Project start</translation>
-    </message>
-    <message>
-        <source>我的开始日期</source>
-        <translation>My start</translation>
-    </message>
-    <message>
-        <source>计划结束日期</source>
-        <translation>Planned end</translation>
-    </message>
-</context>
-<context>
     <name>tarnel::EmptyableDateEdit</name>
     <message>
         <source>年/月/日</source>
@@ -1116,6 +1057,68 @@ If you would like to support the project, recommend it to colleagues who plan pr
     <message>
         <source>没有找到“%1”</source>
         <translation>No task matches “%1”</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::ProjectDatePickers</name>
+    <message>
+        <source>项目开始日期</source>
+        <translation>Project start</translation>
+    </message>
+    <message>
+        <source>我的开始日期</source>
+        <translation>My start</translation>
+    </message>
+    <message>
+        <source>计划结束日期</source>
+        <translation>Planned end</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::TaskToolBar</name>
+    <message>
+        <source>任务命令</source>
+        <translation>Task commands</translation>
+    </message>
+    <message>
+        <source>添加任务</source>
+        <translation>Add Task</translation>
+    </message>
+    <message>
+        <source>在选中的任务之后添加同级任务</source>
+        <translation>Add a task after the selected one, at its level</translation>
+    </message>
+    <message>
+        <source>添加子任务</source>
+        <translation>Add Subtask</translation>
+    </message>
+    <message>
+        <source>在选中的任务之下添加子任务</source>
+        <translation>Add a subtask under the selected task</translation>
+    </message>
+    <message>
+        <source>删除任务</source>
+        <translation>Remove Task</translation>
+    </message>
+    <message>
+        <source>删除选中的任务及其所有子任务</source>
+        <translation>Remove the selected task with all its subtasks</translation>
+    </message>
+    <message>
+        <source>提高层级</source>
+        <translation>Outdent</translation>
+    </message>
+    <message>
+        <source>把选中的任务移到上一层级</source>
+        <translation>Move the selected task one level up</translation>
+    </message>
+    <message>
+        <source>降低层级</source>
+        <translation>Indent</translation>
+    </message>
+    <message>
+        <source>把选中的任务移入上一个同级任务之下</source>
+        <translation>Move the selected task under the task before it</translation>
     </message>
 </context>
 </TS>

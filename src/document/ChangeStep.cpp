@@ -1,7 +1,7 @@
 // Taking a step back and doing it again: every edit trades places with the project.
 #include "document/ChangeStep.h"
 
-#include "document/DocumentUi.h"
+#include "document/DocumentObserver.h"
 #include "document/ProjectDocument.h"
 #include "engine/PredecessorLists.h"
 #include "engine/TaskTree.h"
@@ -37,10 +37,10 @@ bool changesShape(const Edit& edit)
 // the step changes the shape so often that it is told to show the tree anew instead.
 class EditApplier {
 public:
-    EditApplier(ProjectDocument& document, DocumentUi& ui, bool rowByRow)
+    EditApplier(ProjectDocument& document, DocumentObserver& observer, bool rowByRow)
         : m_document(document)
         , m_project(document.project)
-        , m_ui(ui)
+        , m_observer(observer)
         , m_rowByRow(rowByRow)
     {
     }
@@ -65,10 +65,10 @@ public:
     {
         if (edit.held) {
             if (m_rowByRow)
-                m_ui.taskWillBeInserted(edit.parent, edit.position);
+                m_observer.taskWillBeInserted(edit.parent, edit.position);
             insertRow(m_project.rows, edit.parent, edit.position, std::move(edit.held));
             if (m_rowByRow)
-                m_ui.taskInserted();
+                m_observer.taskInserted();
             // A save since they were taken cleared them.
             if (edit.markedRows->clearings == m_document.markerClearings)
                 m_document.markers.restore(std::move(*edit.markedRows));
@@ -78,10 +78,10 @@ public:
         edit.parent = edit.task->parent;
         edit.position = edit.task->position;
         if (m_rowByRow)
-            m_ui.taskWillBeRemoved(*edit.task);
+            m_observer.taskWillBeRemoved(*edit.task);
         edit.held = removeRow(m_project.rows, *edit.task);
         if (m_rowByRow)
-            m_ui.taskRemoved();
+            m_observer.taskRemoved();
         *edit.markedRows = forgetTasks(m_document, *edit.held);
     }
 
@@ -90,10 +90,10 @@ public:
         Row* const parent = edit.task->parent;
         const std::size_t position = edit.task->position;
         if (m_rowByRow)
-            m_ui.taskWillMove(*edit.task, edit.parent, edit.position);
+            m_observer.taskWillMove(*edit.task, edit.parent, edit.position);
         moveRow(m_project.rows, *edit.task, edit.parent, edit.position);
         if (m_rowByRow)
-            m_ui.taskMoved();
+            m_observer.taskMoved();
         edit.parent = parent;
         edit.position = position;
     }
@@ -120,7 +120,7 @@ public:
 private:
     ProjectDocument& m_document;
     Project& m_project;
-    DocumentUi& m_ui;
+    DocumentObserver& m_observer;
     bool m_rowByRow;
 };
 
@@ -133,14 +133,14 @@ bool isInTree(const Row& task, const ChangeStep& step)
     });
 }
 
-Row* applyStep(ProjectDocument& document, DocumentUi& ui, ChangeStep& step, bool forward)
+Row* applyStep(ProjectDocument& document, DocumentObserver& observer, ChangeStep& step, bool forward)
 {
     const auto shapeChanges = std::ranges::count_if(step.edits, changesShape);
     {
         std::lock_guard guard(document.lock);
         if (shapeChanges > 1)
-            ui.tasksWillBeReplaced();
-        EditApplier apply(document, ui, shapeChanges <= 1);
+            observer.tasksWillBeReplaced();
+        EditApplier apply(document, observer, shapeChanges <= 1);
         if (forward) {
             for (Edit& edit : step.edits)
                 std::visit(apply, edit);
@@ -151,23 +151,23 @@ Row* applyStep(ProjectDocument& document, DocumentUi& ui, ChangeStep& step, bool
         // Numbers follow the shape, so the lists, as they were then, name the right tasks.
         if (shapeChanges > 0)
             shortRenumberingPass(document.project);
-        ui.reloadTable();
+        observer.reloadTable();
     }
     Row* const shown = step.task && isInTree(*step.task, step) ? step.task : nullptr;
-    ui.requestRecalculation(std::nullopt, shown);
+    observer.requestRecalculation(std::nullopt, shown);
     return shown;
 }
 
 } // namespace
 
-Row* undoStep(ProjectDocument& document, DocumentUi& ui, ChangeStep& step)
+Row* undoStep(ProjectDocument& document, DocumentObserver& observer, ChangeStep& step)
 {
-    return applyStep(document, ui, step, false);
+    return applyStep(document, observer, step, false);
 }
 
-Row* redoStep(ProjectDocument& document, DocumentUi& ui, ChangeStep& step)
+Row* redoStep(ProjectDocument& document, DocumentObserver& observer, ChangeStep& step)
 {
-    return applyStep(document, ui, step, true);
+    return applyStep(document, observer, step, true);
 }
 
 } // namespace tarnel

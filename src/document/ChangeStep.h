@@ -18,7 +18,7 @@
 namespace tarnel {
 
 struct ProjectDocument;
-class DocumentUi;
+class DocumentObserver;
 
 // What the user enters in a task's cells: everything stored but its place, number and identity.
 struct TaskValues {
@@ -133,7 +133,7 @@ struct ChangeStep {
 // Takes the step back, or does it again after it was taken back: the project becomes exactly what
 // it was before, or after, the action; the table follows and the recalculation is requested.
 // Returns the step's task when the tree holds it afterwards, else none.
-Row* undoStep(ProjectDocument& document, DocumentUi& ui, ChangeStep& step);
-Row* redoStep(ProjectDocument& document, DocumentUi& ui, ChangeStep& step);
+Row* undoStep(ProjectDocument& document, DocumentObserver& observer, ChangeStep& step);
+Row* redoStep(ProjectDocument& document, DocumentObserver& observer, ChangeStep& step);
 
 } // namespace tarnel

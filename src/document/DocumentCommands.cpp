@@ -23,9 +23,10 @@ std::string fileNameOf(const std::string& path)
     return std::filesystem::path(path).filename().string();
 }
 
-DocumentCommands::DocumentCommands(ProjectDocument& document, DocumentUi& ui, const Clock& clock)
+DocumentCommands::DocumentCommands(ProjectDocument& document, DocumentUi& ui, DocumentObserver& observer, const Clock& clock)
     : m_document(document)
     , m_ui(ui)
+    , m_observer(observer)
     , m_clock(clock)
 {
 }
@@ -50,21 +51,21 @@ void DocumentCommands::newProject()
     Project& project = m_document.project;
     {
         std::lock_guard guard(m_document.lock);
-        m_ui.tasksWillBeReplaced();
+        m_observer.tasksWillBeReplaced();
         project.rows.clear();
         project.currentKeyRows.clear();
         project.noToRowMap.clear();
         // The markers point at the tasks just dropped.
         m_document.markers.clear();
-        m_ui.reloadTable();
+        m_observer.reloadTable();
     }
     // The history spoke of the tasks just dropped.
-    m_ui.historyStarted();
+    m_observer.historyStarted();
     project.myStartDate = project.projStartDate = m_clock.now().day;
     project.holidayMap.clear();
     project.dayOnMap.clear();
     m_document.prevDays = m_document.nextDays = defaultPrevDays;
-    m_ui.requestRecalculation(projectStartScrollPosition, nullptr);
+    m_observer.requestRecalculation(projectStartScrollPosition, nullptr);
 
     m_document.fileName = untitledFileName;
     m_document.unsavedChanges = false;
@@ -135,15 +136,15 @@ void DocumentCommands::replaceProject(StorageObject&& storage)
     OpenedProject opened = adoptStorageObject(std::move(storage), m_clock);
     {
         std::lock_guard guard(m_document.lock);
-        m_ui.tasksWillBeReplaced();
+        m_observer.tasksWillBeReplaced();
         m_document.markers.clear();
         m_document.project = std::move(opened.project);
         m_document.prevDays = m_document.nextDays = defaultPrevDays;
-        m_ui.reloadTable();
+        m_observer.reloadTable();
     }
     m_document.fileUuid = std::move(opened.fileUuid);
-    m_ui.historyStarted();
-    m_ui.requestRecalculation(projectStartScrollPosition, nullptr);
+    m_observer.historyStarted();
+    m_observer.requestRecalculation(projectStartScrollPosition, nullptr);
 }
 
 std::optional<std::string> DocumentCommands::chooseSaveLocation(PromptText title)
@@ -173,7 +174,7 @@ void DocumentCommands::saveAs()
         return;
     takeLocation(path);
     write();
-    m_ui.requestRecalculation(std::nullopt, nullptr);
+    m_observer.requestRecalculation(std::nullopt, nullptr);
 }
 
 void DocumentCommands::saveAsNew()
@@ -185,7 +186,7 @@ void DocumentCommands::saveAsNew()
     m_document.fileUuid = generateUuid();
     forEachDepthFirst(m_document.project.rows, [](Row& row) { row.uuid = generateUuid(); });
     write();
-    m_ui.requestRecalculation(std::nullopt, nullptr);
+    m_observer.requestRecalculation(std::nullopt, nullptr);
 }
 
 void DocumentCommands::forgetLocation()
@@ -200,7 +201,7 @@ void DocumentCommands::takeLocation(const std::optional<std::string>& path)
     m_document.fileName = path ? fileNameOf(*path) : std::string(untitledFileName);
     m_document.savedFileStamp = m_document.toldFileStamp = path ? fileStampOf(*path) : std::nullopt;
     refreshTitle(m_document, m_ui);
-    m_ui.savedFileChanged();
+    m_observer.savedFileChanged();
 }
 
 void DocumentCommands::fileChangedOnDisk()
@@ -246,12 +247,12 @@ void DocumentCommands::write()
     }
     m_document.unsavedChanges = false;
     m_document.fileStatus.clear();
-    m_ui.stateSaved();
+    m_observer.stateSaved();
     {
         std::lock_guard guard(m_document.lock);
         m_document.markers.clear();
         ++m_document.markerClearings;
-        m_ui.reloadTable();
+        m_observer.reloadTable();
     }
     takeLocation(m_document.savedFileUrl);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "document/Clock.h"
+#include "document/DocumentObserver.h"
 #include "document/DocumentUi.h"
 #include "document/ProjectDocument.h"
 #include "document/StorageObject.h"
@@ -14,10 +15,11 @@ namespace tarnel {
 // The diagram scrolled to the project start: the width of the default 7 days before it.
 inline constexpr double projectStartScrollPosition = defaultPrevDays * 22.0;
 
-// The document commands, talking to the user only through `ui`.
+// The document commands, talking to the user only through `ui` and telling the window of every
+// change through `observer`.
 class DocumentCommands {
 public:
-    DocumentCommands(ProjectDocument& document, DocumentUi& ui, const Clock& clock);
+    DocumentCommands(ProjectDocument& document, DocumentUi& ui, DocumentObserver& observer, const Clock& clock);
 
     void newProject();
     void open();
@@ -40,6 +42,7 @@ public:
 private:
     ProjectDocument& m_document;
     DocumentUi& m_ui;
+    DocumentObserver& m_observer;
     const Clock& m_clock;
 
     // Replaces the document by the file at `path`; on any failure shows why and changes nothing.

@@ -205,12 +205,12 @@ void recordAdditions(ProjectDocument& document, ChangeRecorder& recorder)
 
 } // namespace
 
-void mergeRows(ProjectDocument& document, DocumentUi& ui, RowList& readRows)
+void mergeRows(ProjectDocument& document, DocumentObserver& observer, RowList& readRows)
 {
     ChangeRecorder recorder;
     {
         std::lock_guard guard(document.lock);
-        ui.tasksWillBeReplaced();
+        observer.tasksWillBeReplaced();
         recorder.add(MarkersEdit{std::make_unique<MergeMarkers>(std::exchange(document.markers, {})),
                                  document.markerClearings});
         recorder.watchValues(document.project);
@@ -223,12 +223,12 @@ void mergeRows(ProjectDocument& document, DocumentUi& ui, RowList& readRows)
     {
         std::lock_guard guard(document.lock);
         recordAdditions(document, recorder);
-        ui.reloadTable();
+        observer.reloadTable();
     }
-    ui.changeDone(recorder.finish(translated("合入项目文件"), nullptr));
+    observer.changeDone(recorder.finish(translated("合入项目文件"), nullptr));
 }
 
-void mergeOtherTrl(ProjectDocument& document, DocumentUi& ui)
+void mergeOtherTrl(ProjectDocument& document, DocumentUi& ui, DocumentObserver& observer)
 {
     diag("Merge other .trl clicked");
     if (document.unsavedChanges
@@ -247,8 +247,8 @@ void mergeOtherTrl(ProjectDocument& document, DocumentUi& ui)
     }
     diag("StorageObject " + storage->fileTypeVersion + " " + storage->fileUuid.value_or(""));
     markUnsaved(document, ui);
-    mergeRows(document, ui, storage->rows);
-    ui.requestRecalculation(std::nullopt, nullptr);
+    mergeRows(document, observer, storage->rows);
+    observer.requestRecalculation(std::nullopt, nullptr);
 }
 
 } // namespace tarnel

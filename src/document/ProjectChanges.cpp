@@ -67,9 +67,10 @@ std::string projectDateChangeName(ProjectDate which)
 
 } // namespace
 
-ProjectChanges::ProjectChanges(ProjectDocument& document, DocumentUi& ui)
+ProjectChanges::ProjectChanges(ProjectDocument& document, DocumentUi& ui, DocumentObserver& observer)
     : m_document(document)
     , m_ui(ui)
+    , m_observer(observer)
 {
 }
 
@@ -162,10 +163,10 @@ void ProjectChanges::commitResources(Row& row, std::string_view text)
             row.resource = text;
         }
         markUnsaved(m_document, m_ui);
-        m_ui.changeDone(recorder.finish(translated("修改资源"), &row));
+        m_observer.changeDone(recorder.finish(translated("修改资源"), &row));
     }
-    m_ui.reloadTable();
-    m_ui.requestRecalculation(std::nullopt, nullptr);
+    m_observer.reloadTable();
+    m_observer.requestRecalculation(std::nullopt, nullptr);
 }
 
 void ProjectChanges::setDayOnOff(const std::string& day, bool isWorkingDay, const std::string& memo)
@@ -201,17 +202,17 @@ void ProjectChanges::changeDay(const std::string& day, DayMap* into, const std::
         markUnsaved(m_document, m_ui);
         ChangeRecorder recorder;
         recorder.add(DayEdit{std::move(before)});
-        m_ui.changeDone(recorder.finish(std::move(changeName), nullptr));
+        m_observer.changeDone(recorder.finish(std::move(changeName), nullptr));
     }
-    m_ui.requestRecalculation(std::nullopt, nullptr);
+    m_observer.requestRecalculation(std::nullopt, nullptr);
 }
 
 void ProjectChanges::changed(ChangeStep step)
 {
     markUnsaved(m_document, m_ui);
     if (!step.edits.empty())
-        m_ui.changeDone(std::move(step));
-    m_ui.requestRecalculation(std::nullopt, nullptr);
+        m_observer.changeDone(std::move(step));
+    m_observer.requestRecalculation(std::nullopt, nullptr);
 }
 
 } // namespace tarnel

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/ColumnCode.h"
+#include "document/DocumentObserver.h"
 #include "document/DocumentUi.h"
 #include "document/ProjectDate.h"
 #include "document/ProjectDocument.h"
@@ -16,7 +17,7 @@ namespace tarnel {
 
 class ProjectChanges {
 public:
-    ProjectChanges(ProjectDocument& document, DocumentUi& ui);
+    ProjectChanges(ProjectDocument& document, DocumentUi& ui, DocumentObserver& observer);
 
     // The end of a text cell's edit. `row` must be a task of the tree; `text` is the cell's text as
     // its formatter shows it. Returns the text the cell shows at once: the checked list for the
@@ -37,6 +38,7 @@ public:
 private:
     ProjectDocument& m_document;
     DocumentUi& m_ui;
+    DocumentObserver& m_observer;
 
     // The common end of every change: unsaved mark, the step for the history when it changed
     // anything, then the recalculation request.

@@ -61,9 +61,10 @@ bool fitsUnder(const Row& task, const Row* parent)
 
 } // namespace
 
-StructureCommands::StructureCommands(ProjectDocument& document, DocumentUi& ui)
+StructureCommands::StructureCommands(ProjectDocument& document, DocumentUi& ui, DocumentObserver& observer)
     : m_document(document)
     , m_ui(ui)
+    , m_observer(observer)
 {
 }
 
@@ -83,7 +84,7 @@ StructureResult StructureCommands::addTask(Row* selected)
             added = &insertTask(recorder, nullptr, project.rows.size(), newTask(nullptr));
             // Appending at the end changes no existing number.
             shortRenumberingPass(project);
-            m_ui.reloadTable();
+            m_observer.reloadTable();
         }
     }
     changed(added, recorder.finish(translated("添加任务"), added));
@@ -122,10 +123,10 @@ void StructureCommands::removeTask(Row* selected)
     {
         std::lock_guard guard(m_document.lock);
         const NoToRowMap oldMap = numberMapOf(m_document.project.rows);
-        m_ui.taskWillBeRemoved(*selected);
+        m_observer.taskWillBeRemoved(*selected);
         // The history keeps the subtree, which keeps it alive while the lists still name it.
         std::unique_ptr<Row> removed = removeRow(m_document.project.rows, *selected);
-        m_ui.taskRemoved();
+        m_observer.taskRemoved();
         MarkedRows marked = forgetTasks(m_document, *removed);
         recorder.left(*selected, parent, position, std::move(removed), std::move(marked));
         renumber(recorder, oldMap, nullptr);
@@ -213,9 +214,9 @@ bool StructureCommands::drop(Row& draggingRow, Row* target, std::size_t childInd
 Row& StructureCommands::insertTask(ChangeRecorder& recorder, Row* parent, std::size_t position,
                                    std::unique_ptr<Row> task)
 {
-    m_ui.taskWillBeInserted(parent, position);
+    m_observer.taskWillBeInserted(parent, position);
     Row& inserted = insertRow(m_document.project.rows, parent, position, std::move(task));
-    m_ui.taskInserted();
+    m_observer.taskInserted();
     recorder.entered(inserted);
     return inserted;
 }
@@ -228,9 +229,9 @@ void StructureCommands::moveTask(ChangeRecorder& recorder, Row& task, Row* newPa
         return;
     Row* const oldParent = task.parent;
     const std::size_t oldPosition = task.position;
-    m_ui.taskWillMove(task, newParent, position);
+    m_observer.taskWillMove(task, newParent, position);
     moveRow(m_document.project.rows, task, newParent, position);
-    m_ui.taskMoved();
+    m_observer.taskMoved();
     recorder.moved(task, oldParent, oldPosition);
 }
 
@@ -239,15 +240,15 @@ void StructureCommands::renumber(ChangeRecorder& recorder, const NoToRowMap& old
     renumberingPass(m_document.project, oldMap, recorder.lists());
     if (inheriting)
         inheritPrevTasks(*inheriting, recorder.lists());
-    m_ui.reloadTable();
+    m_observer.reloadTable();
 }
 
 void StructureCommands::changed(const Row* focusTask, ChangeStep step)
 {
     markUnsaved(m_document, m_ui);
     if (!step.edits.empty())
-        m_ui.changeDone(std::move(step));
-    m_ui.requestRecalculation(std::nullopt, focusTask);
+        m_observer.changeDone(std::move(step));
+    m_observer.requestRecalculation(std::nullopt, focusTask);
 }
 
 } // namespace tarnel

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "document/ChangeRecorder.h"
+#include "document/DocumentObserver.h"
 #include "document/DocumentUi.h"
 #include "document/ProjectDocument.h"
 
@@ -21,7 +22,7 @@ struct StructureResult {
 // while the tree changes, and never while a refusal is shown. A refusal changes nothing.
 class StructureCommands {
 public:
-    StructureCommands(ProjectDocument& document, DocumentUi& ui);
+    StructureCommands(ProjectDocument& document, DocumentUi& ui, DocumentObserver& observer);
 
     // `selected` is the table's selected task (a task of the tree) or none.
 
@@ -46,6 +47,7 @@ public:
 private:
     ProjectDocument& m_document;
     DocumentUi& m_ui;
+    DocumentObserver& m_observer;
 
     Row& insertTask(ChangeRecorder& recorder, Row* parent, std::size_t position,
                     std::unique_ptr<Row> task);

@@ -116,12 +116,6 @@ void QtDocumentUi::setTitle(std::string_view fileName, std::string_view fileStat
     m_window->window()->setWindowTitle(translated(prompt("Tarnel - ")) + name + status);
 }
 
-void QtDocumentUi::tasksWillBeReplaced()
-{
-    if (onTasksWillBeReplaced)
-        onTasksWillBeReplaced();
-}
-
 void QtDocumentUi::bringToFront()
 {
     if (m_window)
@@ -134,78 +128,6 @@ void showInFront(QWidget& window)
     window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window.raise();
     window.activateWindow();
-}
-
-void QtDocumentUi::reloadTable()
-{
-    if (onReloadTable)
-        onReloadTable();
-}
-
-void QtDocumentUi::taskWillBeInserted(const Row* parent, std::size_t position)
-{
-    if (onTaskWillBeInserted)
-        onTaskWillBeInserted(parent, position);
-}
-
-void QtDocumentUi::taskInserted()
-{
-    if (onTaskInserted)
-        onTaskInserted();
-}
-
-void QtDocumentUi::taskWillBeRemoved(const Row& task)
-{
-    if (onTaskWillBeRemoved)
-        onTaskWillBeRemoved(task);
-}
-
-void QtDocumentUi::taskRemoved()
-{
-    if (onTaskRemoved)
-        onTaskRemoved();
-}
-
-void QtDocumentUi::taskWillMove(const Row& task, const Row* newParent, std::size_t newPosition)
-{
-    if (onTaskWillMove)
-        onTaskWillMove(task, newParent, newPosition);
-}
-
-void QtDocumentUi::taskMoved()
-{
-    if (onTaskMoved)
-        onTaskMoved();
-}
-
-void QtDocumentUi::requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask)
-{
-    if (onRequestRecalculation)
-        onRequestRecalculation(scrollPosition, focusTask);
-}
-
-void QtDocumentUi::changeDone(ChangeStep step)
-{
-    if (onChangeDone)
-        onChangeDone(std::move(step));
-}
-
-void QtDocumentUi::historyStarted()
-{
-    if (onHistoryStarted)
-        onHistoryStarted();
-}
-
-void QtDocumentUi::savedFileChanged()
-{
-    if (onSavedFileChanged)
-        onSavedFileChanged();
-}
-
-void QtDocumentUi::stateSaved()
-{
-    if (onStateSaved)
-        onStateSaved();
 }
 
 } // namespace tarnel

@@ -7,11 +7,11 @@
 
 namespace tarnel {
 
-ChangeCommand::ChangeCommand(ProjectDocument& document, DocumentUi& ui, ChangeStep step,
+ChangeCommand::ChangeCommand(ProjectDocument& document, DocumentObserver& observer, ChangeStep step,
                              std::function<void(Row*)> show)
     : QUndoCommand(QString::fromStdString(step.text))
     , m_document(document)
-    , m_ui(ui)
+    , m_observer(observer)
     , m_step(std::make_unique<ChangeStep>(std::move(step)))
     , m_show(std::move(show))
 {
@@ -20,14 +20,14 @@ ChangeCommand::ChangeCommand(ProjectDocument& document, DocumentUi& ui, ChangeSt
 void ChangeCommand::undo()
 {
     m_done = false;
-    m_show(undoStep(m_document, m_ui, *m_step));
+    m_show(undoStep(m_document, m_observer, *m_step));
 }
 
 void ChangeCommand::redo()
 {
     if (std::exchange(m_done, true))
         return;
-    m_show(redoStep(m_document, m_ui, *m_step));
+    m_show(redoStep(m_document, m_observer, *m_step));
 }
 
 } // namespace tarnel

@@ -11,14 +11,14 @@
 namespace tarnel {
 
 struct ProjectDocument;
-class DocumentUi;
+class DocumentObserver;
 
 // A user action, already done when it is pushed, that the undo stack takes back and does again.
 // Owns what the action took out of the tree, and what taking it back took out.
 class ChangeCommand : public QUndoCommand {
 public:
     // `show` is told of the task to select after each undo and redo.
-    ChangeCommand(ProjectDocument& document, DocumentUi& ui, ChangeStep step,
+    ChangeCommand(ProjectDocument& document, DocumentObserver& observer, ChangeStep step,
                   std::function<void(Row*)> show);
 
     void undo() override;
@@ -29,7 +29,7 @@ public:
 
 private:
     ProjectDocument& m_document;
-    DocumentUi& m_ui;
+    DocumentObserver& m_observer;
     std::unique_ptr<ChangeStep> m_step;
     std::function<void(Row*)> m_show;
     // The stack's first redo comes with the push, after the action has done its changes itself.

@@ -2,9 +2,11 @@
 #include "shell/MainWC.h"
 
 #include "diagram/DiagramPane.h"
+#include "shell/DiagramExport.h"
 #include "shell/MainVC.h"
 #include "shell/SponsorWindow.h"
 #include "table/FindBar.h"
+#include "shell/TaskToolBar.h"
 #include "table/NSOutlineViewDraggable.h"
 
 #include <QApplication>
@@ -14,9 +16,10 @@
 #include <QSessionManager>
 #include <QSettings>
 
+#include <QUndoStack>
+
 #include <array>
 #include <utility>
-#include <QUndoStack>
 
 namespace tarnel {
 
@@ -52,16 +55,6 @@ ZoomLevel zoomLevelOf(const QString& name)
 }
 
 constexpr PromptText discardQuestion = prompt("您当前的项目计划已经修改，您确定放弃保存吗？");
-
-// Runs a command of the main view, with what the user is typing in a cell written first.
-template <typename Command>
-void onMainVC(Command command)
-{
-    if (MainVC* vc = MainVC::current()) {
-        vc->commitOpenEditor();
-        command(*vc);
-    }
-}
 
 } // namespace
 
@@ -110,7 +103,11 @@ void MainWC::buildMenus()
     const auto add = [&](const QString& text, QKeySequence keys, auto command) {
         QAction* action = file->addAction(text);
         action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, [command] { onMainVC(command); });
+        // What the user is typing in a cell is written first.
+        connect(action, &QAction::triggered, this, [this, command] {
+            m_mainVC->commitOpenEditor();
+            command(*m_mainVC);
+        });
         return action;
     };
     add(tr("新建"), QKeySequence::New, [](MainVC& vc) { vc.commands().newProject(); });
@@ -123,9 +120,9 @@ void MainWC::buildMenus()
     add(tr("还原"), {}, [](MainVC& vc) { vc.commands().revert(); });
     file->addSeparator();
     add(tr("导出 xls…"), {}, [](MainVC& vc) { vc.exportXls(); });
-    add(tr("导出图片…"), {}, [](MainVC& vc) { vc.exportImage(); });
-    add(tr("导出 PDF…"), {}, [](MainVC& vc) { vc.exportPdf(); });
-    add(tr("打印…"), QKeySequence::Print, [](MainVC& vc) { vc.print(); });
+    add(tr("导出图片…"), {}, [](MainVC& vc) { vc.diagramExport().exportImage(); });
+    add(tr("导出 PDF…"), {}, [](MainVC& vc) { vc.diagramExport().exportPdf(); });
+    add(tr("打印…"), QKeySequence::Print, [](MainVC& vc) { vc.diagramExport().print(); });
     add(tr("合并其他 .trl…"), {}, [](MainVC& vc) { vc.mergeOtherTrl(); });
     file->addSeparator();
     QAction* quit = file->addAction(tr("退出"));
@@ -149,7 +146,7 @@ void MainWC::buildMenus()
     connect(edit, &QMenu::aboutToShow, m_mainVC, &MainVC::commitOpenEditor);
 
     QMenu* tasks = menuBar()->addMenu(tr("任务"));
-    tasks->addActions(m_mainVC->structureActions());
+    tasks->addActions(m_mainVC->taskCommands().actions());
 
     QMenu* view = menuBar()->addMenu(tr("视图"));
     DiagramPane& diagram = m_mainVC->diagram();

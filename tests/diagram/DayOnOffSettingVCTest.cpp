@@ -18,7 +18,7 @@ namespace {
 struct Dialog {
     test::FakeDocumentUi ui;
     ProjectDocument document;
-    ProjectChanges changes{document, ui};
+    ProjectChanges changes{document, ui, ui};
 };
 
 TEST(DayOnOffSettingVC, ShowsTheDaysStateAndSetsOrClearsIt)

@@ -68,17 +68,17 @@ TEST_F(DiagramPaneTest, ClickingABandSelectsItsRowAndSelectingMovesTheBand)
 {
     addChain(5);
     emit pane.diagramCanvas().clicked(QPointF(300, 88 + 22 * 3 + 5));
-    EXPECT_EQ(vc.selectedTask(), vc.document().project.rows[3].get());
+    EXPECT_EQ(vc.taskCommands().selectedTask(), vc.document().project.rows[3].get());
     const DisplayItem& band = pane.lists().diagram[pane.lists().selectedRowView];
     EXPECT_FALSE(band.hidden);
     EXPECT_EQ(band.frame.y(), 88 + 22 * 3);
 
     emit pane.diagramCanvas().clicked(QPointF(300, 88 + 22 * 40));
-    EXPECT_EQ(vc.selectedTask(), nullptr);
+    EXPECT_EQ(vc.taskCommands().selectedTask(), nullptr);
     EXPECT_TRUE(pane.lists().diagram[pane.lists().selectedRowView].hidden);
 
     emit pane.diagramCanvas().clicked(QPointF(300, 70));
-    EXPECT_EQ(vc.selectedTask(), vc.document().project.rows[0].get());
+    EXPECT_EQ(vc.taskCommands().selectedTask(), vc.document().project.rows[0].get());
 }
 
 TEST_F(DiagramPaneTest, CouplesEachLinkBoxToItsBarBox)
@@ -99,7 +99,7 @@ TEST_F(DiagramPaneTest, ScrollsANewTasksBarToTheLeftEdge)
 {
     addChain(30);
     vc.tasksOutline().setCurrentIndex(vc.model().index(29, 0));
-    vc.addTask();
+    vc.taskCommands().addTask();
     waitForRedraw();
     const Row& added = *vc.document().project.rows.back();
     ASSERT_TRUE(added.planningRealStartDate);

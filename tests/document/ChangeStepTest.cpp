@@ -31,8 +31,8 @@ struct ChangeStepTest : ::testing::Test {
     test::FixedClock clock{test::day("2024/03/01")};
     FakeDocumentUi ui;
     ProjectDocument document;
-    ProjectChanges changes{document, ui};
-    StructureCommands structure{document, ui};
+    ProjectChanges changes{document, ui, ui};
+    StructureCommands structure{document, ui, ui};
 
     ChangeStepTest() { ui.documentLock = &document.lock; }
 

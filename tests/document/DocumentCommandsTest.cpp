@@ -29,7 +29,7 @@ struct CommandsTest : ::testing::Test {
     test::FixedClock clock{test::day("2024/03/01"), std::chrono::milliseconds{34'205'120}};
     FakeDocumentUi ui;
     ProjectDocument document;
-    DocumentCommands commands{document, ui, clock};
+    DocumentCommands commands{document, ui, ui, clock};
 
     CommandsTest()
     {

@@ -1,6 +1,8 @@
-// A scripted DocumentUi: records what the commands showed and answers as the test tells it.
+// A scripted DocumentUi and DocumentObserver: records what the commands showed and told, and
+// answers as the test tells it.
 #pragma once
 
+#include "document/DocumentObserver.h"
 #include "document/DocumentUi.h"
 #include "document/TreeGuard.h"
 
@@ -12,7 +14,7 @@
 
 namespace tarnel::test {
 
-class FakeDocumentUi : public DocumentUi {
+class FakeDocumentUi : public DocumentUi, public DocumentObserver {
 public:
     // Answers, taken in order; a question with no answer left is refused (and panels cancelled).
     std::deque<bool> confirmAnswers;

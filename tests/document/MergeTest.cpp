@@ -35,7 +35,7 @@ struct MergeTest : ::testing::Test {
 
     void open(const std::string& text)
     {
-        DocumentCommands commands(document, ui, clock);
+        DocumentCommands commands(document, ui, ui, clock);
         ui.panelAnswers.push_back(FakeDocumentUi::chosen(test::writeFile(folder, "open.trl", text)));
         commands.open();
         ui.shown.clear();
@@ -47,7 +47,7 @@ struct MergeTest : ::testing::Test {
         ui.panelAnswers.push_back(FakeDocumentUi::chosen(test::writeFile(folder, "other.trl", text)));
         // Merging over unsaved changes is asked first.
         ui.confirmAnswers.assign(document.unsavedChanges ? 2 : 1, true);
-        mergeOtherTrl(document, ui);
+        mergeOtherTrl(document, ui, ui);
     }
 
     std::vector<std::string> outline() const
@@ -135,10 +135,10 @@ TEST_F(MergeTest, MarksASaveClearedStayClearedThroughUndoAndRedo)
     merge(test::projectJson(taskJson("A", 1, "one renamed") + "," + taskJson("N", 2, "added")));
     ASSERT_EQ(document.markers.uuidToNewRowMap.size(), 1u);
     // The added task leaves, taking its mark along to the history.
-    StructureCommands structure(document, ui);
+    StructureCommands structure(document, ui, ui);
     structure.removeTask(document.project.rows[1].get());
     ASSERT_TRUE(document.markers.uuidToNewRowMap.empty());
-    DocumentCommands(document, ui, clock).save();
+    DocumentCommands(document, ui, ui, clock).save();
     ASSERT_EQ(ui.savedStates, 1);
 
     const auto expectNoMarks = [this](const char* after) {
@@ -175,14 +175,14 @@ TEST_F(MergeTest, ErrorsAndRefusalsChangeNothing)
     const auto before = outline();
     ui.panelAnswers.push_back(FakeDocumentUi::chosen(test::writeFile(folder, "bad.trl", "[1,2]")));
     ui.confirmAnswers.push_back(true);
-    mergeOtherTrl(document, ui);
+    mergeOtherTrl(document, ui, ui);
     EXPECT_EQ(ui.shown.back().rfind("alert 打开文件失败：", 0), 0u);
 
     ui.panelAnswers.push_back(FakeDocumentUi::chosen(test::writeFile(folder, "other.trl", test::projectJson(""))));
-    mergeOtherTrl(document, ui);   // the notice is refused
+    mergeOtherTrl(document, ui, ui);   // the notice is refused
 
     document.unsavedChanges = true;
-    mergeOtherTrl(document, ui);   // saving first is not given up
+    mergeOtherTrl(document, ui, ui);   // saving first is not given up
     EXPECT_EQ(ui.shown.back(), "confirm 您当前的项目计划已经修改，您确定放弃在合入前进行保存吗？");
     EXPECT_EQ(outline(), before);
     EXPECT_TRUE(ui.recalculationRequests.empty());

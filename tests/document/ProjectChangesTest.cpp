@@ -18,7 +18,7 @@ using test::makeTree;
 struct Session {
     test::FakeDocumentUi ui;
     ProjectDocument document;
-    ProjectChanges changes{document, ui};
+    ProjectChanges changes{document, ui, ui};
 
     explicit Session(const std::vector<test::TaskSpec>& tasks)
     {

@@ -21,7 +21,7 @@ using test::TaskSpec;
 struct Session {
     test::FakeDocumentUi ui;
     ProjectDocument document;
-    StructureCommands commands{document, ui};
+    StructureCommands commands{document, ui, ui};
 
     explicit Session(const std::vector<TaskSpec>& tasks)
     {

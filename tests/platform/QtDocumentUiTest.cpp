@@ -1,4 +1,4 @@
-// The window title and the hand-over of table reloads and recalculation requests.
+// The window title.
 #include "platform/QtDocumentUi.h"
 
 #include "document/ProjectDocument.h"
@@ -18,20 +18,6 @@ TEST(QtDocumentUi, TitleShowsNameAndStatus)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tarnel - 未命名.trl（未保存）"));
     ui.setTitle("plan.trl", "");
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tarnel - plan.trl"));
-}
-
-TEST(QtDocumentUi, HandsReloadsAndRequestsToTheMainController)
-{
-    QtDocumentUi ui(nullptr);
-    ui.setTitle("plan.trl", "");   // no window: nothing to set, nothing fails
-    int reloads = 0;
-    std::optional<double> scroll;
-    ui.onReloadTable = [&] { ++reloads; };
-    ui.onRequestRecalculation = [&](std::optional<double> position, const Row*) { scroll = position; };
-    ui.reloadTable();
-    ui.requestRecalculation(154.0, nullptr);
-    EXPECT_EQ(reloads, 1);
-    EXPECT_EQ(scroll, 154.0);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    const Row* selected() { return vc.selectedTask(); }
+    const Row* selected() { return vc.taskCommands().selectedTask(); }
 };
 
 TEST_F(FindBarTest, StepsThroughMatchesOpeningTheirParents)
@@ -83,7 +83,7 @@ TEST_F(FindBarTest, ForgetsItsMatchesWhenTasksLeave)
     bar.findNext();
     EXPECT_EQ(selected()->task, "设计");
     // The selected task and its subtask go: the next step searches again.
-    vc.removeTask();
+    vc.taskCommands().removeTask();
     bar.findNext();
     EXPECT_EQ(bar.status(), QString("没有找到“设计”"));
 }

@@ -48,8 +48,8 @@ protected:
     void addTasks(std::initializer_list<const char*> names)
     {
         for (const char* name : names) {
-            vc.addTask();
-            commit(*vc.selectedTask(), ColumnCode::Task, name);
+            vc.taskCommands().addTask();
+            commit(*vc.taskCommands().selectedTask(), ColumnCode::Task, name);
         }
     }
 
@@ -72,14 +72,14 @@ TEST_F(HistoryTest, TheEditMenuNamesEachStepAndTakesItBackAndDoesItAgain)
     EXPECT_FALSE(redoAction()->isEnabled());
 
     vc.tasksOutline().setCurrentIndex(model.indexOf(*vc.document().project.rows[1]));
-    Row* removed = vc.selectedTask();
-    vc.removeTask();
+    Row* removed = vc.taskCommands().selectedTask();
+    vc.taskCommands().removeTask();
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(undoAction()->text(), "撤销 删除任务");
 
     undoAction()->trigger();
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_EQ(vc.selectedTask(), removed);
+    EXPECT_EQ(vc.taskCommands().selectedTask(), removed);
     EXPECT_EQ(redoAction()->text(), "重做 删除任务");
     EXPECT_TRUE(redoAction()->isEnabled());
 
@@ -121,8 +121,8 @@ TEST_F(HistoryTest, TheUnsavedMarkFollowsTheSavedState)
 
 TEST_F(HistoryTest, WhatTheRecalculationStretchedGoesBackWithTheStep)
 {
-    vc.addTask();
-    vc.addSubTask();
+    vc.taskCommands().addTask();
+    vc.taskCommands().addSubTask();
     Row& parent = *vc.document().project.rows[0];
     Row& child = *parent.children[0];
     waitForRedraw();

@@ -70,7 +70,6 @@ protected:
 
 TEST_F(MainVCTest, StartsWithAnUntitledProjectFromToday)
 {
-    EXPECT_EQ(MainVC::current(), &vc);
     EXPECT_EQ(MainWC::current(), &window);
     EXPECT_EQ(window.windowTitle(), "Tarnel - 未命名.trl");
     EXPECT_EQ(vc.dpProjStartDate().date(), QDate(2024, 3, 4));
@@ -187,7 +186,7 @@ protected:
 
     void rename(const char* name)
     {
-        Row* task = vc.selectedTask();
+        Row* task = vc.taskCommands().selectedTask();
         ASSERT_NE(task, nullptr);
         vc.model().setData(vc.model().indexOf(*task, int(ColumnCode::Task) - 1), QString::fromUtf8(name));
     }
@@ -209,7 +208,7 @@ TEST_F(StructureInWindowTest, BuildsAThreeLevelPlanFromTheKeyboard)
     press(Qt::ALT | Qt::SHIFT | Qt::Key_Left);
     EXPECT_EQ(outline(vc.document().project.rows),
               (std::vector<std::string>{"1 phase", "  2 package", "    3 step", "  4 review"}));
-    EXPECT_EQ(vc.selectedTask()->task, "review");
+    EXPECT_EQ(vc.taskCommands().selectedTask()->task, "review");
 
     press(Qt::ALT | Qt::SHIFT | Qt::Key_Right);
     EXPECT_EQ(outline(vc.document().project.rows),
@@ -232,7 +231,7 @@ TEST_F(StructureInWindowTest, BuildsAThreeLevelPlanFromTheKeyboard)
     table.setFocus();
     press(Qt::Key_Delete);
     EXPECT_EQ(outline(vc.document().project.rows), (std::vector<std::string>{"1 phase"}));
-    EXPECT_FALSE(vc.selectedTask());
+    EXPECT_FALSE(vc.taskCommands().selectedTask());
     EXPECT_TRUE(vc.document().unsavedChanges);
 }
 

@@ -4,6 +4,7 @@
 #include "document/TestSupport.h"
 #include "shell/MainVC.h"
 #include "shell/MainWC.h"
+#include "shell/TaskToolBar.h"
 
 #include <QDir>
 #include <QSettings>

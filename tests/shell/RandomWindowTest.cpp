@@ -14,7 +14,9 @@
 #include "engine/TaskTree.h"
 #include "platform/EmptyableDateEdit.h"
 #include "platform/QtDay.h"
+#include "shell/DiagramExport.h"
 #include "shell/MainVC.h"
+#include "shell/TaskToolBar.h"
 #include "shell/MainWC.h"
 #include "shell/RecoveryKeeper.h"
 #include "table/FindBar.h"
@@ -291,7 +293,7 @@ private:
         select(task);
         const int command = m_draw.below(5);
         log("structure " + std::to_string(command) + " on " + (task ? std::to_string(task->no) : "none"));
-        QList<QAction*> actions = vc.structureActions();
+        QList<QAction*> actions = vc.taskCommands().actions();
         actions[command]->trigger();
     }
 
@@ -507,7 +509,8 @@ private:
         const bool pdf = m_draw.chance(50) && vc.diagram().lists().timeline.dayCount < 3000;
         m_prompts.filePath = QString::fromStdString((m_folder / (pdf ? "out.pdf" : "out.png")).string());
         log(pdf ? "export pdf" : "export png");
-        pdf ? vc.exportPdf() : vc.exportImage();
+        vc.commitOpenEditor();
+        pdf ? vc.diagramExport().exportPdf() : vc.diagramExport().exportImage();
         m_prompts.filePath.clear();
     }
 };

@@ -30,7 +30,7 @@ class TaskTableModelTest : public ::testing::Test {
 protected:
     ProjectDocument document;
     FakeDocumentUi ui;
-    ProjectChanges changes{document, ui};
+    ProjectChanges changes{document, ui, ui};
     test::FixedClock clock{test::day("2024/03/04")};
     TaskTableModel model{document, changes, clock};
 

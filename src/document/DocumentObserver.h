@@ -1,0 +1,53 @@
+// What the window must learn of every change of the document: the table's notices of the tree,
+// the recalculation request and the undo history's news. Each one matters (a table not told of a
+// removal keeps a freed task), so the window answers every one.
+#pragma once
+
+#include "document/ChangeStep.h"
+#include "engine/Row.h"
+
+#include <cstddef>
+#include <optional>
+
+namespace tarnel {
+
+class DocumentObserver {
+public:
+    virtual ~DocumentObserver() = default;
+
+    // The removal notices, tasksWillBeReplaced() and taskWillBeRemoved(), are the last moment the
+    // tasks concerned are alive. Anything that holds a Row* (a model, a selection, a focus task, a
+    // drawn row, a dialog's task) forgets it there: the tree frees the tasks right after, and a
+    // later task may take the same address.
+    //
+    // Before the tree is replaced or changes shape outside the table's own edits: the table lets go
+    // of every task it shows. reloadTable() follows once the tree is whole again.
+    virtual void tasksWillBeReplaced() = 0;
+    // The table shows the tree anew: its shape after tasksWillBeReplaced(), else its values.
+    virtual void reloadTable() = 0;
+    // Around each change of shape made by a structure command or a drop, while the document is
+    // locked, so the table moves its rows instead of rebuilding them. A task goes in under `parent`
+    // (none for the top level) at `position` among its siblings; a task leaves with its subtree;
+    // a task moves with its subtree under `newParent` to `newPosition`, its place among the new
+    // siblings once it has moved. reloadTable() follows once numbers and lists are up to date.
+    virtual void taskWillBeInserted(const Row* parent, std::size_t position) = 0;
+    virtual void taskInserted() = 0;
+    virtual void taskWillBeRemoved(const Row& task) = 0;
+    virtual void taskRemoved() = 0;
+    virtual void taskWillMove(const Row& task, const Row* newParent, std::size_t newPosition) = 0;
+    virtual void taskMoved() = 0;
+    // The file the project is kept in changed: another location, or none, or the version just
+    // read or written there. Watchers of the file look again.
+    virtual void savedFileChanged() = 0;
+    // Deferred: a burst of requests costs one recalculation and one redraw.
+    virtual void requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask) = 0;
+
+    // The undo history. Each user action that changed the project hands over its step, done;
+    // new, open and revert start an empty history; a save makes the state just written the saved
+    // one, which undoing or redoing back to clears the unsaved mark.
+    virtual void changeDone(ChangeStep step) = 0;
+    virtual void historyStarted() = 0;
+    virtual void stateSaved() = 0;
+};
+
+} // namespace tarnel

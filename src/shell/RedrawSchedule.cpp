@@ -1,0 +1,77 @@
+// The recalculation after a burst of changes, and the redraw after it.
+#include "shell/RedrawSchedule.h"
+
+#include "document/ChangeRecorder.h"
+#include "shell/ChangeCommand.h"
+
+#include <QUndoStack>
+
+#include <utility>
+
+namespace tarnel {
+
+namespace {
+
+// Recalculations wait this long for the next change, so a burst of changes costs one.
+constexpr int recalculationDelayMs = 231;
+
+} // namespace
+
+RedrawSchedule::RedrawSchedule(ProjectDocument& document, const QUndoStack& history, Redraw redraw,
+                               QObject* parent)
+    : QObject(parent)
+    , m_document(document)
+    , m_history(history)
+    , m_redraw(std::move(redraw))
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(recalculationDelayMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        recalculate();
+        // The redraw is an event of its own, after those already waiting.
+        QMetaObject::invokeMethod(this, &RedrawSchedule::redraw, Qt::QueuedConnection);
+    });
+}
+
+void RedrawSchedule::request(std::optional<double> scrollPosition, const Row* focusTask)
+{
+    if (scrollPosition)
+        m_pendingScrollPosition = scrollPosition;
+    if (focusTask)
+        m_pendingFocusTask = focusTask;
+    m_timer.start();
+}
+
+void RedrawSchedule::flush()
+{
+    if (!m_timer.isActive())
+        return;
+    m_timer.stop();
+    recalculate();
+    redraw();
+}
+
+void RedrawSchedule::stop()
+{
+    m_timer.stop();
+}
+
+ChangeStep* RedrawSchedule::stepOfState() const
+{
+    const int done = m_history.index();
+    const auto* command = done > 0 ? dynamic_cast<const ChangeCommand*>(m_history.command(done - 1))
+                                   : nullptr;
+    return command ? &command->step() : nullptr;
+}
+
+void RedrawSchedule::recalculate()
+{
+    recalculateIntoStep(m_document, stepOfState());
+}
+
+void RedrawSchedule::redraw()
+{
+    m_redraw(std::exchange(m_pendingScrollPosition, std::nullopt), std::exchange(m_pendingFocusTask, nullptr));
+}
+
+} // namespace tarnel

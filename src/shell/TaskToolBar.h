@@ -1,0 +1,42 @@
+// The tool bar of the five structure commands on the selected task, which the task menu shares.
+#pragma once
+
+#include "document/StructureCommands.h"
+
+#include <QToolBar>
+
+namespace tarnel {
+
+class NSOutlineViewDraggable;
+class TaskTableModel;
+struct ProjectDocument;
+
+// Each command selects and shows the task it names, and gives the keyboard back to the table.
+class TaskToolBar : public QToolBar {
+    Q_OBJECT
+
+public:
+    TaskToolBar(ProjectDocument& document, StructureCommands& structure, TaskTableModel& model,
+                NSOutlineViewDraggable& tasksOutline, QWidget* parent = nullptr);
+
+    void addTask();
+    void addSubTask();
+    void removeTask();
+    void upLevel();
+    void downLevel();
+    // The selected task, or none.
+    Row* selectedTask() const;
+    // Selects and shows the task a command names, after expanding the one it asks for.
+    void showResult(const StructureResult& result);
+
+private:
+    ProjectDocument& m_document;
+    StructureCommands& m_structure;
+    TaskTableModel& m_model;
+    NSOutlineViewDraggable& m_tasksOutline;
+
+    // The same for a task just added, whose name is then open for typing.
+    void editNewTask(const StructureResult& added);
+};
+
+} // namespace tarnel
