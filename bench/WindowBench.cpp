@@ -118,7 +118,7 @@ void commitRecalculateRefresh(benchmark::State& state)
     if (state.range(1))
         shown.vc.tasksOutline().expandAll();
     TaskTableModel& model = shown.vc.model();
-    const QModelIndex days = model.index(0, int(ColumnCode::Days) - 1, model.index(0, 0));
+    const QModelIndex days = model.index(0, columnIndexOf(ColumnCode::Days), model.index(0, 0));
     int typed = 0;
     for (auto _ : state) {
         model.setData(days, QString::number(1 + typed++ % 9));
@@ -251,7 +251,7 @@ void recoveryCopy(benchmark::State& state)
     OpenWindow shown;
     shown.open(path);
     TaskTableModel& model = shown.vc.model();
-    model.setData(model.index(0, int(ColumnCode::Task) - 1), QStringLiteral("unsaved"));
+    model.setData(model.index(0, columnIndexOf(ColumnCode::Task)), QStringLiteral("unsaved"));
     // The recalculation after the edit first: it changes the project, and the copy would start
     // over.
     shown.waitForRedraw();

@@ -37,7 +37,6 @@ public:
     QPointF origin() const;
     QRectF visibleRect() const;
     QPointF documentPoint(QPoint viewportPoint) const;
-    std::optional<double> mouseLineX() const { return m_mouseLineX; }
     // Repaints a document rectangle where it is visible.
     void updateDocumentRect(const QRectF& rect);
 

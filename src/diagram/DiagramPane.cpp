@@ -1,5 +1,4 @@
-// The diagram pane: redraw placement, scrolling with the table and the header, axis growth,
-// selection and the check boxes.
+// The diagram pane: its parts, redraw placement, selection, clicks and the check boxes.
 #include "diagram/DiagramPane.h"
 
 #include "diagram/DiagramPainter.h"
@@ -21,18 +20,13 @@ namespace tarnel {
 
 namespace {
 
-// Scrolling closer than this to either end of the axis grows it, by so many days, once the
-// scrolling has rested this long.
-constexpr int edgeDistance = 134;
-constexpr int growthColumns = 29;
+// Scrolling close to either end of the axis grows it once the scrolling has rested this long.
 constexpr int growthDelayMs = 231;
 // Two clicks on a day label this close are one double click; a single one waits a little longer.
 constexpr qint64 doubleClickMs = 230;
 constexpr int singleClickDelayMs = 231;
 // Neither side of the splitter may get narrower than this.
 constexpr int minimumPaneWidth = 160;
-constexpr int dayRowBottom = int(taskRowStartY);
-constexpr int headerRowsHeight = int(taskRowStartY - monthRowStartY);
 
 } // namespace
 
@@ -52,6 +46,15 @@ DiagramPane::DiagramPane(ProjectDocument& document, QTreeView& tasksOutline,
     , m_header(new DiagramCanvas)
     , m_diagram(new DiagramCanvas)
 {
+    layOutControls();
+    buildCanvases();
+    connectControlsAndClicks();
+    scrollTogether();
+    setUpTimers();
+}
+
+void DiagramPane::layOutControls()
+{
     auto* controlsLayout = new QHBoxLayout(m_controls);
     controlsLayout->setContentsMargins(0, 0, 0, 0);
     for (QCheckBox* box : {m_chkDisplayPlanningTasks, m_chkDisplayActualTasks, m_chkDisplayTaskLink,
@@ -60,7 +63,10 @@ DiagramPane::DiagramPane(ProjectDocument& document, QTreeView& tasksOutline,
         controlsLayout->addWidget(box);
     }
     controlsLayout->addWidget(m_btnCleanDiagram);
+}
 
+void DiagramPane::buildCanvases()
+{
     m_header->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_header->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_header->setFixedHeight(headerRowsHeight);
@@ -82,7 +88,10 @@ DiagramPane::DiagramPane(ProjectDocument& document, QTreeView& tasksOutline,
     layout->addWidget(m_diagram, 1);
     setMinimumWidth(minimumPaneWidth);
     m_tasksOutline.setMinimumWidth(minimumPaneWidth);
+}
 
+void DiagramPane::connectControlsAndClicks()
+{
     const auto couple = [this](QCheckBox* bars, QCheckBox* links) {
         connect(bars, &QCheckBox::toggled, this, [this, links](bool on) {
             links->setChecked(on);
@@ -106,48 +115,16 @@ DiagramPane::DiagramPane(ProjectDocument& document, QTreeView& tasksOutline,
         showSelection();
         showSelectedBar();
     });
+}
 
-    // The three scroll together: the table and the diagram vertically, the header and the diagram
-    // horizontally. Only scrolling in the diagram itself grows the axis.
-    QScrollBar* tableBar = m_tasksOutline.verticalScrollBar();
-    connect(tableBar, &QScrollBar::valueChanged, this, [this](int value) {
-        if (m_following)
-            return;
-        m_following = true;
-        m_diagram->verticalScrollBar()->setValue(value + verticalOffset());
-        m_following = false;
-    });
-    connect(tableBar, &QScrollBar::rangeChanged, this, &DiagramPane::alignWithTable);
-    connect(m_diagram->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (m_following)
-            return;
-        m_following = true;
-        m_tasksOutline.verticalScrollBar()->setValue(value - verticalOffset());
-        m_following = false;
-    });
-    connect(m_diagram->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        showColumnsInView(false);
-        m_header->horizontalScrollBar()->setValue(value);
-        if (!m_following)
-            scrolledMainDiagram();
-    });
-    connect(m_header->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (m_following)
-            return;
-        m_following = true;
-        m_diagram->horizontalScrollBar()->setValue(value);
-        m_following = false;
-    });
-    m_tasksOutline.viewport()->installEventFilter(this);
-    m_diagram->viewport()->installEventFilter(this);
-    m_header->viewport()->installEventFilter(this);
-
-    scrollAddingColTimer.setSingleShot(true);
-    scrollAddingColTimer.setInterval(growthDelayMs);
-    connect(&scrollAddingColTimer, &QTimer::timeout, this, &DiagramPane::growAxis);
-    doubleClickTimer.setSingleShot(true);
-    doubleClickTimer.setInterval(singleClickDelayMs);
-    connect(&doubleClickTimer, &QTimer::timeout, this, [this] { emit dayClicked(m_clickedDay); });
+void DiagramPane::setUpTimers()
+{
+    m_growthTimer.setSingleShot(true);
+    m_growthTimer.setInterval(growthDelayMs);
+    connect(&m_growthTimer, &QTimer::timeout, this, &DiagramPane::growAxis);
+    m_singleClickTimer.setSingleShot(true);
+    m_singleClickTimer.setInterval(singleClickDelayMs);
+    connect(&m_singleClickTimer, &QTimer::timeout, this, [this] { emit dayClicked(m_clickedDay); });
 }
 
 DiagramPane::~DiagramPane()
@@ -214,28 +191,14 @@ void DiagramPane::draw(std::optional<double> scrollPosition, const Row* focusTas
     const auto& rows = m_lists.allShowingRows;
     const auto focus = std::find(rows.begin(), rows.end(), focusTask);
     std::optional<double> x = scrollPosition;
-    if (isFirstTimeRedraw)
+    if (m_firstRedraw)
         x = m_document.prevDays * m_lists.timeline.dayWidth();
     else if (const auto bar = m_lists.plannedBar(int(focus - rows.begin())); focusTask && bar)
         x = bar->x();
-    isFirstTimeRedraw = false;
+    m_firstRedraw = false;
     if (x)
         m_diagram->horizontalScrollBar()->setValue(int(std::lround(*x)));
     showColumnsInView(true);
-}
-
-void DiagramPane::showColumnsInView(bool rebuild)
-{
-    const QRectF visible = m_diagram->visibleRect();
-    const auto [first, end] = daysBetween(m_lists, visible.left(), visible.right());
-    const ColumnLists& built = m_lists.columns;
-    if (!rebuild && first >= built.first && end <= built.end)
-        return;
-    // A view's width more on either side: scrolling rebuilds them seldom.
-    const int margin = end - first;
-    m_lists.columns = columnLists(m_lists, first - margin, end + margin, std::move(m_lists.columns));
-    m_header->viewport()->update();
-    m_diagram->viewport()->update();
 }
 
 void DiagramPane::forgetRows()
@@ -292,7 +255,7 @@ void DiagramPane::clickedHeader(QPointF point)
     const bool doubleClick = m_sinceLastDayClick.isValid()
                              && m_sinceLastDayClick.elapsed() < doubleClickMs;
     m_sinceLastDayClick.start();
-    doubleClickTimer.stop();
+    m_singleClickTimer.stop();
     // Above weeks, months and quarters a double click looks closer there; only a day opens the
     // day's dialog.
     if (m_zoom != ZoomLevel::Day) {
@@ -306,139 +269,7 @@ void DiagramPane::clickedHeader(QPointF point)
         return;
     }
     m_clickedDay = day;
-    doubleClickTimer.start();
-}
-
-void DiagramPane::scrolledMainDiagram()
-{
-    const int x = m_diagram->horizontalScrollBar()->value();
-    const double end = m_lists.documentSize.width() - (x + m_diagram->viewport()->width());
-    if (x < edgeDistance || end < edgeDistance) {
-        m_growAtStart = x < edgeDistance;
-        scrollAddingColTimer.start();
-    }
-}
-
-void DiagramPane::growAxis()
-{
-    // 29 columns, whatever a column stands for.
-    const double dayWidth = m_lists.timeline.dayWidth();
-    const int days = int(std::lround(growthColumns * dayColWidth / dayWidth));
-    if (m_growAtStart) {
-        m_document.prevDays += days;
-        // The axis will start that much earlier: the same dates stay under the view.
-        emit recalculationRequested(m_diagram->horizontalScrollBar()->value() + days * dayWidth);
-    } else {
-        m_document.nextDays += days;
-        emit recalculationRequested(std::nullopt);
-    }
-}
-
-void DiagramPane::setZoomLevel(ZoomLevel level, std::optional<int> anchor)
-{
-    if (level == m_zoom)
-        return;
-    // Before the first redraw there is nothing to keep in place.
-    if (isFirstTimeRedraw) {
-        m_zoom = level;
-        emit zoomChanged(level);
-        return;
-    }
-    const int viewWidth = m_diagram->viewport()->width();
-    const int at = anchor.value_or(viewWidth / 2);
-    // Days from the axis start to the anchor, which keeps its place in the view.
-    const double days = (m_diagram->horizontalScrollBar()->value() + at) / m_lists.timeline.dayWidth();
-    m_zoom = level;
-    const double dayWidth = dayWidthAt(level);
-    // Near the axis start, zoomed out, the anchor could only keep its place left of the axis:
-    // the axis starts earlier instead.
-    const int earlier = std::max(0, int(std::ceil((at - days * dayWidth) / dayWidth)));
-    m_document.prevDays += earlier;
-    // The axis is measured again at the new scale, and reaches a view past the anchor.
-    m_lists.totalDays = std::max(1, int(std::ceil(days + earlier + viewWidth / dayWidth))
-                                        - m_document.prevDays - m_document.nextDays);
-    draw((days + earlier) * dayWidth - at, nullptr, true);
-    emit zoomChanged(level);
-}
-
-void DiagramPane::zoomIn()
-{
-    if (m_zoom != finestZoom)
-        setZoomLevel(ZoomLevel(int(m_zoom) - 1));
-}
-
-void DiagramPane::zoomOut()
-{
-    if (m_zoom != coarsestZoom)
-        setZoomLevel(ZoomLevel(int(m_zoom) + 1));
-}
-
-void DiagramPane::showDays(Day first, Day last, double leftMargin)
-{
-    // The axis grows to hold them, and a view's width beyond.
-    const Day projStart = m_document.project.projStartDate.value_or(m_today);
-    const int viewDays = int(std::ceil(m_diagram->viewport()->width() / dayWidthAt(m_zoom)));
-    m_document.prevDays = std::max(m_document.prevDays, int((projStart - first).count()) + viewDays);
-    m_lists.totalDays = std::max(m_lists.totalDays, int((last - projStart).count()) + viewDays);
-    draw(std::nullopt, nullptr, true);
-    m_diagram->horizontalScrollBar()->setValue(int(std::lround(m_lists.timeline.x(first, 0) - leftMargin)));
-}
-
-void DiagramPane::fitToWindow()
-{
-    std::optional<Day> first;
-    std::optional<Day> last;
-    forEachDepthFirst(m_document.project.rows, [&](const Row& task) {
-        for (const auto& start : {task.planningRealStartDate, task.predictStartDate})
-            if (start && (!first || *start < *first))
-                first = start;
-        for (const auto& end : {task.planningRealEndDate, task.predictEndDate})
-            if (end && (!last || *end > *last))
-                last = end;
-    });
-    if (!first || !last)
-        return;
-    const int viewWidth = m_diagram->viewport()->width();
-    const double span = double((*last - *first).count() + 1);
-    ZoomLevel level = finestZoom;
-    while (level != coarsestZoom && span * dayWidthAt(level) > viewWidth)
-        level = ZoomLevel(int(level) + 1);
-    const bool changed = level != m_zoom;
-    m_zoom = level;
-    if (changed)
-        m_lists.totalDays = 0;
-    showDays(*first, *last, 0);
-    if (changed)
-        emit zoomChanged(level);
-}
-
-void DiagramPane::goToToday()
-{
-    showDays(m_today, m_today, m_diagram->viewport()->width() / 2.0);
-}
-
-int DiagramPane::verticalOffset() const
-{
-    const QWidget* window = this->window();
-    const int diagramTop = m_diagram->viewport()->mapTo(window, QPoint(0, 0)).y();
-    const int tableTop = m_tasksOutline.viewport()->mapTo(window, QPoint(0, 0)).y();
-    return dayRowBottom + diagramTop - tableTop;
-}
-
-// The header stands as high as the table's tool bar and column titles, so that the diagram's
-// first band starts where the table's first row does.
-void DiagramPane::alignWithTable()
-{
-    const QWidget* window = this->window();
-    const int tableTop = m_tasksOutline.viewport()->mapTo(window, QPoint(0, 0)).y();
-    const int height = std::max(headerRowsHeight, tableTop - mapTo(window, QPoint(0, 0)).y());
-    m_header->setFixedHeight(height);
-    m_header->setTopOffset(dayRowBottom - height);
-    const int offset = verticalOffset();
-    m_diagram->setMinimumVerticalMaximum(m_tasksOutline.verticalScrollBar()->maximum() + offset);
-    m_following = true;
-    m_diagram->verticalScrollBar()->setValue(m_tasksOutline.verticalScrollBar()->value() + offset);
-    m_following = false;
+    m_singleClickTimer.start();
 }
 
 void DiagramPane::showEvent(QShowEvent* event)

@@ -78,6 +78,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The header ends where the first band starts; its rows, month to weekday, are this high.
+    static constexpr int dayRowBottom = int(taskRowStartY);
+    static constexpr int headerRowsHeight = int(taskRowStartY - monthRowStartY);
+
     ProjectDocument& m_document;
     QTreeView& m_tasksOutline;
     std::function<const Row*(const QModelIndex&)> m_rowOf;
@@ -94,14 +98,21 @@ private:
     ZoomLevel m_zoom = ZoomLevel::Day;
     // The day of the last redraw, for redraws of the view alone.
     Day m_today{};
-    bool isFirstTimeRedraw = true;
-    QTimer scrollAddingColTimer;
+    bool m_firstRedraw = true;
+    QTimer m_growthTimer;
     bool m_growAtStart = false;
     // Set while one scroll bar follows another, so the follower does not answer back.
     bool m_following = false;
-    QTimer doubleClickTimer;
+    QTimer m_singleClickTimer;
     QElapsedTimer m_sinceLastDayClick;
     Day m_clickedDay{};
+
+    // The steps of the constructor.
+    void layOutControls();
+    void buildCanvases();
+    void connectControlsAndClicks();
+    void scrollTogether();
+    void setUpTimers();
 
     DiagramOptions options() const;
     // Draws the project again on the day of the last redraw; `viewOnly` when only the view

@@ -3,6 +3,9 @@
 
 namespace tarnel {
 
+// The table shows the columns in the order of their codes, which count from 1: the model's column
+// k is code k + 1, and the table of columns (TaskColumns.cpp) lists them in this order. A new code
+// goes where its column stands.
 enum class ColumnCode {
     No = 1,
     Task,
@@ -24,5 +27,16 @@ enum class ColumnCode {
 };
 
 inline constexpr int columnCount = 17;
+
+// The model's column of a code, and the code of a column.
+constexpr int columnIndexOf(ColumnCode code)
+{
+    return int(code) - 1;
+}
+
+constexpr ColumnCode columnCodeAt(int column)
+{
+    return ColumnCode(column + 1);
+}
 
 } // namespace tarnel

@@ -75,9 +75,6 @@ struct Row {
     // Tasks live in large blocks of their own (RowStorage.cpp).
     static void* operator new(std::size_t size);
     static void operator delete(void* task) noexcept;
-
-    // Tasks are told apart by number: numbers are unique after every renumbering.
-    friend bool operator==(const Row& a, const Row& b) { return a.no == b.no; }
 };
 
 // Asks the processor to fetch the fields of a task that a recalculation reads, ahead of the task's

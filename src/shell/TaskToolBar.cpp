@@ -90,7 +90,7 @@ void TaskToolBar::editNewTask(const StructureResult& added)
 {
     showResult(added);
     if (added.selected)
-        m_tasksOutline.editCell(m_model.indexOf(*added.selected, int(ColumnCode::Task) - 1));
+        m_tasksOutline.editCell(m_model.indexOf(*added.selected, columnIndexOf(ColumnCode::Task)));
 }
 
 void TaskToolBar::removeTask()

@@ -145,7 +145,7 @@ void FindBar::step(int direction)
         }
     }
     // Opening parents tells the table to look again; the matches stand, the tree is unchanged.
-    const QModelIndex cell = m_model.indexOf(*task, int(ColumnCode::Task) - 1);
+    const QModelIndex cell = m_model.indexOf(*task, columnIndexOf(ColumnCode::Task));
     m_table.selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_table.scrollTo(cell);
     emit matchShown(task, opened);

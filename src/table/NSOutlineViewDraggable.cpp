@@ -68,9 +68,9 @@ void NSOutlineViewDraggable::setTaskModel(TaskTableModel* model)
         }
     }
     // Names are indented by level; numbers stay in one straight column.
-    setTreePosition(int(ColumnCode::Task) - 1);
-    header()->resizeSection(int(ColumnCode::No) - 1, 60);
-    header()->resizeSection(int(ColumnCode::Task) - 1, 240);
+    setTreePosition(columnIndexOf(ColumnCode::Task));
+    header()->resizeSection(columnIndexOf(ColumnCode::No), 60);
+    header()->resizeSection(columnIndexOf(ColumnCode::Task), 240);
 }
 
 TaskTableModel::ChildrenShown NSOutlineViewDraggable::childrenShown() const

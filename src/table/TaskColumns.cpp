@@ -131,7 +131,7 @@ const std::string& markerKey(const Row& row)
 
 const TaskColumn& taskColumn(ColumnCode code)
 {
-    return columns[std::size_t(int(code) - 1)];
+    return columns[std::size_t(columnIndexOf(code))];
 }
 
 const TaskColumn* taskColumnAt(int column)

@@ -17,7 +17,7 @@ const QColor markColor(Qt::red);
 
 ColumnCode codeOf(const QModelIndex& index)
 {
-    return ColumnCode(index.column() + 1);
+    return columnCodeAt(index.column());
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 // New, open, save, save as, save as new and revert, driven through a scripted user interface.
 #include "document/DocumentCommands.h"
 
-#include "TestSupport.h"
-#include "FakeDocumentUi.h"
+#include "DocumentFixture.h"
 #include "document/StorageObject.h"
 
 #include <gtest/gtest-spi.h>
@@ -16,24 +15,11 @@ namespace {
 
 using test::FakeDocumentUi;
 
-// Five tasks: four at the top level, the fifth under the second.
-std::string fiveTasks()
-{
-    using test::taskJson;
-    return test::projectJson(taskJson("A", 1, "one") + "," + taskJson("B", 2, "two", "1", taskJson("E", 3, "five"))
-                             + "," + taskJson("C", 4, "three", "3") + "," + taskJson("D", 5, "four"));
-}
-
-struct CommandsTest : ::testing::Test {
-    test::TempFolder folder;
-    test::FixedClock clock{test::day("2024/03/01"), std::chrono::milliseconds{34'205'120}};
-    FakeDocumentUi ui;
-    ProjectDocument document;
+struct CommandsTest : test::DocumentFixture {
     DocumentCommands commands{document, ui, ui, clock};
 
     CommandsTest()
     {
-        ui.documentLock = &document.lock;
         document.fileUuid = "ORIGINAL";
         document.project.projStartDate = document.project.myStartDate = *dateOf("2024/02/01");
         document.project.projPlanningEndDate = *dateOf("2024/05/01");
@@ -123,7 +109,7 @@ TEST_F(CommandsTest, NewAsksFirstWhenThereAreUnsavedChanges)
 
 TEST_F(CommandsTest, OpenReadsTasksAsStored)
 {
-    const auto path = test::writeFile(folder, "plan.trl", fiveTasks());
+    const auto path = test::writeFile(folder, "plan.trl", test::fiveTasks("1"));
     ui.panelAnswers.push_back(FakeDocumentUi::chosen(path));
     commands.open();
     EXPECT_EQ(names(), (std::vector<std::string>{"one", "two", "five", "three", "four"}));
@@ -238,14 +224,14 @@ TEST_F(CommandsTest, FailedWriteForgetsTheLocationButKeepsTasksAndFlag)
 
 TEST_F(CommandsTest, SaveAsNewGivesNewIdentitiesAndLeavesTheOldFile)
 {
-    const auto original = test::writeFile(folder, "plan.trl", fiveTasks());
+    const auto original = test::writeFile(folder, "plan.trl", test::fiveTasks("1"));
     ui.panelAnswers.push_back(FakeDocumentUi::chosen(original));
     commands.open();
     ui.panelAnswers.push_back(FakeDocumentUi::chosen((folder / "copy.trl").string()));
     commands.saveAsNew();
 
-    EXPECT_EQ(test::readText(original), fiveTasks());
-    const auto before = readStorageObject(fiveTasks());
+    EXPECT_EQ(test::readText(original), test::fiveTasks("1"));
+    const auto before = readStorageObject(test::fiveTasks("1"));
     const auto copy = readStorageObject(test::readText((folder / "copy.trl").string()));
     ASSERT_TRUE(copy);
     EXPECT_NE(copy->fileUuid, before->fileUuid);
@@ -263,7 +249,7 @@ TEST_F(CommandsTest, RevertRereadsTheFileWithoutAsking)
     commands.revert();
     EXPECT_EQ(ui.shown.back(), "alert 请先打开文件");
 
-    const auto path = test::writeFile(folder, "plan.trl", fiveTasks());
+    const auto path = test::writeFile(folder, "plan.trl", test::fiveTasks("1"));
     ui.panelAnswers.push_back(FakeDocumentUi::chosen(path));
     commands.open();
     document.project.rows[0]->task = "edited";
@@ -286,7 +272,7 @@ TEST_F(CommandsTest, RevertRereadsTheFileWithoutAsking)
 
 TEST_F(CommandsTest, NewOpenAndRevertStartTheHistoryAndSavingMarksItsState)
 {
-    const auto path = test::writeFile(folder, "plan.trl", fiveTasks());
+    const auto path = test::writeFile(folder, "plan.trl", test::fiveTasks("1"));
     struct Case {
         const char* name;
         std::function<void(CommandsTest&)> command;
@@ -318,7 +304,7 @@ TEST_F(CommandsTest, NewOpenAndRevertStartTheHistoryAndSavingMarksItsState)
 TEST_F(CommandsTest, AFileChangedOnDiskIsToldOnceAndNotWrittenOverUnasked)
 {
     using test::taskJson;
-    const std::string path = test::writeFile(folder, "plan.trl", fiveTasks());
+    const std::string path = test::writeFile(folder, "plan.trl", test::fiveTasks("1"));
     ui.panelAnswers.push_back(FakeDocumentUi::chosen(path));
     commands.open();
     ui.shown.clear();
@@ -371,7 +357,7 @@ TEST_F(CommandsTest, AFileChangedOnDiskIsToldOnceAndNotWrittenOverUnasked)
 
 TEST_F(CommandsTest, HandedOverFilesOpenOnlyTheFirstAfterAsking)
 {
-    const auto first = test::writeFile(folder, "first.trl", fiveTasks());
+    const auto first = test::writeFile(folder, "first.trl", test::fiveTasks("1"));
     const auto second = test::writeFile(folder, "second.trl", test::projectJson(""));
     document.unsavedChanges = true;
     commands.openHandedOverFiles({first, second});

@@ -1,8 +1,7 @@
 // Merging another project file: matching by identity, adding at the read place, the markers.
 #include "document/Merge.h"
 
-#include "TestSupport.h"
-#include "FakeDocumentUi.h"
+#include "DocumentFixture.h"
 #include "document/DocumentCommands.h"
 #include "document/StorageObject.h"
 #include "document/StructureCommands.h"
@@ -18,21 +17,7 @@ namespace {
 using test::FakeDocumentUi;
 using test::taskJson;
 
-// Tasks A, B (with child E), C, D; C waits for E.
-std::string baseFile()
-{
-    return test::projectJson(taskJson("A", 1, "one") + "," + taskJson("B", 2, "two", "", taskJson("E", 3, "five"))
-                             + "," + taskJson("C", 4, "three", "3") + "," + taskJson("D", 5, "four"));
-}
-
-struct MergeTest : ::testing::Test {
-    test::TempFolder folder;
-    test::FixedClock clock{test::day("2024/03/01"), std::chrono::milliseconds{34'205'120}};
-    FakeDocumentUi ui;
-    ProjectDocument document;
-
-    MergeTest() { ui.documentLock = &document.lock; }
-
+struct MergeTest : test::DocumentFixture {
     void open(const std::string& text)
     {
         DocumentCommands commands(document, ui, ui, clock);
@@ -63,7 +48,7 @@ struct MergeTest : ::testing::Test {
 
 TEST_F(MergeTest, IntoAnEmptyProjectAddsEverythingInPlace)
 {
-    merge(baseFile());
+    merge(test::fiveTasks());
     EXPECT_EQ(outline(), (std::vector<std::string>{"1 one []", "2 two []", "3   five []", "4 three []", "5 four []"}));
     EXPECT_EQ(document.markers.uuidToNewRowMap.size(), 5u);
     EXPECT_EQ(document.markers.uuidToRowMap.size(), 5u);
@@ -77,9 +62,9 @@ TEST_F(MergeTest, IntoAnEmptyProjectAddsEverythingInPlace)
 
 TEST_F(MergeTest, AnUnchangedCopyChangesNothing)
 {
-    open(baseFile());
+    open(test::fiveTasks());
     const auto before = outline();
-    merge(baseFile());
+    merge(test::fiveTasks());
     EXPECT_EQ(outline(), before);
     EXPECT_TRUE(document.markers.uuidToNewRowMap.empty());
     EXPECT_TRUE(document.markers.uuidToNewTaskNameMap.empty());
@@ -109,8 +94,8 @@ TEST_F(MergeTest, ChangedValuesAreRecordedBesideTheOldOnes)
 
 TEST_F(MergeTest, ACopyWithNewIdentitiesIsAddedAgain)
 {
-    open(baseFile());
-    std::string copy = baseFile();
+    open(test::fiveTasks());
+    std::string copy = test::fiveTasks();
     for (const char* id : {"\"A\"", "\"B\"", "\"C\"", "\"D\"", "\"E\""})
         copy.replace(copy.find(id), 3, std::string("\"N") + id[1] + "\"");
     merge(copy);
@@ -130,7 +115,7 @@ TEST_F(MergeTest, AddedTasksGoToTheirReadPlaceOrTheEndOfTheirSiblings)
 
 TEST_F(MergeTest, MarksASaveClearedStayClearedThroughUndoAndRedo)
 {
-    open(baseFile());
+    open(test::fiveTasks());
     merge(test::projectJson(taskJson("A", 1, "one renamed")));
     merge(test::projectJson(taskJson("A", 1, "one renamed") + "," + taskJson("N", 2, "added")));
     ASSERT_EQ(document.markers.uuidToNewRowMap.size(), 1u);
@@ -171,7 +156,7 @@ TEST_F(MergeTest, MarksASaveClearedStayClearedThroughUndoAndRedo)
 
 TEST_F(MergeTest, ErrorsAndRefusalsChangeNothing)
 {
-    open(baseFile());
+    open(test::fiveTasks());
     const auto before = outline();
     ui.panelAnswers.push_back(FakeDocumentUi::chosen(test::writeFile(folder, "bad.trl", "[1,2]")));
     ui.confirmAnswers.push_back(true);

@@ -59,12 +59,7 @@ using Case = test::TaskCase<Forecast>;
 
 void runCases(const std::vector<Case>& cases)
 {
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto project = makeProject(c.tasks, c.setUp);
-        schedule(project);
-        expectForecast(rowNo(project, c.examined), c.expected);
-    }
+    test::runCases(cases, schedule, expectForecast);
 }
 
 // The project starts on Monday 2024/03/04.

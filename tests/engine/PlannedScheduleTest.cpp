@@ -49,12 +49,8 @@ using Case = test::TaskCase<Planned>;
 
 void runCases(const std::vector<Case>& cases)
 {
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto project = makeProject(c.tasks, c.setUp);
-        plannedSchedule(project, TaskIndex(project.rows));
-        expectPlanned(rowNo(project, c.examined), c.expected);
-    }
+    test::runCases(cases, [](Project& project) { plannedSchedule(project, TaskIndex(project.rows)); },
+                   expectPlanned);
 }
 
 // The project starts on Monday 2024/03/04.

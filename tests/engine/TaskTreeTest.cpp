@@ -86,11 +86,10 @@ TEST(TaskTree, NewTaskDefaultsAndClearingComputedFields)
     EXPECT_EQ(rows[0]->planningRealEndTime, 0.0);
 }
 
-TEST(TaskTree, SameNumberMeansEqualAndTheLaterTaskWinsTheMap)
+TEST(TaskTree, TheLaterTaskOfANumberWinsTheMap)
 {
     auto rows = makeTree({{"a"}, {"b"}});
     rows[1]->no = 1;
-    EXPECT_TRUE(*rows[0] == *rows[1]);
     NoToRowMap map;
     std::int64_t highest = 0;
     buildNumberMap(rows, map, highest);

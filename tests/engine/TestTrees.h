@@ -5,6 +5,8 @@
 #include "engine/Row.h"
 #include "engine/TaskTree.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,5 +80,18 @@ struct TaskCase {
 
 // The task numbered n.
 inline Row& rowNo(const Project& project, std::int64_t n) { return *project.noToRowMap.find(n); }
+
+// Builds each case's project, computes it with `compute`, and checks its examined task with
+// `expect`.
+template <typename Expected, typename Compute, typename Expect>
+void runCases(const std::vector<TaskCase<Expected>>& cases, Compute compute, Expect expect)
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto project = makeProject(c.tasks, c.setUp);
+        compute(project);
+        expect(rowNo(project, c.examined), c.expected);
+    }
+}
 
 } // namespace tarnel::test

@@ -41,7 +41,7 @@ protected:
     // A cell of the task, committed as the table commits a typed text.
     void commit(const Row& task, ColumnCode code, const char* text)
     {
-        ASSERT_TRUE(model.setData(model.indexOf(task, int(code) - 1), QString::fromUtf8(text)));
+        ASSERT_TRUE(model.setData(model.indexOf(task, columnIndexOf(code)), QString::fromUtf8(text)));
     }
 
     // Top-level tasks added and named through the window's own commands.
@@ -168,7 +168,7 @@ TEST_F(HistoryTest, EachConfirmedDateIsOneStepAndEscapeTakesTypingBack)
     const int steps = history.index();
     NSOutlineViewDraggable& table = vc.tasksOutline();
     const Row& first = *vc.document().project.rows[0];
-    const QModelIndex cell = model.indexOf(first, int(ColumnCode::ActualStartDate) - 1);
+    const QModelIndex cell = model.indexOf(first, columnIndexOf(ColumnCode::ActualStartDate));
     // Keys go where the keyboard is, as the user types them.
     const auto type = [](const char* keys) {
         for (const char* key = keys; *key; ++key)
@@ -196,7 +196,7 @@ TEST_F(HistoryTest, KeysInACellBeingEditedAreTheEditors)
     const int steps = history.index();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    const QModelIndex cell = model.indexOf(*vc.document().project.rows[0], int(ColumnCode::Task) - 1);
+    const QModelIndex cell = model.indexOf(*vc.document().project.rows[0], columnIndexOf(ColumnCode::Task));
     vc.tasksOutline().setCurrentIndex(cell);
     vc.tasksOutline().edit(cell);
     auto* editor = qobject_cast<QLineEdit*>(vc.tasksOutline().indexWidget(cell));

@@ -48,7 +48,7 @@ protected:
     }
 
     const Row& task(std::size_t index) const { return *vc.document().project.rows[index]; }
-    ColumnCode currentColumn() const { return ColumnCode(vc.tasksOutline().currentIndex().column() + 1); }
+    ColumnCode currentColumn() const { return columnCodeAt(vc.tasksOutline().currentIndex().column()); }
 };
 
 TEST_F(KeyboardEntryTest, ATwentyTaskPlanIsTypedWithoutTheMouse)

@@ -86,7 +86,7 @@ TEST_F(MainVCTest, RedrawShowsNewValuesAndKeepsTheTypedText)
     QSignalSpy resets(&vc.model(), &QAbstractItemModel::modelReset);
 
     NSOutlineViewDraggable& table = vc.tasksOutline();
-    const QModelIndex name = vc.model().index(1, int(ColumnCode::Task) - 1);
+    const QModelIndex name = vc.model().index(1, columnIndexOf(ColumnCode::Task));
     QLineEdit* editor = openEditor(name);
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
@@ -97,7 +97,7 @@ TEST_F(MainVCTest, RedrawShowsNewValuesAndKeepsTheTypedText)
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(table.indexWidget(name), editor);
     EXPECT_EQ(editor->text(), "typing");
-    EXPECT_EQ(vc.model().index(1, int(ColumnCode::PredictStartDate) - 1).data().toString(), "2024/03/07");
+    EXPECT_EQ(vc.model().index(1, columnIndexOf(ColumnCode::PredictStartDate)).data().toString(), "2024/03/07");
 
     // A command writes the open editor first.
     vc.commitOpenEditor();
@@ -110,7 +110,7 @@ TEST_F(MainVCTest, ClosingAnEditorUnchangedWritesNothing)
 {
     addTasks({"one"});
     vc.document().project.rows[0]->days = 2.555;
-    ASSERT_NE(openEditor(vc.model().index(0, int(ColumnCode::Days) - 1)), nullptr);
+    ASSERT_NE(openEditor(vc.model().index(0, columnIndexOf(ColumnCode::Days))), nullptr);
     vc.tasksOutline().setCurrentIndex(vc.model().index(0, 0));   // leaves the cell
     EXPECT_EQ(vc.document().project.rows[0]->days, 2.555);
     EXPECT_FALSE(vc.document().unsavedChanges);
@@ -133,7 +133,7 @@ TEST_F(MainVCTest, AProjectDateThatChangesMarksTheDocument)
 TEST_F(MainVCTest, ClosingOrQuittingWithUnsavedChangesAsksFirst)
 {
     addTasks({"one"});
-    vc.model().setData(vc.model().index(0, int(ColumnCode::Task) - 1), QStringLiteral("edited"));
+    vc.model().setData(vc.model().index(0, columnIndexOf(ColumnCode::Task)), QStringLiteral("edited"));
     QAction* quit = nullptr;
     for (QAction* menu : window.menuBar()->actions())
         for (QAction* action : menu->menu()->actions())
@@ -188,7 +188,7 @@ protected:
     {
         Row* task = vc.taskCommands().selectedTask();
         ASSERT_NE(task, nullptr);
-        vc.model().setData(vc.model().indexOf(*task, int(ColumnCode::Task) - 1), QString::fromUtf8(name));
+        vc.model().setData(vc.model().indexOf(*task, columnIndexOf(ColumnCode::Task)), QString::fromUtf8(name));
     }
 };
 
@@ -240,7 +240,7 @@ TEST_F(StructureInWindowTest, DeleteInACellBeingEditedDeletesText)
     addTasks({"one", "two"});
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QLineEdit* editor = openEditor(vc.model().index(0, int(ColumnCode::Task) - 1));
+    QLineEdit* editor = openEditor(vc.model().index(0, columnIndexOf(ColumnCode::Task)));
     ASSERT_NE(editor, nullptr);
     editor->setFocus();
     editor->setCursorPosition(0);
@@ -307,7 +307,7 @@ TEST_F(MainVCTest, TheResourceCellOpensTheChooserAndItsChoiceIsSaved)
         QTest::keyClick(&chooser.txtInputNewResource(), Qt::Key_Return);
         chooser.accept();
     });
-    vc.cellResourceButtonClicked(vc.model().index(0, int(ColumnCode::Resource) - 1));
+    vc.cellResourceButtonClicked(vc.model().index(0, columnIndexOf(ColumnCode::Resource)));
     EXPECT_EQ(vc.document().project.rows[0]->resource, "王芳");
     EXPECT_TRUE(vc.document().unsavedChanges);
 
@@ -317,7 +317,7 @@ TEST_F(MainVCTest, TheResourceCellOpensTheChooserAndItsChoiceIsSaved)
         offered = chooser.shownCandidates();
         chooser.reject();
     });
-    vc.cellResourceButtonClicked(vc.model().index(0, int(ColumnCode::Resource) - 1));
+    vc.cellResourceButtonClicked(vc.model().index(0, columnIndexOf(ColumnCode::Resource)));
     EXPECT_TRUE(offered.contains(QStringLiteral("王芳")));
 }
 

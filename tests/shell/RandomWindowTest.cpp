@@ -262,7 +262,7 @@ private:
         const ColumnCode code = m_draw.pick(codes);
         const char* text = m_draw.pick(texts);
         log("commit " + std::to_string(task->no) + " column " + std::to_string(int(code)) + " '" + text + "'");
-        vc.model().setData(vc.model().indexOf(*task, int(code) - 1), QString::fromUtf8(text));
+        vc.model().setData(vc.model().indexOf(*task, columnIndexOf(code)), QString::fromUtf8(text));
     }
 
     QDate anyDate()
@@ -284,7 +284,7 @@ private:
         const QDate date = anyDate();
         log("date " + std::to_string(task->no) + " column " + std::to_string(int(code)) + " "
             + date.toString(Qt::ISODate).toStdString());
-        vc.model().setData(vc.model().indexOf(*task, int(code) - 1), date);
+        vc.model().setData(vc.model().indexOf(*task, columnIndexOf(code)), date);
     }
 
     void structureCommand()
@@ -328,7 +328,7 @@ private:
         if (!task)
             return;
         log("resources of " + std::to_string(task->no));
-        vc.cellResourceButtonClicked(vc.model().indexOf(*task, int(ColumnCode::Resource) - 1));
+        vc.cellResourceButtonClicked(vc.model().indexOf(*task, columnIndexOf(ColumnCode::Resource)));
     }
 
     void projectDate()

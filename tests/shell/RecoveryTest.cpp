@@ -59,7 +59,7 @@ protected:
     void edit(const char* name)
     {
         TaskTableModel& model = vc.model();
-        model.setData(model.indexOf(*vc.document().project.rows[1], int(ColumnCode::Task) - 1),
+        model.setData(model.indexOf(*vc.document().project.rows[1], columnIndexOf(ColumnCode::Task)),
                       QString::fromUtf8(name));
     }
 
@@ -132,7 +132,7 @@ TEST_F(RecoveryTest, EditsComeBackAfterTheProcessIsKilled)
         vc.commands().openHandedOverFiles({planFolder + "/plan.trl"});
         QSignalSpy written(&vc.recovery(), &RecoveryKeeper::copyWritten);
         edit("typed, then killed");
-        vc.model().setData(vc.model().indexOf(*vc.document().project.rows[0], int(ColumnCode::Days) - 1),
+        vc.model().setData(vc.model().indexOf(*vc.document().project.rows[0], columnIndexOf(ColumnCode::Days)),
                            QStringLiteral("7"));
         ASSERT_TRUE(written.wait(10000));
         std::ofstream(planFolder + "/expected.trl", std::ios::binary)

@@ -21,11 +21,6 @@ using test::addChild;
 using test::FakeDocumentUi;
 using test::task;
 
-int column(ColumnCode code)
-{
-    return int(code) - 1;
-}
-
 class TaskTableModelTest : public ::testing::Test {
 protected:
     ProjectDocument document;
@@ -47,7 +42,7 @@ protected:
 
     QString text(const QModelIndex& row, ColumnCode code)
     {
-        return model.index(row.row(), column(code), row.parent()).data().toString();
+        return model.index(row.row(), columnIndexOf(code), row.parent()).data().toString();
     }
 };
 
@@ -72,7 +67,7 @@ TEST_F(TaskTableModelTest, EditableTextCellsCarryTheirTag)
     for (int no = 1; no <= 5; ++no)
         document.project.rows.push_back(task(no, "t"));
     linkParents(document.project.rows, nullptr);
-    const auto tag = [&](ColumnCode code) { return model.index(4, column(code)).data(TaskTableModel::TagRole); };
+    const auto tag = [&](ColumnCode code) { return model.index(4, columnIndexOf(code)).data(TaskTableModel::TagRole); };
     EXPECT_EQ(tag(ColumnCode::Task).toLongLong(), 5002);
     EXPECT_EQ(tag(ColumnCode::PredictDays).toLongLong(), 5017);
     EXPECT_FALSE(tag(ColumnCode::No).isValid());
@@ -112,10 +107,10 @@ TEST_F(TaskTableModelTest, ShowsEachFieldThroughItsColumnsFormatter)
         EXPECT_EQ(text(index, c.code), c.shown);
     }
     row.planningStartDate = "2024/03/05";
-    EXPECT_EQ(model.index(1, column(ColumnCode::PlanningStartDate)).data(TaskTableModel::DateRole).toDate(),
+    EXPECT_EQ(model.index(1, columnIndexOf(ColumnCode::PlanningStartDate)).data(TaskTableModel::DateRole).toDate(),
               QDate(2024, 3, 5));
     row.planningStartDate.reset();
-    EXPECT_FALSE(model.index(1, column(ColumnCode::PlanningStartDate)).data(TaskTableModel::DateRole).isValid());
+    EXPECT_FALSE(model.index(1, columnIndexOf(ColumnCode::PlanningStartDate)).data(TaskTableModel::DateRole).isValid());
 }
 
 TEST_F(TaskTableModelTest, MarksWhatAMergeAddedOrChanged)
@@ -131,27 +126,27 @@ TEST_F(TaskTableModelTest, MarksWhatAMergeAddedOrChanged)
     document.markers.uuidToNewDaysMap["OLD"] = 1;
     document.markers.uuidToDaysMap["OLD"] = 3;
 
-    for (int c = column(ColumnCode::No); c <= column(ColumnCode::ActualEndTime); ++c) {
+    for (int c = columnIndexOf(ColumnCode::No); c <= columnIndexOf(ColumnCode::ActualEndTime); ++c) {
         SCOPED_TRACE(c);
         const QModelIndex index = model.index(1, c);
         EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), "New Row Merged in");
         EXPECT_EQ(index.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
     }
-    EXPECT_FALSE(model.index(1, column(ColumnCode::PredictDays)).data(Qt::ToolTipRole).isValid());
-    EXPECT_EQ(model.index(0, column(ColumnCode::Task)).data(Qt::ToolTipRole).toString(), "Old Value: A");
-    EXPECT_EQ(model.index(0, column(ColumnCode::Days)).data(Qt::ToolTipRole).toString(), "Old Value: 3.00");
-    EXPECT_FALSE(model.index(0, column(ColumnCode::Resource)).data(Qt::ToolTipRole).isValid());
-    EXPECT_FALSE(model.index(0, column(ColumnCode::No)).data(Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(model.index(1, columnIndexOf(ColumnCode::PredictDays)).data(Qt::ToolTipRole).isValid());
+    EXPECT_EQ(model.index(0, columnIndexOf(ColumnCode::Task)).data(Qt::ToolTipRole).toString(), "Old Value: A");
+    EXPECT_EQ(model.index(0, columnIndexOf(ColumnCode::Days)).data(Qt::ToolTipRole).toString(), "Old Value: 3.00");
+    EXPECT_FALSE(model.index(0, columnIndexOf(ColumnCode::Resource)).data(Qt::ToolTipRole).isValid());
+    EXPECT_FALSE(model.index(0, columnIndexOf(ColumnCode::No)).data(Qt::ForegroundRole).isValid());
 }
 
 TEST_F(TaskTableModelTest, EditsTakeTheChangeRoad)
 {
     buildTree();
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    const QModelIndex name = model.index(1, column(ColumnCode::Task));
+    const QModelIndex name = model.index(1, columnIndexOf(ColumnCode::Task));
     ASSERT_TRUE(model.flags(name) & Qt::ItemIsEditable);
-    EXPECT_FALSE(model.flags(model.index(1, column(ColumnCode::No))) & Qt::ItemIsEditable);
-    EXPECT_FALSE(model.flags(model.index(1, column(ColumnCode::Resource))) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.flags(model.index(1, columnIndexOf(ColumnCode::No))) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.flags(model.index(1, columnIndexOf(ColumnCode::Resource))) & Qt::ItemIsEditable);
 
     EXPECT_TRUE(model.setData(name, QStringLiteral("renamed")));
     EXPECT_EQ(document.project.rows[1]->task, "renamed");
@@ -160,12 +155,12 @@ TEST_F(TaskTableModelTest, EditsTakeTheChangeRoad)
     EXPECT_EQ(changed.count(), 1);
 
     // The typed text reaches the commit as its formatter shows it: 0 days become 0.01.
-    model.setData(model.index(1, column(ColumnCode::Days)), QStringLiteral("0"));
+    model.setData(model.index(1, columnIndexOf(ColumnCode::Days)), QStringLiteral("0"));
     EXPECT_DOUBLE_EQ(document.project.rows[1]->days, 0.01);
 
-    model.setData(model.index(1, column(ColumnCode::ActualEndDate)), QDate(2024, 3, 5));
+    model.setData(model.index(1, columnIndexOf(ColumnCode::ActualEndDate)), QDate(2024, 3, 5));
     EXPECT_EQ(document.project.rows[1]->actualEndDate, "2024/03/05");
-    model.setData(model.index(1, column(ColumnCode::ActualEndDate)), QDate());
+    model.setData(model.index(1, columnIndexOf(ColumnCode::ActualEndDate)), QDate());
     EXPECT_FALSE(document.project.rows[1]->actualEndDate);
 }
 
