@@ -35,8 +35,8 @@ int main(int argc, char* argv[])
         return *status;
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Tarnel");
-    QApplication::setDesktopFileName("tarnel");
+    QApplication::setApplicationName(QStringLiteral("Tarnel"));
+    QApplication::setDesktopFileName(QStringLiteral("tarnel"));
     QIcon icon;
     for (int size : {16, 22, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/tarnel-%1.png").arg(size));
@@ -44,11 +44,12 @@ int main(int argc, char* argv[])
 
     // The interface is written in Chinese; other languages come from translations/.
     QTranslator translator;
-    if (translator.load(QLocale(), "tarnel", "_", ":/i18n"))
+    if (translator.load(QLocale(), QStringLiteral("tarnel"), QStringLiteral("_"), QStringLiteral(":/i18n")))
         QApplication::installTranslator(&translator);
     // Qt's own texts (standard buttons, file dialogs) in the user's language too.
     QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTranslator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
     // The document layer's messages (why a file does not open, ...) in the same language.
     tarnel::setMessageTranslator([](const char* text) {

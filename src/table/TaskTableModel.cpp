@@ -166,7 +166,7 @@ Qt::ItemFlags TaskTableModel::flags(const QModelIndex& index) const
 
 QStringList TaskTableModel::mimeTypes() const
 {
-    return {QString::fromLatin1(taskRowMimeType)};
+    return {QString(taskRowMimeType)};
 }
 
 Qt::DropActions TaskTableModel::supportedDropActions() const

@@ -23,7 +23,7 @@ public:
     enum Role { DateRole = Qt::UserRole + 1, TagRole, CalendarStartRole, TodayRole };
 
     // What a drag of a task row carries; only this table's own drags carry it.
-    static constexpr char taskRowMimeType[] = "application/x-tarnel-task-row";
+    static constexpr QLatin1String taskRowMimeType{"application/x-tarnel-task-row"};
 
     TaskTableModel(ProjectDocument& document, ProjectChanges& changes, const Clock& clock,
                    QObject* parent = nullptr);

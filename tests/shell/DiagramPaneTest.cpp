@@ -2,7 +2,7 @@
 // selecting rows from either side, the check boxes and axis growth.
 #include "diagram/DiagramPane.h"
 
-#include "diagram/DiagramWindowTest.h"
+#include "shell/DiagramWindowTest.h"
 #include "table/NSOutlineViewDraggable.h"
 
 #include <QApplication>

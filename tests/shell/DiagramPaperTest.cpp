@@ -3,7 +3,7 @@
 #include "diagram/DiagramPaper.h"
 
 #include "diagram/DiagramPane.h"
-#include "diagram/DiagramWindowTest.h"
+#include "shell/DiagramWindowTest.h"
 
 #include <QFile>
 #include <QImage>
