@@ -67,7 +67,9 @@ QWidget* TextCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
 void TextCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     auto* line = qobject_cast<QLineEdit*>(editor);
-    if (line && line->isModified())
+    // A recalculation's refresh must not undo typing, nor take away the selection of a text about
+    // to be typed over (a new task's name) when the text stays the same.
+    if (line && (line->isModified() || line->text() == index.data(Qt::EditRole).toString()))
         return;
     QStyledItemDelegate::setEditorData(editor, index);
 }

@@ -120,5 +120,19 @@ TEST_F(KeyboardEntryTest, ATwentyTaskPlanIsTypedWithoutTheMouse)
     EXPECT_EQ(task(2).actualStartDate, "2024/03/06");   // two days after today
 }
 
+// A user who types a moment later, after the redraw the new task asked for, still types over its
+// name, and what is typed before a redraw stays.
+TEST_F(KeyboardEntryTest, TheRedrawKeepsANewNameReadyToTypeOverAndKeepsTyping)
+{
+    press(Qt::Key_Insert);
+    waitForRedraw();
+    type(QStringLiteral("写"));
+    vc.requestRecalculation(std::nullopt, nullptr);
+    waitForRedraw();
+    type(QStringLiteral("代码"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(task(0).task, "写代码");
+}
+
 } // namespace
 } // namespace tarnel
