@@ -18,6 +18,7 @@ const EndTimeFormatter endTimeFormatter;
 const DaysFormatter daysFormatter;
 const PrevTasksFormatter prevTasksFormatter;
 
+// In the order of the codes: the column of a code is its place here (columnIndexOf).
 using enum ColumnCode;
 const std::array<TaskColumn, columnCount> columns{{
     {No, QT_TRANSLATE_NOOP("tarnel::TaskTableModel", "序号"), CellKind::Text, false, nullptr},

@@ -60,6 +60,9 @@ TEST_F(TaskTableModelTest, FollowsTheTreeAndPassesTheModelTester)
     EXPECT_EQ(model.indexOf(*document.project.rows[1]), model.index(1, 0));
     EXPECT_EQ(model.columnCount(), 17);
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "序号");
+    // Each column stands where its code says.
+    for (int column = 0; column < columnCount; ++column)
+        EXPECT_EQ(columnIndexOf(taskColumnAt(column)->code), column);
 }
 
 TEST_F(TaskTableModelTest, EditableTextCellsCarryTheirTag)

@@ -1,0 +1,133 @@
+// What the random user does in the task table: edits, structure commands, drops, expanding, undo and redo.
+#include "RandomWindowUser.h"
+
+#include "engine/TaskTree.h"
+#include "shell/TaskToolBar.h"
+#include "table/NSOutlineViewDraggable.h"
+#include "table/TaskColumns.h"
+#include "table/TaskTableModel.h"
+
+#include <QTest>
+#include <QUndoStack>
+
+namespace tarnel::test {
+
+void WindowUser::commitText()
+{
+    const ColumnCode codes[] = {ColumnCode::Task, ColumnCode::Days, ColumnCode::PrevTasks,
+                                ColumnCode::PlanningStartTime, ColumnCode::ActualStartTime,
+                                ColumnCode::ActualEndTime, ColumnCode::ActualDelayDays,
+                                ColumnCode::No};
+    const char* texts[] = {"", "x", "3", "0.5", "1,2", "2,5,7", "-1", "99", "改名",
+                           "1e400", "4,,1", "1000000000", "1e300", "0", "9999", "1,1,1",
+                           "ｆｕｌｌ", "<b>"};
+    Row* task = anyTask();
+    if (!task)
+        return;
+    const ColumnCode code = m_draw.pick(codes);
+    const char* text = m_draw.pick(texts);
+    log("commit " + std::to_string(task->no) + " column " + std::to_string(int(code)) + " '" + text + "'");
+    vc.model().setData(vc.model().indexOf(*task, columnIndexOf(code)), QString::fromUtf8(text));
+}
+
+void WindowUser::commitDate()
+{
+    const ColumnCode codes[] = {ColumnCode::PlanningStartDate, ColumnCode::ActualStartDate,
+                                ColumnCode::ActualEndDate};
+    Row* task = anyTask();
+    if (!task)
+        return;
+    const ColumnCode code = m_draw.pick(codes);
+    const QDate date = anyDate();
+    log("date " + std::to_string(task->no) + " column " + std::to_string(int(code)) + " "
+        + date.toString(Qt::ISODate).toStdString());
+    vc.model().setData(vc.model().indexOf(*task, columnIndexOf(code)), date);
+}
+
+void WindowUser::structureCommand()
+{
+    Row* task = m_draw.chance(90) ? anyTask() : nullptr;
+    select(task);
+    const int command = m_draw.below(5);
+    log("structure " + std::to_string(command) + " on " + (task ? std::to_string(task->no) : "none"));
+    QList<QAction*> actions = vc.taskCommands().actions();
+    actions[command]->trigger();
+}
+
+void WindowUser::drop()
+{
+    Row* task = anyTask();
+    if (!task)
+        return;
+    Row* parent = m_draw.chance(40) ? nullptr : anyTask();
+    if (parent && isInSubtree(*parent, *task))
+        parent = nullptr;
+    const auto& siblings = childrenOf(vc.document().project.rows, parent);
+    const int row = m_draw.below(int(siblings.size()) + 1);
+    log("drop " + std::to_string(task->no) + " under " + (parent ? std::to_string(parent->no) : "top")
+        + " at " + std::to_string(row));
+    emit vc.tasksOutline().taskDropped(vc.model().indexOf(*task),
+                                       parent ? vc.model().indexOf(*parent) : QModelIndex(), row);
+}
+
+void WindowUser::resourceChooser()
+{
+    Row* task = anyTask();
+    if (!task)
+        return;
+    log("resources of " + std::to_string(task->no));
+    vc.cellResourceButtonClicked(vc.model().indexOf(*task, columnIndexOf(ColumnCode::Resource)));
+}
+
+void WindowUser::undoOrRedo()
+{
+    QUndoStack& history = vc.history();
+    for (int times = 1 + m_draw.below(3); times > 0; --times) {
+        const bool undo = m_draw.chance(60);
+        log(undo ? "undo" : "redo");
+        undo ? history.undo() : history.redo();
+    }
+}
+
+void WindowUser::expandOrCollapse()
+{
+    NSOutlineViewDraggable& table = vc.tasksOutline();
+    switch (m_draw.below(3)) {
+    case 0:
+        log("expand all");
+        table.expandAll();
+        break;
+    case 1:
+        log("collapse all");
+        table.collapseAll();
+        break;
+    default:
+        if (Row* task = anyTask()) {
+            log("toggle " + std::to_string(task->no));
+            const QModelIndex index = vc.model().indexOf(*task);
+            table.setExpanded(index, !table.isExpanded(index));
+        }
+    }
+}
+
+void WindowUser::typeInEditor()
+{
+    Row* task = anyTask();
+    if (!task)
+        return;
+    const int column = m_draw.below(columnCount);
+    const QModelIndex cell = vc.model().indexOf(*task, column);
+    log("type into " + std::to_string(task->no) + " column " + std::to_string(column + 1));
+    NSOutlineViewDraggable& table = vc.tasksOutline();
+    table.setCurrentIndex(cell);
+    table.edit(cell);
+    if (QWidget* editor = table.indexWidget(cell)) {
+        QTest::keyClicks(editor, QStringLiteral("12"));
+        if (m_draw.chance(50))
+            vc.commitOpenEditor();
+    }
+    // Moving on closes the editor, as a click elsewhere does.
+    table.setCurrentIndex(vc.model().index(0, 0));
+}
+
+} // namespace tarnel::test

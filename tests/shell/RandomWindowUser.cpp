@@ -1,0 +1,248 @@
+// The random user's window: opening, settling, painting, the next action, and dialog and file actions.
+#include "RandomWindowUser.h"
+
+#include "diagram/DiagramPaper.h"
+#include "diagram/DiagramPane.h"
+#include "document/StorageObject.h"
+#include "engine/TaskTree.h"
+#include "platform/EmptyableDateEdit.h"
+#include "platform/QtDay.h"
+#include "shell/RecoveryKeeper.h"
+#include "table/NSOutlineViewDraggable.h"
+#include "table/TaskTableModel.h"
+
+#include <QHelpEvent>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace tarnel::test {
+
+std::vector<std::string> actionLog;
+
+namespace {
+
+// The task's place and fields, one line per task in table order.
+std::vector<std::string> outline(const RowList& rows)
+{
+    std::vector<std::string> lines;
+    forEachDepthFirst(rows, [&lines](const Row& task) {
+        std::string line;
+        for (const Row* up = task.parent; up; up = up->parent)
+            line += "  ";
+        line += task.task + " | " + std::to_string(task.days) + " | " + task.prevTasks + " | "
+                + task.resource + " | " + task.planningStartDate.value_or("-") + " | "
+                + task.actualStartDate.value_or("-") + " | " + task.actualEndDate.value_or("-");
+        lines.push_back(line);
+    });
+    return lines;
+}
+
+} // namespace
+
+WindowUser::WindowUser(Draw& draw, const test::TempFolder& folder)
+    : m_draw(draw)
+    , m_folder(folder)
+    , m_prompts(draw)
+{
+    window.show();
+    m_prompts.whileShown = [this] { paintEverything(); };
+    QSignalSpy redrawn(&vc, &MainVC::redrawn);
+    redrawn.wait(5000);
+}
+
+void WindowUser::open(const std::string& text)
+{
+    const std::string path = test::writeFile(m_folder, "plan" + std::to_string(m_files++) + ".trl", text);
+    vc.commands().openHandedOverFiles({path});
+}
+
+void WindowUser::settle()
+{
+    if (m_draw.chance(10)) {
+        QSignalSpy redrawn(&vc, &MainVC::redrawn);
+        vc.requestRecalculation(std::nullopt, nullptr);
+        redrawn.wait(5000);
+    } else {
+        vc.flushRecalculation();
+    }
+    QCoreApplication::processEvents();
+}
+
+void WindowUser::paintEverything()
+{
+    vc.tasksOutline().grab();
+    DiagramPane& diagram = vc.diagram();
+    diagram.headerCanvas().grab();
+    DiagramCanvas& canvas = diagram.diagramCanvas();
+    canvas.grab();
+    const QRect shown = canvas.viewport()->rect();
+    for (int y = 0; y < shown.height(); y += 11) {
+        const QPoint at(m_draw.below(shown.width() + 1), y);
+        QHelpEvent help(QEvent::ToolTip, at, canvas.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(canvas.viewport(), &help);
+    }
+    const DiagramLists paper = diagram.paperLists(clock.now().day);
+    EXPECT_EQ(paper.allShowingRows.size(), paper.plannedBars.size());
+}
+
+void WindowUser::act()
+{
+    switch (m_draw.below(21)) {
+    case 0:
+    case 1:
+    case 2:
+        commitText();
+        break;
+    case 3:
+        commitDate();
+        break;
+    case 4:
+    case 5:
+        structureCommand();
+        break;
+    case 6:
+        drop();
+        break;
+    case 7:
+        dayDialog();
+        break;
+    case 8:
+        resourceChooser();
+        break;
+    case 9:
+        projectDate();
+        break;
+    case 10:
+    case 11:
+        undoOrRedo();
+        break;
+    case 12:
+        save();
+        break;
+    case 13:
+        expandOrCollapse();
+        break;
+    case 14:
+        selectAndClick();
+        break;
+    case 15:
+        checkBoxes();
+        break;
+    case 16:
+        fileCommand();
+        break;
+    case 17:
+        typeInEditor();
+        break;
+    case 18:
+        scrollDiagram();
+        break;
+    case 19:
+        zoomOrFind();
+        break;
+    default:
+        exportPicture();
+        break;
+    }
+}
+
+std::vector<Row*> WindowUser::tasks()
+{
+    std::vector<Row*> all;
+    forEachDepthFirst(vc.document().project.rows, [&all](Row& task) { all.push_back(&task); });
+    return all;
+}
+
+Row* WindowUser::anyTask()
+{
+    const auto all = tasks();
+    return all.empty() ? nullptr : all[std::size_t(m_draw.below(int(all.size())))];
+}
+
+void WindowUser::select(Row* task)
+{
+    auto* selection = vc.tasksOutline().selectionModel();
+    if (!task) {
+        selection->clear();
+        return;
+    }
+    const QModelIndex index = vc.model().indexOf(*task);
+    vc.tasksOutline().setCurrentIndex(index);
+    selection->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QDate WindowUser::anyDate()
+{
+    const QDate dates[] = {QDate(2024, 3, 5), QDate(2024, 3, 9), QDate(2025, 1, 1), QDate(1, 1, 1),
+                           QDate(1, 1, 3), QDate(9999, 12, 30), QDate(9999, 12, 31), QDate(),
+                           QDate(100, 1, 2), QDate(2024, 2, 29)};
+    return m_draw.pick(dates);
+}
+
+void WindowUser::dayDialog()
+{
+    const QDate date = anyDate();
+    if (!date.isValid())
+        return;
+    log("day dialog " + date.toString(Qt::ISODate).toStdString());
+    vc.showDayOnOffSetting(*dayOf(date));
+}
+
+void WindowUser::projectDate()
+{
+    EmptyableDateEdit* pickers[] = {&vc.dpProjStartDate(), &vc.dpMyStartDate(),
+                                    &vc.dpProjPlanningEndDate()};
+    EmptyableDateEdit* picker = m_draw.pick(pickers);
+    const QDate date = anyDate();
+    log("picker " + picker->accessibleName().toStdString() + " " + date.toString(Qt::ISODate).toStdString());
+    picker->setDate(date.isValid() ? std::optional(date) : std::nullopt);
+    emit picker->dateChanged();
+}
+
+void WindowUser::save()
+{
+    m_prompts.filePath = QString::fromStdString((m_folder / "saved.trl").string());
+    log("save");
+    vc.commands().save();
+    m_prompts.filePath.clear();
+    const auto& path = vc.document().savedFileUrl;
+    if (vc.document().unsavedChanges || !path)
+        return;
+    // What was saved reads back as the same tree.
+    auto read = readProjectFile(*path);
+    ASSERT_TRUE(read) << read.error().message;
+    linkParents(read->rows, nullptr);
+    EXPECT_EQ(outline(read->rows), outline(vc.document().project.rows));
+}
+
+void WindowUser::fileCommand()
+{
+    switch (m_draw.below(5)) {
+    case 4:
+        log("recovery copy");
+        vc.recovery().writeNow();
+        break;
+    case 0:
+        log("revert");
+        vc.commands().revert();
+        break;
+    case 1:
+        log("new");
+        vc.commands().newProject();
+        break;
+    case 2: {
+        const std::string other = test::randomPlanFile(m_draw);
+        m_prompts.filePath = QString::fromStdString(test::writeFile(m_folder, "other.trl", other));
+        log("merge");
+        vc.mergeOtherTrl();
+        m_prompts.filePath.clear();
+        break;
+    }
+    default:
+        log("open another");
+        open(test::randomPlanFile(m_draw));
+    }
+}
+
+} // namespace tarnel::test
