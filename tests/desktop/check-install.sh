@@ -8,6 +8,8 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 test -x "$prefix/bin/tarnel"
+test -x "$prefix/libexec/tarnel/tarnel-window"
+"$prefix/bin/tarnel" --version >/dev/null
 desktop-file-validate "$prefix/share/applications/tarnel.desktop"
 grep -qx 'MimeType=application/x-tarnel;' "$prefix/share/applications/tarnel.desktop"
 test -f "$prefix/share/icons/hicolor/scalable/apps/tarnel.svg"

@@ -1,10 +1,12 @@
-// The tarnel program run as a user runs it, without a display: options, and a large export
-// stopped by Ctrl+C.
+// The tarnel program run as a user runs it, without a display: options, the libraries a headless
+// call loads, the window program it hands the window to, and a large export stopped by Ctrl+C.
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -21,10 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // Starts tarnel with the arguments, its standard output and error going to files, in this
-// process's environment without any way to reach a display.
-pid_t startTarnel(const std::vector<std::string>& args, const fs::path& out, const fs::path& err)
+// process's environment without any way to reach a display, plus `extra` ("NAME=value").
+pid_t startTarnel(const std::vector<std::string>& args, const fs::path& out, const fs::path& err,
+                  const std::vector<std::string>& extra = {})
 {
-    std::vector<std::string> environment;
+    std::vector<std::string> environment = extra;
     for (char** variable = environ; *variable; ++variable) {
         const std::string_view text = *variable;
         if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY=")
@@ -87,6 +90,34 @@ TEST(TarnelProcess, AnswersOptionsWithoutADisplay)
         EXPECT_TRUE(out.starts_with(c.outStart) && (out.empty() == c.outStart.empty())) << out;
         EXPECT_EQ(test::readText(folder / "err"), c.err);
     }
+}
+
+TEST(TarnelProcess, HeadlessModesLoadNoWindowLibrary)
+{
+    const std::unique_ptr<FILE, int (*)(FILE*)> ldd(::popen("ldd " TARNEL_BINARY, "r"), ::pclose);
+    ASSERT_TRUE(ldd);
+    std::string libraries;
+    char line[512];
+    while (std::fgets(line, sizeof line, ldd.get()))
+        libraries += line;
+    ASSERT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+    for (const char* window : {"libQt", "libicu", "libX", "libGL", "libxcb"})
+        EXPECT_EQ(libraries.find(window), std::string::npos) << window << " in\n" << libraries;
+}
+
+// Without a headless option, tarnel becomes the window program beside it.
+TEST(TarnelProcess, TheWindowIsTheWindowProgram)
+{
+    const test::TempFolder folder;
+    const pid_t window = startTarnel({(folder / "plan.trl").string()}, folder / "out", folder / "err",
+                                     {"QT_QPA_PLATFORM=offscreen"});
+    const fs::path exe = "/proc/" + std::to_string(window) + "/exe";
+    std::error_code error;
+    for (int tries = 0; tries < 1000 && fs::read_symlink(exe, error).filename() != "tarnel-window"; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(fs::read_symlink(exe, error).filename(), "tarnel-window");
+    ::kill(window, SIGKILL);
+    waitFor(window);
 }
 
 // A project of `count` tasks of one day each, written with as few bytes as a file may have.

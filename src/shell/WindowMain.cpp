@@ -1,6 +1,6 @@
-// Starts Tarnel: a headless mode when the arguments ask for one, otherwise the main window, in the
-// user's language.
-#include "document/CommandLine.h"
+// The window program, which the tarnel command starts with its arguments (none, or a file to open):
+// the main window in the user's language.
+#include "document/Clock.h"
 #include "document/MessageText.h"
 #include "engine/Diagnostics.h"
 #include "engine/WorkingMemory.h"
@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,12 +26,8 @@ Q_LOGGING_CATEGORY(lcDiag, "tarnel.diag", QtWarningMsg)
 int main(int argc, char* argv[])
 {
     tarnel::keepFreedMemory();
-
-    // Before any window system is touched, so that these modes run without a display.
     const std::vector<std::string> args(argv + 1, argv + argc);
     const tarnel::SystemClock clock;
-    if (const auto status = tarnel::runCommandLine(args, std::cout, std::cerr, clock))
-        return *status;
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnel"));
