@@ -1,5 +1,5 @@
 // Runs the benchmarks with the process set up as the app sets itself up.
-#include "engine/WorkingMemory.h"
+#include "shell/WorkingMemory.h"
 
 #include <benchmark/benchmark.h>
 

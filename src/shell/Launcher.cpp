@@ -2,7 +2,7 @@
 // ICU and the rest cost more than a small schedule does), and hands everything else to the window
 // program installed beside it.
 #include "document/CommandLine.h"
-#include "engine/WorkingMemory.h"
+#include "shell/WorkingMemory.h"
 
 #include <cerrno>
 #include <cstring>

@@ -15,6 +15,7 @@
 #include "shell/ResourceNameStore.h"
 #include "shell/SavedFileWatch.h"
 #include "shell/TaskToolBar.h"
+#include "shell/WorkingMemory.h"
 #include "table/FindBar.h"
 #include "table/NSOutlineViewDraggable.h"
 #include "table/ResourceChooseVC.h"
@@ -335,6 +336,8 @@ void MainVC::changeDone(ChangeStep step)
 void MainVC::historyStarted()
 {
     m_history->clear();
+    // The plan replaced and its history are freed by now.
+    releaseFreedMemory();
     m_recovery->discard();
     m_planReplaced = true;
 }

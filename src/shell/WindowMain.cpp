@@ -3,10 +3,10 @@
 #include "document/Clock.h"
 #include "document/MessageText.h"
 #include "engine/Diagnostics.h"
-#include "engine/WorkingMemory.h"
 #include "shell/MainVC.h"
 #include "shell/MainWC.h"
 #include "shell/TrayItem.h"
+#include "shell/WorkingMemory.h"
 
 #include <QApplication>
 #include <QIcon>
