@@ -5,10 +5,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace tarnel {
 
-JsonText::JsonText() : m_writer(m_buffer) {}
+JsonText::JsonText() : m_writer(m_output) {}
 
 void JsonText::key(std::string_view name)
 {
@@ -72,11 +73,11 @@ void JsonText::optionalNumber(std::string_view name, const std::optional<double>
         number(name, *value, row);
 }
 
-std::expected<std::string, Error> JsonText::result() const
+std::expected<std::string, Error> JsonText::result()
 {
     if (m_error)
         return std::unexpected(*m_error);
-    return std::string(m_buffer.GetString(), m_buffer.GetSize());
+    return std::move(m_output.text);
 }
 
 } // namespace tarnel

@@ -5,9 +5,9 @@
 #include "document/Error.h"
 #include "engine/Row.h"
 
-#include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -16,11 +16,26 @@
 
 namespace tarnel {
 
+// RapidJSON's output into a std::string, which the result then takes over: the text of a large
+// project is hundreds of MB, written once and never copied.
+class JsonOutput {
+public:
+    using Ch = char;
+    void Put(char c) { text.push_back(c); }
+    void Flush() {}
+    std::string text;
+};
+
 // Writes one JSON text. JSON has no form for a number that is not finite: the first such number
 // is remembered as the result, naming the task (or the project) and the key it belongs to.
 class JsonText {
 public:
     JsonText();
+    JsonText(const JsonText&) = delete;
+    JsonText& operator=(const JsonText&) = delete;
+
+    // Room for a text of about this many bytes, so that it grows without being copied.
+    void reserve(std::size_t bytes) { m_output.text.reserve(bytes); }
 
     void startObject() { m_writer.StartObject(); }
     void endObject() { m_writer.EndObject(); }
@@ -40,12 +55,12 @@ public:
     void number(std::string_view name, double value, const Row* row);
     void optionalNumber(std::string_view name, const std::optional<double>& value, const Row* row);
 
-    // The text, or NotFinite.
-    [[nodiscard]] std::expected<std::string, Error> result() const;
+    // The text, handed over, or NotFinite.
+    [[nodiscard]] std::expected<std::string, Error> result();
 
 private:
-    rapidjson::StringBuffer m_buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> m_writer;
+    JsonOutput m_output;
+    rapidjson::Writer<JsonOutput> m_writer;
     std::optional<Error> m_error;
 };
 

@@ -10,6 +10,8 @@ std::expected<std::string, Error> scheduleJson(Project& project)
 {
     assignLevels(project.rows, 0);
     JsonText json;
+    // A task takes about 400 bytes; room only reserved is never touched.
+    json.reserve(project.noToRowMap.size() * 512);
     json.startObject();
     json.optionalText("projEndDate", dayString(project.projEndDate));
     json.optionalText("projPredictEndDate", dayString(project.projPredictEndDate));

@@ -71,6 +71,8 @@ StorageObjectWriter::StorageObjectWriter(const Project& project, std::string_vie
     : m_state(std::make_unique<State>(project))
 {
     JsonText& json = m_state->json;
+    // A task takes about 220 bytes; room only reserved is never touched.
+    json.reserve(project.noToRowMap.size() * 320);
     json.startObject();
     json.text("fileUuid", fileUuid);
     json.text("fileTypeVersion", currentFileTypeVersion);
