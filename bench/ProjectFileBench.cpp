@@ -1,12 +1,16 @@
-// Reading and writing a project file and building the export text, at growing size.
+// Reading and writing a project file and building the export text, at growing size, and the heap
+// a project takes per task.
 #include "ProjectGenerator.h"
 
 #include "document/FileNormalisation.h"
+#include "document/ScheduleJson.h"
 #include "document/SpreadsheetExport.h"
 #include "document/StorageObject.h"
 #include "engine/Recalculate.h"
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 namespace {
 
@@ -41,6 +45,36 @@ void writeProjectFile(benchmark::State& state)
         benchmark::DoNotOptimize(writeStorageObject(project, "6F9619FF-8B86-D011-B42D-00C04FC964FF"));
 }
 
+// Heap bytes in use: blocks from the heap and those mapped on their own.
+double heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+}
+
+// What a project opened headless holds per task: its record (sizeof(Row), in blocks of their own
+// that the generated project has already filled, so they stay out of the heap figures), what the
+// tree holds on the heap besides (names, lists, children), what a recalculation adds and keeps,
+// and the schedule's JSON text.
+void memoryPerTask(benchmark::State& state)
+{
+    const auto count = double(state.range(0));
+    const std::string text = fileText(std::size_t(state.range(0)));
+    const TodayClock clock;
+    for (auto _ : state) {
+        const double start = heapInUse();
+        OpenedProject opened = adoptStorageObject(std::move(*readStorageObject(text)), clock);
+        const double read = heapInUse();
+        recalculate(opened.project);
+        const double recalculated = heapInUse();
+        const auto json = scheduleJson(opened.project);
+        state.counters["tree_heap_B_per_task"] = (read - start) / count;
+        state.counters["recalculation_B_per_task"] = (recalculated - read) / count;
+        state.counters["json_B_per_task"] = double(json->size()) / count;
+    }
+    state.counters["sizeof_Row"] = double(sizeof(Row));
+}
+
 void exportText(benchmark::State& state)
 {
     Project project = generateProject(std::size_t(state.range(0)), 20240108);
@@ -55,6 +89,7 @@ void exportText(benchmark::State& state)
 
 BENCHMARK(readProjectFile)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(writeProjectFile)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(memoryPerTask)->Arg(100'000)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(exportText)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
