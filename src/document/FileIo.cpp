@@ -128,7 +128,7 @@ void removeLeftovers(const std::filesystem::path& folder)
         pid_t pid = 0;
         const auto [end, parsed] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
         if (parsed == std::errc() && end != rest.data() && *end == '-' && pid > 0
-            && ::kill(pid, 0) != 0 && errno == ESRCH)
+            && !isProcessRunning(pid))
             ::unlink(entry.path().c_str());
     }
 }
@@ -223,6 +223,11 @@ std::expected<void, Error> writeInPlace(const std::filesystem::path& target,
 }
 
 } // namespace
+
+bool isProcessRunning(pid_t pid)
+{
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
 
 std::optional<FileStamp> fileStampOf(const std::filesystem::path& path)
 {

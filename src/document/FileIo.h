@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace tarnel {
 
@@ -29,6 +30,10 @@ namespace tarnel {
 //   removes the hidden file a stopped process left.
 [[nodiscard]] std::expected<void, Error> writeFileAtomically(const std::filesystem::path& path,
                                                              std::string_view bytes);
+
+// Whether a process runs with this id; one of another user counts. What a process that no longer
+// runs left (a hidden file, a lock) is free to take.
+bool isProcessRunning(pid_t pid);
 
 // What tells one version of a file from another: where it is stored, its size and when it was
 // last written, to the nanosecond.

@@ -5,9 +5,7 @@
 #include "document/FileIo.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <sys/stat.h>
@@ -30,11 +28,6 @@ std::string hashName(std::string_view text)
     char name[17];
     std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
     return name;
-}
-
-bool isRunning(pid_t pid)
-{
-    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
 }
 
 } // namespace
@@ -69,15 +62,16 @@ std::optional<pid_t> RecoveryCopies::keeper(const std::string& key) const
     const auto text = readWholeFile(lockFile(key));
     pid_t pid = 0;
     if (!text || std::from_chars(text->data(), text->data() + text->size(), pid).ec != std::errc()
-        || !isRunning(pid))
+        || !isProcessRunning(pid))
         return std::nullopt;
     return pid;
 }
 
 bool RecoveryCopies::claim(const std::string& key) const
 {
-    if (const auto pid = keeper(key); pid && *pid != ::getpid())
-        return false;
+    // A lock already ours is not written again: each write waits for the disk.
+    if (const auto pid = keeper(key))
+        return *pid == ::getpid();
     std::error_code ignored;
     std::filesystem::create_directories(m_folder, ignored);
     return writeFileAtomically(lockFile(key), std::to_string(::getpid())).has_value();
