@@ -18,11 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The window program: beside this one in a build folder, in libexec/tarnel/ once installed.
+// The window program: beside this one in a build folder, in libexec/tarnel/ once installed. None
+// when this program cannot find its own place: never a program of the current folder.
 fs::path windowProgram()
 {
     std::error_code failed;
-    const fs::path folder = fs::read_symlink("/proc/self/exe", failed).parent_path();
+    const fs::path self = fs::read_symlink("/proc/self/exe", failed);
+    if (failed)
+        return {};
+    const fs::path folder = self.parent_path();
     for (const fs::path& candidate : {folder / "tarnel-window", folder / ".." / "libexec" / "tarnel" / "tarnel-window"})
         if (::access(candidate.c_str(), X_OK) == 0)
             return candidate;
@@ -41,7 +45,11 @@ int main(int argc, char* argv[])
 
     // The same arguments, the program name included: the desktop knows the window by it.
     const fs::path window = windowProgram();
-    ::execv(window.c_str(), argv);
-    std::cerr << "无法打开窗口：" << window.string() << "：" << std::strerror(errno) << '\n';
+    if (window.empty())
+        errno = ENOENT;
+    else
+        ::execv(window.c_str(), argv);
+    std::cerr << "无法打开窗口：" << (window.empty() ? "tarnel-window" : window.string()) << "："
+              << std::strerror(errno) << '\n';
     return 1;
 }
