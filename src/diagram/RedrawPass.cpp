@@ -40,9 +40,8 @@ void addMarkerLines(DiagramLists& lists, const std::vector<DateMarker>& markers)
             if (marker.kind != kind || day < 0 || day >= timeline.dayCount)
                 continue;
             const MarkerLine line = markerLine(kind, timeline.dayWidth());
-            lists.diagram.add(DisplayItem::rect(QRectF(timeline.x(marker.day, 0) + line.offset, weekdayRowStartY, 2,
-                                          height),
-                                   line.colour.rgba(), float(line.opacity)));
+            const QRectF frame(timeline.x(marker.day, 0) + line.offset, weekdayRowStartY, 2, height);
+            lists.diagram.add(DisplayItem::rect(frame, line.colour.rgba(), float(line.opacity)));
         }
     }
 }

@@ -5,8 +5,8 @@
 #include "shell/DiagramExport.h"
 #include "shell/MainVC.h"
 #include "shell/SponsorWindow.h"
-#include "table/FindBar.h"
 #include "shell/TaskToolBar.h"
+#include "table/FindBar.h"
 #include "table/NSOutlineViewDraggable.h"
 
 #include <QApplication>
@@ -15,7 +15,6 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QSettings>
-
 #include <QUndoStack>
 
 #include <array>
