@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sstream>
 
 namespace {
 
@@ -67,10 +68,11 @@ void memoryPerTask(benchmark::State& state)
         const double read = heapInUse();
         recalculate(opened.project);
         const double recalculated = heapInUse();
-        const auto json = scheduleJson(opened.project);
+        std::ostringstream json;
+        (void)writeScheduleJson(opened.project, json);
         state.counters["tree_heap_B_per_task"] = (read - start) / count;
         state.counters["recalculation_B_per_task"] = (recalculated - read) / count;
-        state.counters["json_B_per_task"] = double(json->size()) / count;
+        state.counters["json_B_per_task"] = double(json.view().size()) / count;
     }
     state.counters["sizeof_Row"] = double(sizeof(Row));
 }

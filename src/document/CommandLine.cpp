@@ -81,10 +81,10 @@ std::optional<int> runCommandLine(std::span<const std::string> args, std::ostrea
             return fail(err, "导出失败：", written.error().message);
         return 0;
     }
-    const auto json = scheduleJson(*project);
-    if (!json)
-        return fail(err, "输出计划失败：", json.error().message);
-    out << *json << '\n' << std::flush;
+    const auto written = writeScheduleJson(*project, out);
+    if (!written)
+        return fail(err, "输出计划失败：", written.error().message);
+    out << '\n' << std::flush;
     if (!out)
         return fail(err, "输出计划失败：", "无法写到标准输出");
     return 0;

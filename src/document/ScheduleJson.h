@@ -5,13 +5,14 @@
 #include "engine/Project.h"
 
 #include <expected>
-#include <string>
+#include <ostream>
 
 namespace tarnel {
 
-// Sets every task's level, then writes the project results and, for every task in depth-first
-// order, its number, name, duration, predecessors and every computed field; absent values are
-// left out. NotFinite when a computed number is infinite or not a number.
-[[nodiscard]] std::expected<std::string, Error> scheduleJson(Project& project);
+// Sets every task's level, then writes to `out` the project results and, for every task in
+// depth-first order, its number, name, duration, predecessors and every computed field; absent
+// values are left out. The text goes out in pieces as it is made: a large project's is hundreds of
+// MB. NotFinite, with nothing written, when a computed number is infinite or not a number.
+[[nodiscard]] std::expected<void, Error> writeScheduleJson(Project& project, std::ostream& out);
 
 } // namespace tarnel

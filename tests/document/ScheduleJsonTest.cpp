@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 namespace tarnel {
 namespace {
@@ -34,6 +35,16 @@ Project scheduledProject()
     return project;
 }
 
+// The text written, or the error.
+std::expected<std::string, Error> scheduleJson(Project& project)
+{
+    std::ostringstream out;
+    const auto written = writeScheduleJson(project, out);
+    if (!written)
+        return std::unexpected(written.error());
+    return std::move(out).str();
+}
+
 TEST(ScheduleJson, WritesResultsAndEveryComputedFieldDepthFirstLeavingOutAbsentValues)
 {
     Project project = scheduledProject();
@@ -53,17 +64,19 @@ TEST(ScheduleJson, WritesResultsAndEveryComputedFieldDepthFirstLeavingOutAbsentV
               R"("isOnKeyRoute":false}]})");
 }
 
-TEST(ScheduleJson, FailsOnANumberThatIsNotFinite)
+TEST(ScheduleJson, FailsOnANumberThatIsNotFiniteWritingNothing)
 {
     Project project = scheduledProject();
     project.rows[0]->children[0]->predictDays = INFINITY;
-    auto text = scheduleJson(project);
-    ASSERT_FALSE(text.has_value());
-    EXPECT_EQ(text.error().code, Error::Code::NotFinite);
-    EXPECT_EQ(text.error().message, "任务 2 的“predictDays”不是有限的数值，无法写成 JSON");
+    std::ostringstream out;
+    const auto written = writeScheduleJson(project, out);
+    ASSERT_FALSE(written.has_value());
+    EXPECT_EQ(written.error().code, Error::Code::NotFinite);
+    EXPECT_EQ(written.error().message, "任务 2 的“predictDays”不是有限的数值，无法写成 JSON");
+    EXPECT_EQ(out.view(), "");
 
     project.projPredictEndTime = NAN;
-    text = scheduleJson(project);
+    const auto text = scheduleJson(project);
     ASSERT_FALSE(text.has_value());
     EXPECT_EQ(text.error().message, "项目的“projPredictEndTime”不是有限的数值，无法写成 JSON");
 }

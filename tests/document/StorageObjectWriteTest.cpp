@@ -135,10 +135,12 @@ TEST(StorageObject, WritingSomeTasksAtATimeGivesTheSameText)
 TEST(StorageObject, WritesTextAsItIsAndEscapesOnlyWhatJsonRequires)
 {
     Project project;
-    project.rows.push_back(task(1, "2024/03/01 计划 \"q\" \\ \n\t\x01\x7f"));
+    using namespace std::string_literals;
+    project.rows.push_back(task(1, "2024/03/01 计划 \"q\" \\ \n\t\x01\x7f\b\f\r\x1f\0."s));
     const auto text = writeStorageObject(project, fileUuid);
     ASSERT_TRUE(text.has_value());
-    EXPECT_NE(text->find(R"("task":"2024/03/01 计划 \"q\" \\ \n\t\u0001)" "\x7f\""),
+    EXPECT_NE(text->find(R"("task":"2024/03/01 计划 \"q\" \\ \n\t\u0001)"
+                         "\x7f" R"(\b\f\r\u001F\u0000.")"),
               std::string::npos);
     EXPECT_EQ(text->find("\\/"), std::string::npos);
     EXPECT_EQ(text->find("\\u8BA1"), std::string::npos);

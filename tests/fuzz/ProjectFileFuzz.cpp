@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 namespace {
 
@@ -43,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     recalculate(opened.project);
     (void)spreadsheetText(opened.project.rows);
-    (void)scheduleJson(opened.project);
+    std::ostringstream schedule;
+    (void)writeScheduleJson(opened.project, schedule);
     return 0;
 }
