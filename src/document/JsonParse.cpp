@@ -18,14 +18,11 @@ namespace {
 
 using Stream = rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream>;
 
-// Hands every parse event to the document, except numbers, which arrive as text and are converted
-// here: RapidJSON 1.1.0's own exact conversion misreads some zeros, "0.0e100" among them.
-class DocumentFiller {
+// Hands every parse event on, numbers converted here from their text: RapidJSON 1.1.0's own exact
+// conversion misreads some zeros, "0.0e100" among them.
+class EventForwarder {
 public:
-    DocumentFiller(rapidjson::Document& document, const Stream& stream)
-        : m_document(document), m_stream(stream)
-    {
-    }
+    EventForwarder(JsonEvents& events, const Stream& stream) : m_events(events), m_stream(stream) {}
 
     // Where a number that no double can hold starts, once one was met.
     std::optional<std::size_t> numberOutOfRangeAt;
@@ -33,45 +30,51 @@ public:
     bool RawNumber(const char* text, rapidjson::SizeType length, bool)
     {
         const char* end = text + length;
+        JsonNumber number;
         if (std::string_view(text, length).find_first_of(".eE") == std::string_view::npos) {
             std::int64_t integer = 0;
-            if (std::from_chars(text, end, integer).ec == std::errc{})
-                return m_document.Int64(integer);
+            if (std::from_chars(text, end, integer).ec == std::errc{}) {
+                m_events.number({double(integer), integer});
+                return true;
+            }
             std::uint64_t unsignedInteger = 0;
-            if (std::from_chars(text, end, unsignedInteger).ec == std::errc{})
-                return m_document.Uint64(unsignedInteger);
+            if (std::from_chars(text, end, unsignedInteger).ec == std::errc{}) {
+                m_events.number({double(unsignedInteger), std::nullopt});
+                return true;
+            }
         }
-        double number = 0;
-        if (std::from_chars(text, end, number).ec != std::errc{}) {
+        if (std::from_chars(text, end, number.value).ec != std::errc{}) {
             numberOutOfRangeAt = m_stream.Tell() - length;
             return false;
         }
-        return m_document.Double(number);
+        m_events.number(number);
+        return true;
     }
 
-    // The rest as the document takes them; the numeric ones only complete the reader's interface.
-    bool Null() { return m_document.Null(); }
-    bool Bool(bool value) { return m_document.Bool(value); }
-    bool Int(int value) { return m_document.Int(value); }
-    bool Uint(unsigned value) { return m_document.Uint(value); }
-    bool Int64(std::int64_t value) { return m_document.Int64(value); }
-    bool Uint64(std::uint64_t value) { return m_document.Uint64(value); }
-    bool Double(double value) { return m_document.Double(value); }
-    bool String(const char* text, rapidjson::SizeType length, bool copy)
+    bool Null() { return m_events.null(), true; }
+    bool Bool(bool value) { return m_events.boolean(value), true; }
+    bool String(const char* text, rapidjson::SizeType length, bool)
     {
-        return m_document.String(text, length, copy);
+        return m_events.text({text, length}), true;
     }
-    bool StartObject() { return m_document.StartObject(); }
-    bool Key(const char* text, rapidjson::SizeType length, bool copy)
+    bool StartObject() { return m_events.startObject(), true; }
+    bool Key(const char* text, rapidjson::SizeType length, bool)
     {
-        return m_document.Key(text, length, copy);
+        return m_events.key({text, length}), true;
     }
-    bool EndObject(rapidjson::SizeType count) { return m_document.EndObject(count); }
-    bool StartArray() { return m_document.StartArray(); }
-    bool EndArray(rapidjson::SizeType count) { return m_document.EndArray(count); }
+    bool EndObject(rapidjson::SizeType) { return m_events.endObject(), true; }
+    bool StartArray() { return m_events.startArray(), true; }
+    bool EndArray(rapidjson::SizeType) { return m_events.endArray(), true; }
+
+    // Numbers arrive as text; these only complete the reader's interface.
+    bool Int(int) { return false; }
+    bool Uint(unsigned) { return false; }
+    bool Int64(std::int64_t) { return false; }
+    bool Uint64(std::uint64_t) { return false; }
+    bool Double(double) { return false; }
 
 private:
-    rapidjson::Document& m_document;
+    JsonEvents& m_events;
     const Stream& m_stream;
 };
 
@@ -138,33 +141,25 @@ Error notJson(std::size_t offset, const std::string& problem)
 
 } // namespace
 
-std::expected<rapidjson::Document, Error> parseJson(std::string_view text)
+std::expected<void, Error> parseJson(std::string_view text, JsonEvents& events)
 {
     // Text editors may put a byte order mark in front of UTF-8.
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
     const std::size_t skipped = text.starts_with(byteOrderMark) ? byteOrderMark.size() : 0;
     text.remove_prefix(skipped);
 
-    rapidjson::Document document;
-    rapidjson::ParseResult result;
-    std::optional<std::size_t> numberOutOfRangeAt;
-    std::size_t end = 0;   // where the reader saw the end of the text
-    const auto parse = [&](rapidjson::Document& target) {
-        rapidjson::MemoryStream memory(text.data(), text.size());
-        Stream stream(memory);
-        DocumentFiller filler(target, stream);
-        rapidjson::Reader reader;
-        result = reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag
-                              | rapidjson::kParseNumbersAsStringsFlag>(stream, filler);
-        numberOutOfRangeAt = filler.numberOutOfRangeAt;
-        end = stream.Tell();
-        return !result.IsError();
-    };
-    document.Populate(parse);
+    rapidjson::MemoryStream memory(text.data(), text.size());
+    Stream stream(memory);
+    EventForwarder forwarder(events, stream);
+    rapidjson::Reader reader;
+    rapidjson::ParseResult result =
+        reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag
+                     | rapidjson::kParseNumbersAsStringsFlag>(stream, forwarder);
+    const std::size_t end = stream.Tell();   // where the reader saw the end of the text
 
-    if (numberOutOfRangeAt)
+    if (forwarder.numberOutOfRangeAt)
         return std::unexpected(
-            notJson(*numberOutOfRangeAt + skipped, translated(numberOutOfRange)));
+            notJson(*forwarder.numberOutOfRangeAt + skipped, translated(numberOutOfRange)));
     // A NUL byte ends the text for the reader, but not the file.
     if (!result.IsError() && end < text.size())
         result.Set(rapidjson::kParseErrorDocumentRootNotSingular, end);
@@ -173,7 +168,7 @@ std::expected<rapidjson::Document, Error> parseJson(std::string_view text)
     if (result.IsError())
         return std::unexpected(
             notJson(result.Offset() + skipped, problemAt(text, result.Offset(), result.Code())));
-    return document;
+    return {};
 }
 
 } // namespace tarnel
