@@ -4,6 +4,7 @@
 #include "document/MessageText.h"
 #include "document/Uuid.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace tarnel {
 
@@ -46,6 +48,8 @@ public:
             ::close(m_fd);
     }
     int get() const { return m_fd; }
+    // Hands the descriptor over, no longer to be closed here.
+    int release() { return std::exchange(m_fd, -1); }
     // Closes now, so that the caller sees the error; 0 or an errno value.
     int close()
     {
@@ -239,7 +243,24 @@ std::optional<FileStamp> fileStampOf(const std::filesystem::path& path)
                      std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
 }
 
-std::expected<std::string, Error> readWholeFile(const std::filesystem::path& path)
+FileReader::FileReader(int fd, std::filesystem::path path, std::size_t size)
+    : m_fd(fd), m_path(std::move(path)), m_sizeWhenOpened(size)
+{
+}
+
+FileReader::FileReader(FileReader&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path)),
+      m_sizeWhenOpened(other.m_sizeWhenOpened)
+{
+}
+
+FileReader::~FileReader()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::expected<FileReader, Error> FileReader::open(const std::filesystem::path& path)
 {
     // Non-blocking, so that opening a pipe by mistake does not wait for a writer.
     Descriptor fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
@@ -252,22 +273,50 @@ std::expected<std::string, Error> readWholeFile(const std::filesystem::path& pat
         return std::unexpected(readError(path, translated("不是普通文件")));
     if (status.st_size > maxFileSize)
         return std::unexpected(readError(path, tooLarge()));
+    return FileReader(fd.release(), path, std::size_t(status.st_size));
+}
 
-    std::string bytes;
-    bytes.reserve(std::size_t(status.st_size));
-    char buffer[65536];
+std::expected<std::size_t, Error> FileReader::read(std::span<char> buffer)
+{
     for (;;) {
-        const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::unexpected(readError(path, describe(errno)));
-        }
-        if (count == 0)
-            return bytes;
-        if (bytes.size() + std::size_t(count) > std::size_t(maxFileSize))
+        const ssize_t count = ::read(m_fd, buffer.data(), buffer.size());
+        if (count >= 0)
+            return std::size_t(count);
+        if (errno != EINTR)
+            return std::unexpected(readError(m_path, describe(errno)));
+    }
+}
+
+std::expected<std::string, Error> readWholeFile(const std::filesystem::path& path)
+{
+    auto file = FileReader::open(path);
+    if (!file)
+        return std::unexpected(file.error());
+    // Read straight into the text, with room for one byte more than the file had, so that its
+    // end shows without growing; a file that grows meanwhile is read to its new end.
+    std::string bytes;
+    std::size_t used = 0;
+    std::size_t room = file->sizeWhenOpened() + 1;
+    for (;;) {
+        std::optional<Error> failure;
+        bytes.resize_and_overwrite(room, [&](char* data, std::size_t size) {
+            while (used < size) {
+                const auto count = file->read({data + used, size - used});
+                if (!count || *count == 0) {
+                    failure = count ? std::nullopt : std::optional(count.error());
+                    return used;
+                }
+                used += *count;
+            }
+            return used;
+        });
+        if (failure)
+            return std::unexpected(*failure);
+        if (used > std::size_t(maxFileSize))
             return std::unexpected(readError(path, tooLarge()));
-        bytes.append(buffer, std::size_t(count));
+        if (used < room)
+            return bytes;
+        room = std::min(room * 2, std::size_t(maxFileSize) + 1);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -17,6 +18,26 @@ namespace tarnel {
 
 // The whole content of a regular file; CannotRead with the system's description otherwise.
 [[nodiscard]] std::expected<std::string, Error> readWholeFile(const std::filesystem::path& path);
+
+// A regular file open for reading a piece at a time, so that a large one is never held whole.
+class FileReader {
+public:
+    // With the checks and errors of readWholeFile.
+    [[nodiscard]] static std::expected<FileReader, Error> open(const std::filesystem::path& path);
+    FileReader(FileReader&& other) noexcept;
+    FileReader& operator=(FileReader&&) = delete;
+    ~FileReader();
+
+    // Fills the start of `buffer`: how many bytes, 0 at the end of the file.
+    [[nodiscard]] std::expected<std::size_t, Error> read(std::span<char> buffer);
+    [[nodiscard]] std::size_t sizeWhenOpened() const { return m_sizeWhenOpened; }
+
+private:
+    FileReader(int fd, std::filesystem::path path, std::size_t size);
+    int m_fd;
+    std::filesystem::path m_path;
+    std::size_t m_sizeWhenOpened;
+};
 
 // Writes bytes to a temporary file in the target's folder, flushes it to disk and renames it over
 // the target, keeping the target's permissions and, where allowed, its owner; through a symbolic

@@ -9,8 +9,10 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarnel {
 
@@ -18,11 +20,62 @@ namespace {
 
 using Stream = rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream>;
 
+// Text that arrives in pieces, for the reader as a memory stream would give it.
+class PieceStream {
+public:
+    using Ch = char;
+    explicit PieceStream(const std::function<std::size_t(std::span<char>)>& next)
+        : m_next(next), m_buffer(1 << 20), m_current(m_buffer.data()), m_end(m_buffer.data())
+    {
+        refill();
+        // As the reader's memory stream skips a byte order mark.
+        for (const unsigned char mark : {0xEFu, 0xBBu, 0xBFu}) {
+            if (static_cast<unsigned char>(Peek()) == mark)
+                Take();
+        }
+    }
+
+    Ch Peek() const { return m_current < m_end ? *m_current : '\0'; }
+    Ch Take()
+    {
+        if (m_current == m_end)
+            return '\0';
+        const Ch c = *m_current++;
+        if (m_current == m_end)
+            refill();
+        return c;
+    }
+    std::size_t Tell() const { return m_before + std::size_t(m_current - m_buffer.data()); }
+    // Whether the text has ended, rather than holding a NUL byte.
+    bool atEnd() const { return m_current == m_end; }
+
+    // Only for the reader's interface: nothing is written.
+    void Put(Ch) {}
+    void Flush() {}
+    Ch* PutBegin() { return nullptr; }
+    std::size_t PutEnd(Ch*) { return 0; }
+
+private:
+    const std::function<std::size_t(std::span<char>)>& m_next;
+    std::vector<char> m_buffer;
+    const char* m_current;
+    const char* m_end;
+    std::size_t m_before = 0;   // bytes in the pieces before this one
+
+    void refill()
+    {
+        m_before += std::size_t(m_end - m_buffer.data());
+        m_current = m_buffer.data();
+        m_end = m_current + m_next(m_buffer);
+    }
+};
+
 // Hands every parse event on, numbers converted here from their text: RapidJSON 1.1.0's own exact
 // conversion misreads some zeros, "0.0e100" among them.
+template <class Input>
 class EventForwarder {
 public:
-    EventForwarder(JsonEvents& events, const Stream& stream) : m_events(events), m_stream(stream) {}
+    EventForwarder(JsonEvents& events, const Input& stream) : m_events(events), m_stream(stream) {}
 
     // Where a number that no double can hold starts, once one was met.
     std::optional<std::size_t> numberOutOfRangeAt;
@@ -75,8 +128,16 @@ public:
 
 private:
     JsonEvents& m_events;
-    const Stream& m_stream;
+    const Input& m_stream;
 };
+
+template <class Input>
+rapidjson::ParseResult parse(Input& stream, EventForwarder<Input>& forwarder)
+{
+    rapidjson::Reader reader;
+    return reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag
+                        | rapidjson::kParseNumbersAsStringsFlag>(stream, forwarder);
+}
 
 constexpr const char* numberOutOfRange = "的数字超出了可以表示的范围";
 
@@ -151,10 +212,7 @@ std::expected<void, Error> parseJson(std::string_view text, JsonEvents& events)
     rapidjson::MemoryStream memory(text.data(), text.size());
     Stream stream(memory);
     EventForwarder forwarder(events, stream);
-    rapidjson::Reader reader;
-    rapidjson::ParseResult result =
-        reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag
-                     | rapidjson::kParseNumbersAsStringsFlag>(stream, forwarder);
+    rapidjson::ParseResult result = parse(stream, forwarder);
     const std::size_t end = stream.Tell();   // where the reader saw the end of the text
 
     if (forwarder.numberOutOfRangeAt)
@@ -169,6 +227,13 @@ std::expected<void, Error> parseJson(std::string_view text, JsonEvents& events)
         return std::unexpected(
             notJson(result.Offset() + skipped, problemAt(text, result.Offset(), result.Code())));
     return {};
+}
+
+bool parseJsonPieces(const std::function<std::size_t(std::span<char>)>& next, JsonEvents& events)
+{
+    PieceStream stream(next);
+    EventForwarder forwarder(events, stream);
+    return !parse(stream, forwarder).IsError() && !forwarder.numberOutOfRangeAt && stream.atEnd();
 }
 
 } // namespace tarnel

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace tarnel {
@@ -38,5 +40,11 @@ public:
 // error names the byte, counted from 1, where the text stops being JSON; events up to there have
 // been handed over.
 [[nodiscard]] std::expected<void, Error> parseJson(std::string_view text, JsonEvents& events);
+
+// The same for text that arrives in pieces, so that a large file is never held whole: `next` fills
+// the start of the buffer it is given and says how many bytes, 0 at the end. True when the whole
+// text is JSON; otherwise parseJson() on the whole text says what is wrong and where.
+[[nodiscard]] bool parseJsonPieces(const std::function<std::size_t(std::span<char>)>& next,
+                                   JsonEvents& events);
 
 } // namespace tarnel

@@ -334,13 +334,9 @@ std::expected<DayMap, Error> readDayMap(DayMapEntries& entries, std::string_view
     return map;
 }
 
-} // namespace
-
-std::expected<StorageObject, Error> readStorageObject(std::string_view bytes)
+// The root record from what a whole text handed over.
+std::expected<StorageObject, Error> storageObjectOf(ProjectFileEvents& events)
 {
-    ProjectFileEvents events;
-    if (auto parsed = parseJson(bytes, events); !parsed)
-        return std::unexpected(parsed.error());
     if (events.rootTypeError)
         return std::unexpected(*events.rootTypeError);
 
@@ -371,8 +367,33 @@ std::expected<StorageObject, Error> readStorageObject(std::string_view bytes)
     return storage;
 }
 
+} // namespace
+
+std::expected<StorageObject, Error> readStorageObject(std::string_view bytes)
+{
+    ProjectFileEvents events;
+    if (auto parsed = parseJson(bytes, events); !parsed)
+        return std::unexpected(parsed.error());
+    return storageObjectOf(events);
+}
+
 std::expected<StorageObject, Error> readProjectFile(const std::filesystem::path& path)
 {
+    auto file = FileReader::open(path);
+    if (!file)
+        return std::unexpected(file.error());
+    ProjectFileEvents events;
+    bool readFailed = false;
+    const bool isJson = parseJsonPieces(
+        [&](std::span<char> buffer) {
+            const auto count = file->read(buffer);
+            readFailed = readFailed || !count;
+            return count.value_or(0);
+        },
+        events);
+    if (isJson && !readFailed)
+        return storageObjectOf(events);
+    // Read again whole: that says what is wrong and where, in the words of every other reading.
     const auto bytes = readWholeFile(path);
     if (!bytes)
         return std::unexpected(bytes.error());

@@ -173,6 +173,13 @@ double addOnesOneByOne(double x, std::int64_t count)
         if (exponent(x) == exponent(sum))
             return sum;
     }
+    // From -1 down, each x + 1 is a multiple of x's unit and no larger than x in size, so exact:
+    // one addition does them all, however long the span of a summary task.
+    if (x <= -1.0 && x > -0x1p52 && count > 0) {
+        const auto steps = std::min<std::int64_t>(count, std::int64_t(std::floor(-x)));
+        x += double(steps);
+        count -= steps;
+    }
     // Below 2 a single addition may cross zero or several binades: take those one at a time.
     while (count > 0 && x < 2.0) {
         x += 1.0;

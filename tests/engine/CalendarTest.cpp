@@ -215,6 +215,9 @@ TEST(Calendar, RepeatedAdditionOfOneMatchesTheLoop)
         double x = values(random);
         if (round % 3 == 0)
             x = std::ldexp(values(random), int(random() % 40));
+        // A summary task's span, taken from its working days day by day.
+        if (round % 3 == 1)
+            x = -std::ldexp(values(random), int(random() % 20));
         const auto count = std::int64_t(random() % 5000);
         double looped = x;
         for (std::int64_t k = 0; k < count; ++k)
