@@ -1,6 +1,7 @@
 // The window at growing size: opening a file until the table has painted, one cell commit with its
-// recalculation and table refresh, a repaint of the table after a scroll, the undo and redo of a
-// large removal with the table following, a change of zoom level and find next.
+// recalculation and table refresh, the same until the diagram is redrawn, saving, a repaint of
+// the table after a scroll, the undo and redo of a large removal with the table following, a
+// change of zoom level and find next.
 #include "ProjectGenerator.h"
 
 #include "document/ChangeRecorder.h"
@@ -28,6 +29,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -82,16 +84,33 @@ struct OpenWindow {
     }
 };
 
+// What the process holds in memory now, in MB.
+double residentMegabytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0;
+    statm >> pages >> pages;
+    return pages * double(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// `until_drawn_ms`: from the open until the computed values are in the table and the diagram is
+// drawn, the 0.231 s wait before the recalculation included; `window_MB`: the whole process then.
 void openFileUntilPainted(benchmark::State& state)
 {
     const auto path = projectFile(std::size_t(state.range(0)));
     OpenWindow shown;
+    double untilDrawn = 0;
     for (auto _ : state) {
+        QElapsedTimer opening;
+        opening.start();
         shown.openAndPaint(path);
         state.PauseTiming();
         shown.waitForRedraw();
+        untilDrawn = double(opening.nsecsElapsed()) / 1e6;
         state.ResumeTiming();
     }
+    state.counters["until_drawn_ms"] = untilDrawn;
+    state.counters["window_MB"] = residentMegabytes();
     std::filesystem::remove(path);
 }
 
@@ -127,6 +146,35 @@ void commitRecalculateRefresh(benchmark::State& state)
         model.refreshValues(shown.vc.tasksOutline().childrenShown());
         shown.vc.tasksOutline().viewport()->repaint();
     }
+    std::filesystem::remove(path);
+}
+
+// One cell edit with the tree collapsed, as the window answers it: the 0.231 s wait, the
+// recalculation, the table's refresh and the diagram's redraw.
+void editUntilRedrawn(benchmark::State& state)
+{
+    const auto path = projectFile(std::size_t(state.range(0)));
+    OpenWindow shown;
+    shown.open(path);
+    TaskTableModel& model = shown.vc.model();
+    const QModelIndex days = model.index(0, columnIndexOf(ColumnCode::Days));
+    int typed = 0;
+    for (auto _ : state) {
+        model.setData(days, QString::number(1 + typed++ % 9));
+        shown.waitForRedraw();
+        shown.vc.tasksOutline().viewport()->repaint();
+    }
+    std::filesystem::remove(path);
+}
+
+// Saving the opened plan over its file, as the save command does, until it is on disk.
+void saveOpenedFile(benchmark::State& state)
+{
+    const auto path = projectFile(std::size_t(state.range(0)));
+    OpenWindow shown;
+    shown.open(path);
+    for (auto _ : state)
+        shown.vc.commands().save();
     std::filesystem::remove(path);
 }
 
@@ -274,8 +322,12 @@ void recoveryCopy(benchmark::State& state)
 }
 
 BENCHMARK(openFileUntilPainted)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(openFileUntilPainted)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(recalculateOpenedFile)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(commitRecalculateRefresh)->ArgsProduct({{10'000, 100'000}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(commitRecalculateRefresh)->Args({1'000'000, 0})->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(editUntilRedrawn)->Arg(100'000)->Arg(1'000'000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(saveOpenedFile)->Arg(100'000)->Arg(1'000'000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(scrollRepaint)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(undoRedoRemoval)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(zoomChange)->Unit(benchmark::kMillisecond)->UseRealTime();
