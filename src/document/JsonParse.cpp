@@ -25,7 +25,7 @@ class PieceStream {
 public:
     using Ch = char;
     explicit PieceStream(const std::function<std::size_t(std::span<char>)>& next)
-        : m_next(next), m_buffer(1 << 20), m_current(m_buffer.data()), m_end(m_buffer.data())
+        : m_next(next), m_buffer(1 << 16), m_current(m_buffer.data()), m_end(m_buffer.data())
     {
         refill();
         // As the reader's memory stream skips a byte order mark.
