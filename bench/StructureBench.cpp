@@ -33,7 +33,9 @@ public:
     void taskWillMove(const Row&, const Row*, std::size_t) override {}
     void taskMoved() override {}
     void bringToFront() override {}
+    bool showProgress(PromptText, double) override { return true; }
     void requestRecalculation(std::optional<double>, const Row*) override {}
+    void finishRecalculation() override {}
     void changeDone(ChangeStep step) override { lastStep = std::move(step); }
     void historyStarted() override {}
     void stateSaved() override {}

@@ -115,6 +115,10 @@
 <context>
     <name>tarnel::DocumentUi</name>
     <message>
+        <source>正在保存…</source>
+        <translation>Saving…</translation>
+    </message>
+    <message>
         <source>请先选中任务行！</source>
         <translation>Please select a task row first!</translation>
     </message>

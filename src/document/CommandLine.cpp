@@ -74,8 +74,9 @@ std::optional<int> runCommandLine(std::span<const std::string> args, std::ostrea
         return fail(err, "打开文件失败：", project.error().message);
 
     if (isExport) {
-        const auto written = writeFileAtomically(args[1], [&](const auto& write) {
+        const auto written = writeFileAtomically(args[1], [&](const auto& write) -> std::expected<void, Error> {
             writeSpreadsheet(project->rows, {}, write);
+            return {};
         });
         if (!written)
             return fail(err, "导出失败：", written.error().message);

@@ -41,6 +41,9 @@ public:
     virtual void savedFileChanged() = 0;
     // Deferred: a burst of requests costs one recalculation and one redraw.
     virtual void requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask) = 0;
+    // A requested recalculation runs now: a file written next holds every change's computed
+    // values, and nothing recalculates while it is being written.
+    virtual void finishRecalculation() = 0;
 
     // The undo history. Each user action that changed the project hands over its step, done;
     // new, open and revert start an empty history; a save makes the state just written the saved

@@ -51,6 +51,11 @@ public:
     virtual void setTitle(std::string_view fileName, std::string_view fileStatus) = 0;
     // Shows the main window over every other window and gives it the keyboard.
     virtual void bringToFront() = 0;
+
+    // How far a long command has come, `done` from 0 to 1, in a box that appears once the command
+    // has lasted a moment, with a "取消" button. The window is drawn between two calls, and takes no
+    // input meanwhile. False once the user has chosen to cancel; 1 closes the box.
+    virtual bool showProgress(PromptText title, double done) = 0;
 };
 
 } // namespace tarnel

@@ -15,6 +15,7 @@ struct Error {
         TooDeep,         // tasks nest deeper than we read
         CannotWrite,     // the file could not be written
         NotFinite,       // a number to be written is infinite or not a number
+        Cancelled,       // the user stopped the command; nothing to tell
     };
     Code code;
     std::string message;   // in words a user can act on

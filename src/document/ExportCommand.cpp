@@ -13,8 +13,9 @@ void exportXls(ProjectDocument& document, DocumentUi& ui, const ExportTexts& tex
                                             suggestedExportName(document.fileName), "xls");
     if (!chosen.accepted || !chosen.path)
         return;
-    const auto written = writeFileAtomically(*chosen.path, [&](const auto& write) {
+    const auto written = writeFileAtomically(*chosen.path, [&](const auto& write) -> std::expected<void, Error> {
         writeSpreadsheet(document.project.rows, texts, write);
+        return {};
     });
     if (written)
         ui.alert(prompt("导出成功！"));

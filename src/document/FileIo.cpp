@@ -212,7 +212,8 @@ std::expected<void, Error> writeInPlace(const std::filesystem::path& target,
                                         const std::filesystem::path& path, const ContentSource& source)
 {
     std::string content;
-    source([&content](std::string_view piece) { content += piece; });
+    if (auto made = source([&content](std::string_view piece) { content += piece; }); !made)
+        return made;
     Descriptor fd{::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)};
     if (fd.get() < 0)
         return std::unexpected(writeError(path, errno));
@@ -323,7 +324,10 @@ std::expected<std::string, Error> readWholeFile(const std::filesystem::path& pat
 std::expected<void, Error> writeFileAtomically(const std::filesystem::path& path,
                                                std::string_view bytes)
 {
-    return writeFileAtomically(path, [bytes](const auto& write) { write(bytes); });
+    return writeFileAtomically(path, [bytes](const auto& write) -> std::expected<void, Error> {
+        write(bytes);
+        return {};
+    });
 }
 
 void setTemporaryFilesForTesting(TemporaryFiles allowed)
@@ -364,19 +368,26 @@ std::expected<void, Error> writeFileAtomically(const std::filesystem::path& path
         [[maybe_unused]] const int owned = ::fchown(temporary.fd(), old.st_uid, old.st_gid);
     }
 
-    // Pieces are gathered into large writes; after a failure the rest is not written.
+    // Pieces are gathered into large writes; after a failure the rest is not written. Each write
+    // is sent on to the disk at once, so that a large file is mostly there when it is synced.
     int failure = 0;
     std::string pending;
+    off_t offset = 0;
     const auto flush = [&] {
         if (failure == 0)
             failure = writeAll(temporary.fd(), pending);
+        if (failure == 0)
+            ::sync_file_range(temporary.fd(), offset, off_t(pending.size()), SYNC_FILE_RANGE_WRITE);
+        offset += off_t(pending.size());
         pending.clear();
     };
-    source([&](std::string_view piece) {
+    const auto made = source([&](std::string_view piece) {
         pending += piece;
         if (pending.size() >= (1u << 20))
             flush();
     });
+    if (!made)
+        return made;
     flush();
     // EINVAL: the file system cannot sync; the data still reaches it through close and rename.
     if (failure == 0 && ::fsync(temporary.fd()) != 0 && errno != EINVAL)

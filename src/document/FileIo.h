@@ -68,10 +68,13 @@ struct FileStamp {
 // None when there is no file at the path.
 std::optional<FileStamp> fileStampOf(const std::filesystem::path& path);
 
-// Hands out a file's content piece by piece, in order, to `write`.
-using ContentSource = std::function<void(const std::function<void(std::string_view)>& write)>;
+// Hands out a file's content piece by piece, in order, to `write`. An error abandons the file:
+// the target stays as it was.
+using ContentSource =
+    std::function<std::expected<void, Error>(const std::function<void(std::string_view)>& write)>;
 
-// The same for content produced piece by piece, so a large file never has to be held whole.
+// The same for content produced piece by piece, so a large file never has to be held whole. The
+// source's error, when it gives one, is the result.
 [[nodiscard]] std::expected<void, Error> writeFileAtomically(const std::filesystem::path& path,
                                                              const ContentSource& source);
 

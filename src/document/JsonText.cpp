@@ -133,12 +133,6 @@ void JsonText::optionalNumber(std::string_view name, const std::optional<double>
         number(name, *value, row);
 }
 
-void JsonText::writeTo(std::ostream& out)
-{
-    out.write(m_text.data(), std::streamsize(m_text.size()));
-    m_text.clear();
-}
-
 std::expected<std::string, Error> JsonText::result()
 {
     if (m_error)

@@ -10,13 +10,12 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 
 namespace tarnel {
 
-// Writes one JSON text into a string that the result takes over, or in pieces to a stream: the
+// Writes one JSON text into a string that the result takes over, or hands it over in pieces: the
 // text of a large project is hundreds of MB. JSON has no form for a number that is not finite:
 // the first such number is remembered as the result, naming the task (or the project) and the key
 // it belongs to.
@@ -54,8 +53,13 @@ public:
 
     // Bytes written and not yet handed over.
     [[nodiscard]] std::size_t size() const { return m_text.size(); }
-    // Hands the text written so far to `out` and starts again empty, keeping the room.
-    void writeTo(std::ostream& out);
+    // Hands the text written so far to `write` and starts again empty, keeping the room.
+    template <class Write>
+    void handOver(const Write& write)
+    {
+        write(std::string_view(m_text));
+        m_text.clear();
+    }
 
     // The text, handed over, or NotFinite.
     [[nodiscard]] std::expected<std::string, Error> result();

@@ -87,11 +87,14 @@ std::expected<void, Error> writeScheduleJson(Project& project, std::ostream& out
     constexpr std::size_t pieceBytes = 1 << 20;
     JsonText json;
     json.reserve(pieceBytes + 4096);
+    const auto write = [&out](std::string_view piece) {
+        out.write(piece.data(), std::streamsize(piece.size()));
+    };
     writeSchedule(json, project, [&] {
         if (json.size() >= pieceBytes)
-            json.writeTo(out);
+            json.handOver(write);
     });
-    json.writeTo(out);
+    json.handOver(write);
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include <expected>
 #include <memory>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,7 +60,10 @@ public:
 
     // Writes up to `count` more tasks; true once every task is written, or writing has failed.
     bool writeTasks(std::size_t count);
-    // The whole text, once writeTasks() has said so.
+    // Hands the text written so far to `write` and keeps no copy, so that a large file goes to disk
+    // as it is made.
+    void handOver(const std::function<void(std::string_view)>& write);
+    // The whole text, once writeTasks() has said so; after handOver() only the rest of it.
     [[nodiscard]] std::expected<std::string, Error> finish();
 
 private:

@@ -113,6 +113,11 @@ bool StorageObjectWriter::writeTasks(std::size_t count)
     return true;
 }
 
+void StorageObjectWriter::handOver(const std::function<void(std::string_view)>& write)
+{
+    m_state->json.handOver(write);
+}
+
 std::expected<std::string, Error> StorageObjectWriter::finish()
 {
     State& state = *m_state;

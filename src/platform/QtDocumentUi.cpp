@@ -122,6 +122,27 @@ void QtDocumentUi::bringToFront()
         showInFront(*m_window->window());
 }
 
+bool QtDocumentUi::showProgress(PromptText title, double done)
+{
+    if (done >= 1) {
+        m_progress.reset();
+        return true;
+    }
+    constexpr int steps = 1000;
+    if (!m_progress) {
+        m_progress = std::make_unique<QProgressDialog>(translated(title), translated(prompt("取消")),
+                                                       0, steps, m_window);
+        // Modal to the window, whose project the command has in hand; being modal, each new value
+        // lets the window be drawn.
+        m_progress->setWindowModality(Qt::WindowModal);
+        m_progress->setMinimumDuration(500);
+        m_progress->setAutoReset(false);
+        m_progress->setAutoClose(false);
+    }
+    m_progress->setValue(int(done * steps));
+    return !m_progress->wasCanceled();
+}
+
 void showInFront(QWidget& window)
 {
     window.show();

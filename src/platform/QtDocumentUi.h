@@ -1,10 +1,14 @@
-// The document commands' user interface on Qt: message boxes, file dialogs and the window title.
+// The document commands' user interface on Qt: message boxes, file dialogs, the window title and
+// the progress of long commands.
 #pragma once
 
 #include "document/DocumentUi.h"
 
 #include <QPointer>
+#include <QProgressDialog>
 #include <QWidget>
+
+#include <memory>
 
 namespace tarnel {
 
@@ -20,12 +24,14 @@ public:
                           std::string_view extension) override;
     void setTitle(std::string_view fileName, std::string_view fileStatus) override;
     void bringToFront() override;
+    bool showProgress(PromptText title, double done) override;
 
     // The localised form of a fixed text of the document layer.
     static QString translated(PromptText text);
 
 private:
     QPointer<QWidget> m_window;
+    std::unique_ptr<QProgressDialog> m_progress;
 };
 
 // Shows the window over every other window and gives it the keyboard.

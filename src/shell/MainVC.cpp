@@ -250,7 +250,7 @@ void MainVC::requestRecalculation(std::optional<double> scrollPosition, const Ro
     m_schedule->request(scrollPosition, focusTask);
 }
 
-void MainVC::flushRecalculation()
+void MainVC::finishRecalculation()
 {
     m_schedule->flush();
 }

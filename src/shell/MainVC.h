@@ -81,7 +81,7 @@ public:
     // position and focus task.
     void requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask) override;
     // Runs a requested recalculation and its redraw now instead of after the wait.
-    void flushRecalculation();
+    void finishRecalculation() override;
 
 signals:
     // A redraw step has shown the last recalculation.

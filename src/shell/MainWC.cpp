@@ -174,6 +174,11 @@ bool MainWC::mayDiscardProject()
 
 void MainWC::closeEvent(QCloseEvent* event)
 {
+    // A file being written or read has the window's project in hand: the window stays till then.
+    if (m_mainVC->commands().isWorkingOnFile()) {
+        event->ignore();
+        return;
+    }
     if (mayDiscardProject()) {
         m_mainVC->discardRecovery();
         event->accept();

@@ -3,6 +3,7 @@
 
 #include "DocumentFixture.h"
 #include "document/StorageObject.h"
+#include "engine/PredecessorLists.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -191,6 +192,37 @@ TEST_F(CommandsTest, SaveProposesATimeStampedNameAndWritesTheFile)
     commands.save();
     EXPECT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(readStorageObject(test::readText(*document.savedFileUrl))->rows[0]->task, "renamed");
+}
+
+// A large plan is written a slice of tasks at a time, with its progress shown, after the pending
+// recalculation; cancelled, the file stays as it was and the changes stay unsaved.
+TEST_F(CommandsTest, ALargeSaveShowsItsProgressAndCanBeCancelled)
+{
+    for (int i = 0; i < 10'000; ++i)
+        addTask("t" + std::to_string(i));
+    shortRenumberingPass(document.project);
+    const std::string path = (folder / "plan.trl").string();
+    test::writeText(path, "old");
+    document.savedFileUrl = path;
+    document.unsavedChanges = true;
+
+    ui.progressBeforeCancel = 1;
+    commands.save();
+    EXPECT_EQ(ui.recalculationsFinished, 1);
+    EXPECT_EQ(ui.progress, (std::vector<std::string>{"正在保存… 0.400000", "正在保存… 0.800000",
+                                                     "正在保存… 1.000000"}));
+    EXPECT_EQ(test::readText(path), "old");
+    EXPECT_TRUE(document.unsavedChanges);
+    EXPECT_EQ(ui.savedStates, 0);
+    EXPECT_TRUE(ui.shown.empty());
+
+    ui.progress.clear();
+    ui.progressBeforeCancel = std::size_t(-1);
+    commands.save();
+    EXPECT_EQ(ui.progress.back(), "正在保存… 1.000000");
+    EXPECT_EQ(test::readText(path), *writeStorageObject(document.project, "ORIGINAL"));
+    EXPECT_FALSE(document.unsavedChanges);
+    EXPECT_FALSE(commands.isWorkingOnFile());
 }
 
 TEST_F(CommandsTest, FailedWriteForgetsTheLocationButKeepsTasksAndFlag)

@@ -32,6 +32,11 @@ public:
         const Row* focusTask;
     };
     std::vector<Request> recalculationRequests;
+    int recalculationsFinished = 0;
+    // What showProgress() was told, "正在保存… 0.500000"; after this many calls it says the user
+    // cancelled.
+    std::vector<std::string> progress;
+    std::size_t progressBeforeCancel = std::size_t(-1);
     // What the table was told of each change of shape, and its reloads, in order: "insert under
     // top at 0", "inserted", "remove b", "removed", "move b under a at 1", "moved", "reload".
     // Tasks are named by their `task` text.
@@ -77,6 +82,13 @@ public:
     {
         title = "Tarnel - " + std::string(fileName) + std::string(fileStatus);
     }
+    bool showProgress(PromptText title, double done) override
+    {
+        expectUnlocked("progress");
+        progress.push_back(std::string(title.text()) + " " + std::to_string(done));
+        return done >= 1 || progress.size() <= progressBeforeCancel;
+    }
+    void finishRecalculation() override { ++recalculationsFinished; }
     void tasksWillBeReplaced() override { ++taskReplacements; }
     void reloadTable() override
     {

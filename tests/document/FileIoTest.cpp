@@ -153,6 +153,27 @@ TEST(FileIo, InAFolderWhereNoFileCanBeMadeAWritableFileIsWrittenInPlace)
               "无法在文件夹“" + folder.path().string() + "”中创建文件：Permission denied");
 }
 
+// A source that gives up part way, as a cancelled save does, leaves the file as it was and no
+// temporary file beside it, whichever way the file would have been written.
+TEST(FileIo, ASourceThatGivesUpLeavesTheFileAsItWas)
+{
+    for (const auto allowed : {TemporaryFiles::Unnamed, TemporaryFiles::NamedOnly, TemporaryFiles::None}) {
+        SCOPED_TRACE(int(allowed));
+        const test::TempFolder folder;
+        const fs::path target = folder / "plan.trl";
+        test::writeText(target, "old");
+        const TemporaryFilesAllowed temporaries(allowed);
+        const auto written = writeFileAtomically(target, [](const auto& write) -> std::expected<void, Error> {
+            write(std::string(3 << 20, 'n'));   // beyond one buffer: on its way to disk
+            return std::unexpected(Error{Error::Code::Cancelled, {}});
+        });
+        ASSERT_FALSE(written.has_value());
+        EXPECT_EQ(written.error().code, Error::Code::Cancelled);
+        EXPECT_EQ(test::readText(target), "old");
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"plan.trl"});
+    }
+}
+
 // Where the system has no unnamed files, a stopped save leaves its hidden file; the next write
 // into the folder removes it, and leaves alone those of processes still running.
 TEST(FileIo, TheNextWriteRemovesWhatAKilledSaveLeftBehind)
@@ -165,9 +186,10 @@ TEST(FileIo, TheNextWriteRemovesWhatAKilledSaveLeftBehind)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        (void)writeFileAtomically(target, [](const auto& write) {
+        (void)writeFileAtomically(target, [](const auto& write) -> std::expected<void, Error> {
             write(std::string(3 << 20, 'n'));
             ::raise(SIGKILL);
+            return {};
         });
         ::_exit(0);
     }
@@ -227,10 +249,11 @@ TEST(FileIo, AWriteStoppedByASignalLeavesTheOldFileAndNothingElse)
         ASSERT_GE(child, 0);
         if (child == 0) {
             std::signal(SIGINT, SIG_DFL);
-            (void)writeFileAtomically(target, [](const auto& write) {
+            (void)writeFileAtomically(target, [](const auto& write) -> std::expected<void, Error> {
                 write(std::string(3 << 20, 'n'));   // beyond one buffer: on its way to disk
                 ::raise(SIGINT);
                 write("never written");
+                return {};
             });
             ::_exit(0);
         }

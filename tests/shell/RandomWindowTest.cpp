@@ -125,7 +125,7 @@ protected:
             user.paintEverything();
             expectWellLinked(user.vc.document().project, settled);
         }
-        user.vc.flushRecalculation();
+        user.vc.finishRecalculation();
         user.paintEverything();
     }
 };
@@ -164,7 +164,7 @@ TEST_F(RandomWindowTest, PlansTheScheduleCannotPlaceOpenAndDraw)
         ASSERT_EQ(user.vc.document().project.rows.size(), 2u);
         Row& second = *user.vc.document().project.rows[1];
         user.vc.model().setData(user.vc.model().indexOf(second, int(c.column) - 1), QString::fromUtf8(c.text));
-        user.vc.flushRecalculation();
+        user.vc.finishRecalculation();
         user.paintEverything();
         const DiagramLists& lists = user.vc.diagram().lists();
         EXPECT_EQ(lists.allShowingRows.size(), 2u);

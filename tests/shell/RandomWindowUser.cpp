@@ -64,7 +64,7 @@ void WindowUser::settle()
         vc.requestRecalculation(std::nullopt, nullptr);
         redrawn.wait(5000);
     } else {
-        vc.flushRecalculation();
+        vc.finishRecalculation();
     }
     QCoreApplication::processEvents();
 }
