@@ -119,6 +119,10 @@
         <translation>Saving…</translation>
     </message>
     <message>
+        <source>正在读入…</source>
+        <translation>Reading…</translation>
+    </message>
+    <message>
         <source>请先选中任务行！</source>
         <translation>Please select a task row first!</translation>
     </message>

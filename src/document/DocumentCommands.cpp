@@ -3,36 +3,19 @@
 
 #include "document/FileIo.h"
 #include "document/FileNormalisation.h"
+#include "document/FileWork.h"
 #include "document/StorageObject.h"
 #include "document/Uuid.h"
 #include "engine/Diagnostics.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <utility>
 
 namespace tarnel {
 
 namespace {
 
 constexpr PromptText discardQuestion = prompt("您当前的项目计划已经修改，您确定放弃保存吗？");
-
-// Tasks written between two looks at the window: a few milliseconds.
-constexpr std::size_t tasksPerSlice = 4000;
-
-// Raises a flag for as long as it lives, then puts back what it was.
-class FlagRaised {
-public:
-    explicit FlagRaised(bool& flag) : m_flag(flag), m_was(std::exchange(flag, true)) {}
-    FlagRaised(const FlagRaised&) = delete;
-    FlagRaised& operator=(const FlagRaised&) = delete;
-    ~FlagRaised() { m_flag = m_was; }
-
-private:
-    bool& m_flag;
-    bool m_was;
-};
 
 } // namespace
 
@@ -122,7 +105,9 @@ bool DocumentCommands::load(const std::optional<std::string>& path)
         m_ui.alert(prompt("无法打开文件"));
         return false;
     }
-    auto storage = readProjectFile(*path);
+    auto storage = readShowingProgress(m_document, m_ui, *path);
+    if (!storage && storage.error().code == Error::Code::Cancelled)
+        return false;
     if (!storage) {
         m_ui.alert(prompt("打开文件失败："), storage.error().message);
         return false;
@@ -224,7 +209,7 @@ void DocumentCommands::takeLocation(const std::optional<std::string>& path)
 
 void DocumentCommands::fileChangedOnDisk()
 {
-    if (!m_document.savedFileUrl || m_tellingOfFile)
+    if (!m_document.savedFileUrl || m_tellingOfFile || m_document.workingOnFile)
         return;
     const std::optional<FileStamp> now = fileStampOf(*m_document.savedFileUrl);
     if (now == m_document.savedFileStamp || now == m_document.toldFileStamp)
@@ -242,33 +227,6 @@ void DocumentCommands::fileChangedOnDisk()
     m_tellingOfFile = false;
 }
 
-std::expected<void, Error> DocumentCommands::writeWithProgress(const std::string& path)
-{
-    m_observer.finishRecalculation();
-    // The window is drawn while the file is made, and a change of the file on disk meanwhile is
-    // not taken up: the project must stay as it is until it is written.
-    const FlagRaised working(m_working);
-    const FlagRaised notTellingOfFile(m_tellingOfFile);
-    StorageObjectWriter writer(m_document.project, m_document.fileUuid);
-    const double taskCount = double(std::max<std::size_t>(m_document.project.noToRowMap.size(), 1));
-    double tasksWritten = 0;
-    auto written = writeFileAtomically(path, [&](const auto& write) -> std::expected<void, Error> {
-        while (!writer.writeTasks(tasksPerSlice)) {
-            writer.handOver(write);
-            tasksWritten += double(tasksPerSlice);
-            if (!m_ui.showProgress(prompt("正在保存…"), std::min(tasksWritten / taskCount, 0.99)))
-                return std::unexpected(Error{Error::Code::Cancelled, {}});
-        }
-        auto rest = writer.finish();
-        if (!rest)
-            return std::unexpected(rest.error());
-        write(*rest);
-        return {};
-    });
-    m_ui.showProgress(prompt("正在保存…"), 1);
-    return written;
-}
-
 void DocumentCommands::write()
 {
     if (!m_document.savedFileUrl) {
@@ -282,7 +240,7 @@ void DocumentCommands::write()
     if (m_document.savedFileStamp && onDisk && onDisk != m_document.savedFileStamp
         && !m_ui.confirm(prompt("文件已被其他程序修改，您确定要用当前的项目覆盖它吗？")))
         return;
-    const auto written = writeWithProgress(*m_document.savedFileUrl);
+    const auto written = writeShowingProgress(m_document, m_ui, m_observer, *m_document.savedFileUrl);
     if (!written && written.error().code == Error::Code::Cancelled)
         return;
     if (!written) {

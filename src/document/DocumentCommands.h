@@ -39,9 +39,6 @@ public:
     // "yyyy-MM-dd_HHmmssSSS.trl" of the current local time.
     std::string defaultFileName() const;
 
-    // Whether a file is being read or written with its progress shown: the window stays open
-    // until it is done.
-    bool isWorkingOnFile() const { return m_working; }
 
 private:
     ProjectDocument& m_document;
@@ -55,16 +52,12 @@ private:
     void replaceProject(StorageObject&& storage);
     // Stores the document in the file at savedFileUrl.
     void write();
-    // The project written to `path` a slice of tasks at a time, with its progress shown; Cancelled
-    // when the user stops it, the file then as it was.
-    std::expected<void, Error> writeWithProgress(const std::string& path);
     // A save panel; the chosen location, or none when cancelled or given none.
     std::optional<std::string> chooseSaveLocation(PromptText title);
     void forgetLocation();
     // The project is kept at `path` (none: untitled), as the file there is now.
     void takeLocation(const std::optional<std::string>& path);
     bool m_tellingOfFile = false;
-    bool m_working = false;
 };
 
 // The last path component of a location.

@@ -7,6 +7,7 @@
 #include "document/ChangeRecorder.h"
 #include "document/DocumentCommands.h"
 #include "document/FileNormalisation.h"
+#include "document/FileWork.h"
 #include "document/MessageText.h"
 #include "document/StorageObject.h"
 #include "document/Uuid.h"
@@ -240,7 +241,9 @@ void mergeOtherTrl(ProjectDocument& document, DocumentUi& ui, DocumentObserver& 
     if (!ui.confirm(prompt("注意：您正在合入“{0}”。合入.trl过程，只会合入新增行，以及任务名称、实际开始、实际结束的修改！"),
                     fileNameOf(*chosen.path)))
         return;
-    auto storage = readProjectFile(*chosen.path);
+    auto storage = readShowingProgress(document, ui, *chosen.path);
+    if (!storage && storage.error().code == Error::Code::Cancelled)
+        return;
     if (!storage) {
         ui.alert(prompt("打开文件失败："), storage.error().message);
         return;

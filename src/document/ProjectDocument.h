@@ -38,6 +38,9 @@ struct ProjectDocument {
     int markerClearings = 0;
     // Held around each change of the tree and around rebuilding the table from it.
     TreeGuard lock;
+    // A file is being read or written with its progress shown: the window is drawn meanwhile, and
+    // neither closes nor takes up a change of the file on disk.
+    bool workingOnFile = false;
 };
 
 // Lets go of what points at the tasks of `removed`'s subtree, which just left the tree: the key

@@ -40,8 +40,11 @@ struct StorageObject {
 // task that holds it.
 [[nodiscard]] std::expected<StorageObject, Error> readStorageObject(std::string_view bytes);
 
-// The same for the file at `path`; CannotRead when it cannot be read.
-[[nodiscard]] std::expected<StorageObject, Error> readProjectFile(const std::filesystem::path& path);
+// The same for the file at `path`; CannotRead when it cannot be read. `progress` is told the share
+// read, from 0 to 1, every MB; when it answers false, reading stops with Cancelled.
+[[nodiscard]] std::expected<StorageObject, Error>
+readProjectFile(const std::filesystem::path& path,
+                const std::function<bool(double done)>& progress = {});
 
 // The file text of a project with the given file identity. Absent dates are written as "".
 // Fails with NotFinite when a number of a task is infinite or not a number, and with TooDeep when

@@ -8,6 +8,7 @@
 #include "document/MessageText.h"
 #include "document/Utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -377,20 +378,34 @@ std::expected<StorageObject, Error> readStorageObject(std::string_view bytes)
     return storageObjectOf(events);
 }
 
-std::expected<StorageObject, Error> readProjectFile(const std::filesystem::path& path)
+std::expected<StorageObject, Error> readProjectFile(const std::filesystem::path& path,
+                                                   const std::function<bool(double done)>& progress)
 {
     auto file = FileReader::open(path);
     if (!file)
         return std::unexpected(file.error());
     ProjectFileEvents events;
     bool readFailed = false;
+    bool cancelled = false;
+    std::size_t bytesRead = 0;
+    std::size_t bytesTold = 0;
+    const double size = double(std::max<std::size_t>(file->sizeWhenOpened(), 1));
     const bool isJson = parseJsonPieces(
-        [&](std::span<char> buffer) {
+        [&](std::span<char> buffer) -> std::size_t {
+            if (progress && bytesRead - bytesTold >= (1u << 20)) {
+                bytesTold = bytesRead;
+                cancelled = !progress(std::min(double(bytesRead) / size, 1.0));
+                if (cancelled)
+                    return 0;
+            }
             const auto count = file->read(buffer);
             readFailed = readFailed || !count;
+            bytesRead += count.value_or(0);
             return count.value_or(0);
         },
         events);
+    if (cancelled)
+        return std::unexpected(Error{Error::Code::Cancelled, {}});
     if (isJson && !readFailed)
         return storageObjectOf(events);
     // Read again whole: that says what is wrong and where, in the words of every other reading.

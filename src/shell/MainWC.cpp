@@ -175,7 +175,7 @@ bool MainWC::mayDiscardProject()
 void MainWC::closeEvent(QCloseEvent* event)
 {
     // A file being written or read has the window's project in hand: the window stays till then.
-    if (m_mainVC->commands().isWorkingOnFile()) {
+    if (m_mainVC->document().workingOnFile) {
         event->ignore();
         return;
     }

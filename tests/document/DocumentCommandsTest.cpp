@@ -222,7 +222,37 @@ TEST_F(CommandsTest, ALargeSaveShowsItsProgressAndCanBeCancelled)
     EXPECT_EQ(ui.progress.back(), "正在保存… 1.000000");
     EXPECT_EQ(test::readText(path), *writeStorageObject(document.project, "ORIGINAL"));
     EXPECT_FALSE(document.unsavedChanges);
-    EXPECT_FALSE(commands.isWorkingOnFile());
+    EXPECT_FALSE(document.workingOnFile);
+}
+
+// A large file is read with its progress shown every MB; cancelled, the open project stays.
+TEST_F(CommandsTest, ALargeOpenShowsItsProgressAndCanBeCancelled)
+{
+    Project large;
+    for (int i = 0; i < 10'000; ++i)
+        large.rows.push_back(test::task(i + 1, "task " + std::to_string(i)));
+    const std::string path = (folder / "large.trl").string();
+    test::writeText(path, *writeStorageObject(large, "LARGE"));
+    addTask("mine");
+
+    ui.progressBeforeCancel = 0;
+    ui.panelAnswers.push_back(FakeDocumentUi::chosen(path));
+    commands.open();
+    const double firstMb = double(1 << 20) / double(std::filesystem::file_size(path));
+    EXPECT_EQ(ui.progress, (std::vector<std::string>{"正在读入… " + std::to_string(firstMb),
+                                                     "正在读入… 1.000000"}));
+    EXPECT_TRUE(ui.shown.size() == 1 && ui.shown[0].starts_with("open ")) << ui.shown.back();
+    EXPECT_EQ(names(), std::vector<std::string>{"mine"});
+    EXPECT_FALSE(document.workingOnFile);
+
+    ui.progress.clear();
+    ui.progressBeforeCancel = std::size_t(-1);
+    ui.panelAnswers.push_back(FakeDocumentUi::chosen(path));
+    commands.open();
+    EXPECT_EQ(ui.progress.front(), "正在读入… " + std::to_string(firstMb));
+    EXPECT_EQ(ui.progress.back(), "正在读入… 1.000000");
+    EXPECT_EQ(names().size(), 10'000u);
+    EXPECT_EQ(document.fileUuid, "LARGE");
 }
 
 TEST_F(CommandsTest, FailedWriteForgetsTheLocationButKeepsTasksAndFlag)

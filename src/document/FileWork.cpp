@@ -1,0 +1,71 @@
+// A project file read or written with its progress shown, and the document marked as working on
+// it meanwhile.
+#include "document/FileWork.h"
+
+#include "document/FileIo.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tarnel {
+
+namespace {
+
+// Tasks written between two looks at the window: a few milliseconds.
+constexpr std::size_t tasksPerSlice = 4000;
+
+// Marks the document as working on a file for as long as it lives; work within work keeps the mark.
+class WorkingOnFile {
+public:
+    explicit WorkingOnFile(ProjectDocument& document)
+        : m_document(document), m_was(std::exchange(document.workingOnFile, true))
+    {
+    }
+    WorkingOnFile(const WorkingOnFile&) = delete;
+    WorkingOnFile& operator=(const WorkingOnFile&) = delete;
+    ~WorkingOnFile() { m_document.workingOnFile = m_was; }
+
+private:
+    ProjectDocument& m_document;
+    bool m_was;
+};
+
+} // namespace
+
+std::expected<StorageObject, Error> readShowingProgress(ProjectDocument& document, DocumentUi& ui,
+                                                        const std::string& path)
+{
+    const WorkingOnFile working(document);
+    auto storage = readProjectFile(path, [&ui](double done) {
+        return ui.showProgress(prompt("正在读入…"), std::min(done, 0.99));
+    });
+    ui.showProgress(prompt("正在读入…"), 1);
+    return storage;
+}
+
+std::expected<void, Error> writeShowingProgress(ProjectDocument& document, DocumentUi& ui,
+                                                DocumentObserver& observer, const std::string& path)
+{
+    observer.finishRecalculation();
+    const WorkingOnFile working(document);
+    StorageObjectWriter writer(document.project, document.fileUuid);
+    const double taskCount = double(std::max<std::size_t>(document.project.noToRowMap.size(), 1));
+    double tasksWritten = 0;
+    auto written = writeFileAtomically(path, [&](const auto& write) -> std::expected<void, Error> {
+        while (!writer.writeTasks(tasksPerSlice)) {
+            writer.handOver(write);
+            tasksWritten += double(tasksPerSlice);
+            if (!ui.showProgress(prompt("正在保存…"), std::min(tasksWritten / taskCount, 0.99)))
+                return std::unexpected(Error{Error::Code::Cancelled, {}});
+        }
+        auto rest = writer.finish();
+        if (!rest)
+            return std::unexpected(rest.error());
+        write(*rest);
+        return {};
+    });
+    ui.showProgress(prompt("正在保存…"), 1);
+    return written;
+}
+
+} // namespace tarnel
