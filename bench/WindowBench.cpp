@@ -62,11 +62,15 @@ struct OpenWindow {
     // with the recalculation 0.231 s later.
     void openAndPaint(const std::filesystem::path& path)
     {
-        // The "file read" message is answered as soon as it shows.
-        QTimer::singleShot(0, [] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        // The "file read" message is answered as soon as it shows, after the reading's progress.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&answer] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 box->accept();
+                answer.stop();
+            }
         });
+        answer.start(1);
         vc.commands().openHandedOverFiles({path.string()});
         vc.tasksOutline().viewport()->repaint();
     }
