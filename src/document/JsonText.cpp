@@ -4,8 +4,10 @@
 
 #include "document/MessageText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace tarnel {
@@ -21,6 +23,21 @@ constexpr char controlEscape[0x20] = {'u', 'u', 'u', 'u', 'u', 'u', 'u', 'u', 'b
 
 void JsonText::string(std::string_view value)
 {
+    const auto needsEscape = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == '"' || byte == '\\';
+    };
+    // Most texts need no escape: one copy between the quotes.
+    if (std::none_of(value.begin(), value.end(), needsEscape)) {
+        const std::size_t at = m_text.size();
+        m_text.resize_and_overwrite(at + value.size() + 2, [&](char* text, std::size_t size) {
+            text[at] = '"';
+            std::memcpy(text + at + 1, value.data(), value.size());
+            text[size - 1] = '"';
+            return size;
+        });
+        return;
+    }
     m_text.push_back('"');
     std::size_t plain = 0;   // where the bytes not yet copied start
     for (std::size_t i = 0; i < value.size(); ++i) {
