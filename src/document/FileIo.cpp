@@ -295,29 +295,21 @@ std::expected<std::string, Error> readWholeFile(const std::filesystem::path& pat
         return std::unexpected(file.error());
     // Read straight into the text, with room for one byte more than the file had, so that its
     // end shows without growing; a file that grows meanwhile is read to its new end.
-    std::string bytes;
+    std::string bytes(file->sizeWhenOpened() + 1, '\0');
     std::size_t used = 0;
-    std::size_t room = file->sizeWhenOpened() + 1;
     for (;;) {
-        std::optional<Error> failure;
-        bytes.resize_and_overwrite(room, [&](char* data, std::size_t size) {
-            while (used < size) {
-                const auto count = file->read({data + used, size - used});
-                if (!count || *count == 0) {
-                    failure = count ? std::nullopt : std::optional(count.error());
-                    return used;
-                }
-                used += *count;
-            }
-            return used;
-        });
-        if (failure)
-            return std::unexpected(*failure);
+        const auto count = file->read({bytes.data() + used, bytes.size() - used});
+        if (!count)
+            return std::unexpected(count.error());
+        used += *count;
+        if (*count == 0) {
+            bytes.resize(used);
+            return bytes;
+        }
         if (used > std::size_t(maxFileSize))
             return std::unexpected(readError(path, tooLarge()));
-        if (used < room)
-            return bytes;
-        room = std::min(room * 2, std::size_t(maxFileSize) + 1);
+        if (used == bytes.size())
+            bytes.resize(std::min(bytes.size() * 2, std::size_t(maxFileSize) + 1));
     }
 }
 

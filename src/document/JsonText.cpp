@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 namespace tarnel {
@@ -29,13 +28,9 @@ void JsonText::string(std::string_view value)
     };
     // Most texts need no escape: one copy between the quotes.
     if (std::none_of(value.begin(), value.end(), needsEscape)) {
-        const std::size_t at = m_text.size();
-        m_text.resize_and_overwrite(at + value.size() + 2, [&](char* text, std::size_t size) {
-            text[at] = '"';
-            std::memcpy(text + at + 1, value.data(), value.size());
-            text[size - 1] = '"';
-            return size;
-        });
+        m_text.push_back('"');
+        m_text.append(value);
+        m_text.push_back('"');
         return;
     }
     m_text.push_back('"');
