@@ -156,6 +156,17 @@ TEST_F(MainVCTest, ClosingWithoutChangesAsksNothing)
     EXPECT_TRUE(window.close());
 }
 
+// While a file is read or written with its progress shown, the command holds the project: the
+// window stays, without asking anything.
+TEST_F(MainVCTest, TheWindowStaysWhileAFileIsReadOrWritten)
+{
+    vc.document().workingOnFile = true;
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    vc.document().workingOnFile = false;
+    EXPECT_TRUE(window.close());
+}
+
 } // namespace
 } // namespace tarnel
 
