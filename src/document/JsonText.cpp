@@ -4,7 +4,6 @@
 
 #include "document/MessageText.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -22,17 +21,6 @@ constexpr char controlEscape[0x20] = {'u', 'u', 'u', 'u', 'u', 'u', 'u', 'u', 'b
 
 void JsonText::string(std::string_view value)
 {
-    const auto needsEscape = [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == '"' || byte == '\\';
-    };
-    // Most texts need no escape: one copy between the quotes.
-    if (std::none_of(value.begin(), value.end(), needsEscape)) {
-        m_text.push_back('"');
-        m_text.append(value);
-        m_text.push_back('"');
-        return;
-    }
     m_text.push_back('"');
     std::size_t plain = 0;   // where the bytes not yet copied start
     for (std::size_t i = 0; i < value.size(); ++i) {
