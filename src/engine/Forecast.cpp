@@ -10,16 +10,24 @@ namespace tarnel {
 
 namespace {
 
-std::optional<Moment> forecastStart(const Project& project, const TaskIndex& index, Row& row,
-                                    const PlacedTasks& placed)
+// The stored start a task's forecast starts from or, with predecessors, no earlier than.
+std::optional<HeldStart> storedStart(Row& row)
 {
-    // A task that has started starts there, whatever its predecessors do.
     if (row.actualStartDate)
-        return startAt({&row, actualStartFields});
+        return HeldStart{&row, actualStartFields};
     auto candidate = nearestStart(row.parent, actualStartFields);
     if (!candidate)
         candidate = nearestStart(&row, fixedStartFields);
-    return startAfterPredecessors(project, index.prevNumbers(row.no), candidate, placed);
+    return candidate;
+}
+
+std::optional<Moment> forecastStart(const Project& project, const TaskIndex& index, Row& row,
+                                    const std::optional<HeldStart>& stored, const PlacedTasks& placed)
+{
+    // A task that has started starts there, whatever its predecessors do.
+    if (row.actualStartDate)
+        return startAt(*stored);
+    return startAfterPredecessors(project, index.prevNumbers(row.no), stored, placed);
 }
 
 struct ForecastEnd {
@@ -134,18 +142,23 @@ std::optional<Moment> place(Project& project, const WorkCalendar& calendar, Late
 
 } // namespace
 
-void forecast(Project& project, const TaskIndex& index, PlacementOrder order)
+bool forecast(Project& project, const TaskIndex& index, PlacementOrder order)
 {
     const WorkCalendar calendar(project.holidayMap, project.dayOnMap);
     LatestEnds latestEnds(index);
+    bool filledTime = false;
     const PlacedTasks placed = order(project, index, [&](Row& row, const PlacedTasks& placed) {
-        const auto start = forecastStart(project, index, row, placed);
+        const auto stored = storedStart(row);
+        const bool lackedTime = lacksTime(stored);
+        const auto start = forecastStart(project, index, row, stored, placed);
+        filledTime = filledTime || (lackedTime && !lacksTime(stored));
         return start ? place(project, calendar, latestEnds, row, *start) : std::nullopt;
     });
     // Placing a task writes every forecast field; only the others still hold an earlier result.
     for (TaskIndex::Number n = 1; n <= index.count(); ++n)
         if (!placed.has(n))
             clearForecastFields(index.row(n));
+    return filledTime;
 }
 
 } // namespace tarnel

@@ -19,12 +19,14 @@ struct Planning {
     const TaskIndex& index;
     const WorkCalendar calendar;
     std::vector<Moment> startByNo;
+    bool wroteEnteredValues = false;
 };
 
-// When the subtasks span more calendar time than the parent's own duration, the parent takes
-// their span, and its `days` becomes the working days inside it, kept for later recalculations.
-// Gives the parent's end: its own or the subtasks' latest.
-Moment stretchOverSubtasks(const Planning& planning, const PlacedTasks& placed, Row& row,
+// When the subtasks span more calendar time than the parent's own duration, or end after the
+// parent's own end (a parent that starts before its subtasks), the parent takes their span and
+// their latest end, and its `days` becomes the working days inside the span, kept for later
+// recalculations. Gives the parent's end: its own or the subtasks' latest.
+Moment stretchOverSubtasks(Planning& planning, const PlacedTasks& placed, Row& row,
                            Moment ownEnd)
 {
     const TaskIndex::Number firstChild = row.no + 1;
@@ -50,7 +52,7 @@ Moment stretchOverSubtasks(const Planning& planning, const PlacedTasks& placed, 
 
     const double span = std::max(
         0.0, double((latest.day - earliest.day).count()) + (latest.fraction - earliest.fraction));
-    if (span <= row.calendarDays)
+    if (span <= row.calendarDays && latest.seconds() <= ownEnd.seconds())
         return ownEnd;
     row.calendarDays = span;
     double days = span;
@@ -64,6 +66,7 @@ Moment stretchOverSubtasks(const Planning& planning, const PlacedTasks& placed, 
         const auto daysOff = (last - first).count() + 1 - calendar.workingDaysIn(first, last);
         days = -addOnesOneByOne(-days, daysOff);
     }
+    planning.wroteEnteredValues = planning.wroteEnteredValues || row.days != days;
     row.days = days;
     row.planningRealEndDate = latest.day;
     row.planningRealEndTime = latest.fraction;
@@ -92,19 +95,22 @@ std::optional<Moment> place(Planning& planning, const PlacedTasks& placed, Row& 
 
 } // namespace
 
-void plannedSchedule(Project& project, const TaskIndex& index, PlacementOrder order)
+bool plannedSchedule(Project& project, const TaskIndex& index, PlacementOrder order)
 {
     Planning planning{project, index, WorkCalendar(project.holidayMap, project.dayOnMap),
                       std::vector<Moment>(std::size_t(index.count() + 1))};
     const PlacedTasks placed = order(project, index, [&](Row& row, const PlacedTasks& placed) {
         const auto fixedStart = nearestStart(&row, fixedStartFields);
+        const bool lackedTime = lacksTime(fixedStart);
         const auto start = startAfterPredecessors(project, index.prevNumbers(row.no), fixedStart, placed);
+        planning.wroteEnteredValues = planning.wroteEnteredValues || (lackedTime && !lacksTime(fixedStart));
         return start ? place(planning, placed, row, *start) : std::nullopt;
     });
     // Placing a task writes every planned field; only the others still hold an earlier result.
     for (TaskIndex::Number n = 1; n <= index.count(); ++n)
         if (!placed.has(n))
             clearPlannedFields(index.row(n));
+    return planning.wroteEnteredValues;
 }
 
 } // namespace tarnel

@@ -8,8 +8,9 @@
 namespace tarnel {
 
 // Writes the planned start, end and calendar days of every task it can place, `days` of parents
-// whose subtasks need more calendar time than their own duration, and projEndDate. Rebuilds
-// Reads the tree through the index, which must be up to date; empties tracedRowNoToPrevMap.
-void plannedSchedule(Project& project, const TaskIndex& index, PlacementOrder order = placeAll);
+// whose subtasks end after the parent's own end, and projEndDate. Reads the tree through the
+// index, which must be up to date; empties tracedRowNoToPrevMap. Returns whether it wrote over a
+// value the user enters (a parent's days, a fixed start's time).
+bool plannedSchedule(Project& project, const TaskIndex& index, PlacementOrder order = placeAll);
 
 } // namespace tarnel

@@ -1,4 +1,4 @@
-// The recalculation pipeline.
+// The recalculation pipeline, run until it settles.
 #include "engine/Recalculate.h"
 
 #include "engine/Diagnostics.h"
@@ -8,10 +8,17 @@
 #include "engine/PredecessorLists.h"
 #include "engine/TaskIndex.h"
 
+#include <string>
+
 namespace tarnel {
 
-void recalculate(Project& project, ReplacedLists* replaced)
+namespace {
+
+// One pass of the pipeline. Returns whether it wrote over a value the user enters (a list it
+// corrected, a parent's days, a start time filled in): the next pass would schedule differently.
+bool recalculateOnce(Project& project, ReplacedLists& replaced)
 {
+    const std::size_t replacedBefore = replaced.size();
     project.projEndDate.reset();
     project.projPredictEndDate.reset();
     project.projPredictEndTime = 0;
@@ -23,23 +30,43 @@ void recalculate(Project& project, ReplacedLists* replaced)
     // Every step relies on the numbers running 1, 2, 3, ... in table order, as they do after any
     // renumbering; only a file written elsewhere can hold other numbers.
     if (!index.hasDepthFirstNumbers()) {
-        renumberingPass(project, numberMapOf(project.rows), replaced);
+        renumberingPass(project, numberMapOf(project.rows), &replaced);
         index = TaskIndex(project.rows);
     }
     project.noToRowMap = index.numberMap();
 
-    plannedSchedule(project, index);
-    forecast(project, index);
+    const bool plannedWrote = plannedSchedule(project, index);
+    const bool forecastWrote = forecast(project, index);
 
     // The lists are checked after the schedules have used them: the corrected lists take effect in
-    // the next recalculation. The check leaves every list in canonical form.
+    // the next pass. The check leaves every list in canonical form.
     project.tracedRowNoToPrevMap.clear();
-    checkPrevTasks(index, replaced);
+    checkPrevTasks(index, &replaced);
 
     // Follows the corrected lists and the forecast ends.
     keyRoute(project.currentKeyRows, project.noToRowMap);
+    return plannedWrote || forecastWrote || replaced.size() != replacedBefore;
+}
 
+} // namespace
+
+int recalculate(Project& project, ReplacedLists* replaced)
+{
+    ReplacedLists ownRecord;
+    ReplacedLists& record = replaced ? *replaced : ownRecord;
+    // A pass that wrote no entered value leaves the next one nothing different to read: its
+    // results are the settled ones, and no confirming pass is needed.
+    int passes = 1;
+    while (recalculateOnce(project, record)) {
+        if (passes == maxRecalculationPasses) {
+            diag("recalculation not settled after " + std::to_string(passes) + " passes");
+            break;
+        }
+        ++passes;
+        ownRecord.clear();
+    }
     diag("calc finished");
+    return passes;
 }
 
 } // namespace tarnel

@@ -1,4 +1,5 @@
-// Recalculate: recomputes every computed field of the project, in one fixed order.
+// Recalculate: recomputes every computed field of the project, in one fixed order, until nothing
+// it writes changes.
 #pragma once
 
 #include "engine/PredecessorLists.h"
@@ -6,7 +7,13 @@
 
 namespace tarnel {
 
-// Lists the recalculation corrects are recorded in `replaced` when it is given.
-void recalculate(Project& project, ReplacedLists* replaced = nullptr);
+// A pass corrects values the user enters (lists, a parent's days, start times) that later passes
+// schedule with; a plan that still changes after this many passes is left as the last one wrote it.
+inline constexpr int maxRecalculationPasses = 8;
+
+// Runs passes until one writes over no entered value, so a recalculated plan reads the same after
+// another recalculation, a save and a reopen. Lists the passes correct are recorded in `replaced`
+// when it is given. Returns how many passes it ran.
+int recalculate(Project& project, ReplacedLists* replaced = nullptr);
 
 } // namespace tarnel

@@ -1,6 +1,9 @@
 // Writing the project file: exact text, write-read-write round trips, numbers and what cannot be written.
 #include "document/StorageObject.h"
 
+#include "document/FileNormalisation.h"
+#include "engine/Recalculate.h"
+
 #include "RandomProjects.h"
 #include "StorageObjectTexts.h"
 #include "TestSupport.h"
@@ -128,6 +131,28 @@ TEST(StorageObject, WritingSomeTasksAtATimeGivesTheSameText)
                 ++calls;
             EXPECT_EQ(writer.finish().value_or(""), *whole) << slice;
             EXPECT_LE(std::size_t(calls), countRows(project.rows) / slice + 1) << slice;
+        }
+    }
+}
+
+TEST(StorageObject, ASavedPlanOpenedAndSavedAgainKeepsItsBytes)
+{
+    const test::FixedClock clock(day("2024/03/04"));
+    // Opened as the window opens a file: read, adopted, recalculated.
+    const auto openAndSave = [&](const std::string& text) {
+        auto read = readStorageObject(text);
+        EXPECT_TRUE(read.has_value());
+        Project project = std::move(adoptStorageObject(std::move(*read), clock).project);
+        recalculate(project);
+        return writeStorageObject(project, fileUuid).value_or("");
+    };
+    for (const test::RandomProjectShape shape : {test::RandomProjectShape{}, {12, 7}, {120, 3}}) {
+        for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+            SCOPED_TRACE(seed);
+            const auto written = writeStorageObject(test::randomProject(seed, shape), fileUuid);
+            ASSERT_TRUE(written);
+            const std::string saved = openAndSave(*written);
+            ASSERT_EQ(openAndSave(saved), saved);
         }
     }
 }

@@ -7,44 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace tarnel {
 namespace {
-
-std::string exact(double value)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%a", value);
-    return text;
-}
-
-std::string text(const std::optional<Day>& value) { return value ? dayString(*value) : "-"; }
-std::string text(const std::optional<double>& value) { return value ? exact(*value) : "-"; }
-
-// Everything a recalculation may change, one line per task and one for the project.
-std::vector<std::string> outcome(const Project& project)
-{
-    std::vector<std::string> lines;
-    std::string key;
-    for (const Row* row : project.currentKeyRows)
-        key += std::to_string(row->no) + " ";
-    lines.push_back("project " + text(project.projEndDate) + " " + text(project.projPredictEndDate) + " "
-                    + exact(project.projPredictEndTime) + " key " + key);
-    forEachDepthFirst(project.rows, [&](Row& row) {
-        lines.push_back(std::to_string(row.no) + " [" + row.prevTasks + "] days " + exact(row.days)
-                        + " plan " + text(row.planningRealStartDate) + " " + exact(row.planningRealStartTime)
-                        + " " + text(row.planningRealEndDate) + " " + exact(row.planningRealEndTime)
-                        + " cal " + exact(row.calendarDays) + " predict " + text(row.predictStartDate)
-                        + " " + exact(row.predictStartTime) + " " + text(row.predictEndDate) + " "
-                        + exact(row.predictEndTime) + " " + exact(row.predictDays) + " "
-                        + exact(row.predictCalendarDays) + " delay " + exact(row.actualDelayDays)
-                        + (row.isOnKeyRoute ? " key" : "") + " times " + text(row.planningStartTime)
-                        + " " + text(row.actualStartTime) + " " + text(row.actualEndTime));
-    });
-    return lines;
-}
 
 void expectSameRecalculations(std::uint64_t seed, test::RandomProjectShape shape)
 {
@@ -54,7 +20,7 @@ void expectSameRecalculations(std::uint64_t seed, test::RandomProjectShape shape
     for (int pass = 1; pass <= 2; ++pass) {
         recalculate(fast);
         reference::recalculate(plain);
-        ASSERT_EQ(outcome(fast), outcome(plain)) << "seed " << seed << ", recalculation " << pass;
+        ASSERT_EQ(reference::outcome(fast), reference::outcome(plain)) << "seed " << seed << ", recalculation " << pass;
     }
 }
 
@@ -78,6 +44,40 @@ TEST(RecalculateDifferential, MatchesThePlainRecalculationOnDeepAndLargeProjects
     for (std::uint64_t seed = 1; seed <= seeds; ++seed) {
         expectSameRecalculations(seed, {12, 7});
         expectSameRecalculations(seed, {120, 3});
+    }
+}
+
+// A placed parent ends no earlier than any of its placed subtasks, planned and forecast alike
+// (unless an actual end says otherwise).
+void expectParentsCoverTheirSubtasks(const Project& project, std::uint64_t seed)
+{
+    forEachDepthFirst(project.rows, [&](const Row& child) {
+        const Row* parent = child.parent;
+        if (!parent)
+            return;
+        if (parent->planningRealEndDate && child.planningRealEndDate)
+            EXPECT_GE(momentOf(*parent->planningRealEndDate, parent->planningRealEndTime),
+                      momentOf(*child.planningRealEndDate, child.planningRealEndTime))
+                << "seed " << seed << ", task " << child.no;
+        if (parent->predictEndDate && child.predictEndDate && !parent->actualEndDate)
+            EXPECT_GE(momentOf(*parent->predictEndDate, parent->predictEndTime),
+                      momentOf(*child.predictEndDate, child.predictEndTime))
+                << "seed " << seed << ", task " << child.no;
+    });
+}
+
+TEST(RecalculateDifferential, ASettledPlanIsLeftAsItIsByAnotherRecalculation)
+{
+    const auto seeds = seedCount(300);
+    for (const test::RandomProjectShape shape : {test::RandomProjectShape{}, {12, 7}, {120, 3}}) {
+        for (std::uint64_t seed = 1; seed <= seeds; ++seed) {
+            auto project = test::randomProject(seed, shape);
+            recalculate(project);
+            const auto settled = reference::outcome(project);
+            expectParentsCoverTheirSubtasks(project, seed);
+            ASSERT_EQ(recalculate(project), 1) << "seed " << seed;
+            ASSERT_EQ(reference::outcome(project), settled) << "seed " << seed;
+        }
     }
 }
 

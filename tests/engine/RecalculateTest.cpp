@@ -31,30 +31,25 @@ std::vector<std::int64_t> keyRouteOf(const Project& project)
     return marked;
 }
 
-TEST(Recalculate, NormalisesPredecessorListsAfterTheSchedules)
+TEST(Recalculate, SchedulesWithTheListsItCorrectsUntilItSettles)
 {
+    // A pass schedules with the lists as they were and corrects them for the next pass: task 5
+    // waits for task 9 in the first pass and is placed in the second.
     auto project = makeProject({{"1"}, {"2"}, {"3"}, {"4", "3,3,1"}, {"5", "9,2"}});
-    recalculate(project);
+    EXPECT_EQ(recalculate(project), 2);
     EXPECT_EQ(rowNo(project, 4).prevTasks, "1,3");
     EXPECT_EQ(rowNo(project, 5).prevTasks, "2");
-    // The schedules still read the list naming 9.
-    EXPECT_FALSE(rowNo(project, 5).planningRealStartDate);
-    EXPECT_FALSE(rowNo(project, 5).predictStartDate);
-
-    recalculate(project);
     EXPECT_EQ(dayString(rowNo(project, 5).planningRealStartDate), "2024/03/05");
     EXPECT_EQ(dayString(rowNo(project, 5).predictStartDate), "2024/03/05");
+    EXPECT_EQ(recalculate(project), 1);
 }
 
-TEST(Recalculate, ALoopIsBrokenForTheNextPass)
+TEST(Recalculate, ALoopIsBrokenAndTheTasksPlaced)
 {
     auto project = makeProject({{"1", "2"}, {"2", "1"}});
     recalculate(project);
-    EXPECT_FALSE(project.projEndDate);
     EXPECT_EQ(rowNo(project, 1).prevTasks, "2");
     EXPECT_EQ(rowNo(project, 2).prevTasks, "");
-
-    recalculate(project);
     EXPECT_EQ(dayString(rowNo(project, 1).planningRealStartDate), "2024/03/05");
     EXPECT_EQ(dayString(project.projEndDate), "2024/03/05");
 }
@@ -93,15 +88,17 @@ TEST(Recalculate, SchedulesForecastsAndMarksTheKeyRoute)
     EXPECT_EQ(keyRouteOf(project), (std::vector<std::int64_t>{1, 2, 4}));
 }
 
-TEST(Recalculate, KeyRouteEndsAfterOpeningListsWithoutInheritance)
+TEST(Recalculate, ALoopThroughASubtaskLeavesItsTasksUnplacedOnceSettled)
 {
-    // As read from a file: subtask 2 does not carry its parent's predecessor 3. The check of this
-    // pass adds it, closing a loop 3 -> 4 -> 2 -> 3 through the subtask that ends task 3.
+    // As read from a file: subtask 2 does not carry its parent's predecessor 3. The first pass
+    // schedules without it; its check adds it, closing a loop 3 -> 4 -> 2 -> 3 through the subtask
+    // that ends task 3, which no list check can break.
     auto project = makeProject({{"1", "3", {{"2"}}}, {"3", "", {{"4", "2"}}}});
-    recalculate(project);
+    EXPECT_EQ(recalculate(project), 2);
     EXPECT_EQ(rowNo(project, 2).prevTasks, "3");
-    EXPECT_EQ(numbersOf(project.currentKeyRows), (std::vector<std::int64_t>{4, 3}));
-    EXPECT_EQ(keyRouteOf(project), (std::vector<std::int64_t>{2, 3, 4}));
+    EXPECT_FALSE(project.projEndDate);
+    EXPECT_TRUE(project.currentKeyRows.empty());
+    EXPECT_TRUE(keyRouteOf(project).empty());
 }
 
 TEST(Recalculate, ClearsWhatThePreviousPassComputed)
