@@ -115,6 +115,14 @@
 <context>
     <name>tarnel::DocumentUi</name>
     <message>
+        <source>打开的文件中有无法使用的前置任务序号，已经删除：</source>
+        <translation>The opened file had predecessor numbers that cannot be used; they were removed: </translation>
+    </message>
+    <message>
+        <source>前置任务没有修改：</source>
+        <translation>Predecessors not changed: </translation>
+    </message>
+    <message>
         <source>正在保存…</source>
         <translation>Saving…</translation>
     </message>
@@ -270,6 +278,18 @@ Choose “Cancel” to delete this recovery copy.</translation>
 <context>
     <name>tarnel::EmptyableDateEdit</name>
     <message>
+        <source>空</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>这个日期不能为空，仍为 %1。</source>
+        <translation>This date cannot be empty; it stays %1.</translation>
+    </message>
+    <message>
+        <source>无法识别日期“%1”，仍为 %2。</source>
+        <translation>“%1” is not a date; the date stays %2.</translation>
+    </message>
+    <message>
         <source>年/月/日</source>
         <translation>yyyy/mm/dd</translation>
     </message>
@@ -295,6 +315,10 @@ Choose “Cancel” to delete this recovery copy.</translation>
 </context>
 <context>
     <name>tarnel::TaskTableModel</name>
+    <message>
+        <source>计划天数是 %1，小于 0.01，表中显示为 0.01。</source>
+        <translation>Planned days are %1, less than 0.01; the table shows 0.01.</translation>
+    </message>
     <message>
         <source>序号</source>
         <translation>No</translation>
@@ -374,6 +398,38 @@ Choose “Cancel” to delete this recovery copy.</translation>
 </context>
 <context>
     <name>tarnel::Document</name>
+    <message>
+        <source>{0} 个序号，来自任务 {1} 等 {2} 个任务</source>
+        <translation>{0} numbers, from tasks {1} and others, {2} tasks in all</translation>
+    </message>
+    <message>
+        <source>{0} 个序号，来自任务 {1}</source>
+        <translation>{0} numbers, from tasks {1}</translation>
+    </message>
+    <message>
+        <source>“{0}”不是任务序号。前置任务是用逗号分隔的任务序号，前一任务完成后本任务才开始，不能带类型字母或间隔时间。</source>
+        <translation>“{0}” is not a task number. Predecessors are task numbers separated by commas; this task starts when they finish, with no link type letters or lags.</translation>
+    </message>
+    <message>
+        <source>任务 {0} 不存在。</source>
+        <translation>Task {0} does not exist.</translation>
+    </message>
+    <message>
+        <source>任务 {0} 就是这个任务，任务不能排在自己之后。</source>
+        <translation>Task {0} is this task; a task cannot follow itself.</translation>
+    </message>
+    <message>
+        <source>任务 {0} 是这个任务的上级任务，任务不能排在自己的上级任务之后。</source>
+        <translation>Task {0} is this task's parent; a task cannot follow its parent.</translation>
+    </message>
+    <message>
+        <source>任务 {0} 是这个任务的子任务，任务不能排在自己的子任务之后。</source>
+        <translation>Task {0} is a subtask of this task; a task cannot follow its subtask.</translation>
+    </message>
+    <message>
+        <source>任务 {0} 已经排在这个任务之后，再连接会形成循环。</source>
+        <translation>Task {0} already follows this task; the link would make a loop.</translation>
+    </message>
     <message>
         <source>修改任务名称</source>
         <translation>Change Task Name</translation>

@@ -66,7 +66,7 @@ ChangeStep ChangeRecorder::finish(std::string text, Row* task)
     return {std::move(text), std::exchange(m_edits, {}), task};
 }
 
-bool recalculateIntoStep(ProjectDocument& document, ChangeStep* step)
+bool recalculateIntoStep(ProjectDocument& document, ChangeStep* step, ReplacedLists* corrected)
 {
     std::lock_guard guard(document.lock);
     Project& project = document.project;
@@ -77,6 +77,8 @@ bool recalculateIntoStep(ProjectDocument& document, ChangeStep* step)
     });
     ChangeRecorder recorder;
     recalculate(project, recorder.lists());
+    if (corrected)
+        *corrected = *recorder.lists();
     for (const auto& [task, values] : before) {
         if (recalculatedFields(std::as_const(*task)) != recalculatedFields(values))
             recorder.recalculated(*task, values);

@@ -48,7 +48,8 @@ struct ProjectDocument;
 // start times filled in, checked lists) joins `step`, the step that led to the state it worked on,
 // so that taking the step back takes them back too; with no step (a project just opened, or every
 // step taken back) they stay. Returns whether it wrote over any entered value: lists it corrects
-// take effect in the next recalculation.
-bool recalculateIntoStep(ProjectDocument& document, ChangeStep* step);
+// take effect in the next recalculation. The lists it corrects, each with the text it had first,
+// are copied into `corrected` when it is given.
+bool recalculateIntoStep(ProjectDocument& document, ChangeStep* step, ReplacedLists* corrected = nullptr);
 
 } // namespace tarnel

@@ -52,6 +52,30 @@ std::string cellChangeName(ColumnCode code)
     }
 }
 
+// Why a typed predecessor list was not taken, naming the piece.
+std::string refusalText(const PrevTasksRefusal& refusal)
+{
+    using Reason = PrevTasksRefusal::Reason;
+    const std::string_view piece = refusal.piece;
+    switch (refusal.reason) {
+    case Reason::NotATaskNumber:
+        return translated(
+            "“{0}”不是任务序号。前置任务是用逗号分隔的任务序号，前一任务完成后本任务才开始，不能带类型字母或间隔时间。",
+            {piece});
+    case Reason::NoSuchTask:
+        return translated("任务 {0} 不存在。", {piece});
+    case Reason::Itself:
+        return translated("任务 {0} 就是这个任务，任务不能排在自己之后。", {piece});
+    case Reason::Ancestor:
+        return translated("任务 {0} 是这个任务的上级任务，任务不能排在自己的上级任务之后。", {piece});
+    case Reason::Subtask:
+        return translated("任务 {0} 是这个任务的子任务，任务不能排在自己的子任务之后。", {piece});
+    case Reason::Loop:
+        return translated("任务 {0} 已经排在这个任务之后，再连接会形成循环。", {piece});
+    }
+    std::unreachable();
+}
+
 std::string projectDateChangeName(ProjectDate which)
 {
     switch (which) {
@@ -78,6 +102,7 @@ std::string ProjectChanges::commitText(Row& row, ColumnCode code, std::string_vi
 {
     ChangeRecorder recorder;
     std::string shown(text);
+    std::optional<PrevTasksRefusal> refusal;
     {
         std::lock_guard guard(m_document.lock);
         // A list is recorded as it is replaced, here and in the subtree it passes on to.
@@ -91,9 +116,13 @@ std::string ProjectChanges::commitText(Row& row, ColumnCode code, std::string_vi
             writeNumber(row.days, text, 1);
             break;
         case ColumnCode::PrevTasks: {
-            shown = checkTypedPrevTasks(m_document.project, row, text);
-            std::string list = shown;
-            replacePrevTasks(row, list, recorder.lists());
+            auto checked = checkTypedPrevTasks(m_document.project, row, text);
+            if (!checked) {
+                refusal = std::move(checked.error());
+                break;
+            }
+            shown = *checked;
+            replacePrevTasks(row, *checked, recorder.lists());
             inheritPrevTasks(row, recorder.lists());
             break;
         }
@@ -110,6 +139,11 @@ std::string ProjectChanges::commitText(Row& row, ColumnCode code, std::string_vi
             // Dates have their own commit; computed columns keep what the recalculation gives them.
             break;
         }
+    }
+    // A list that cannot be taken changes nothing: the cell keeps its list, and the user learns why.
+    if (refusal) {
+        m_ui.alert(prompt("前置任务没有修改："), refusalText(*refusal));
+        return row.prevTasks;
     }
     changed(recorder.finish(cellChangeName(code), &row));
     return shown;

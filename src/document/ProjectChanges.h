@@ -21,7 +21,8 @@ public:
 
     // The end of a text cell's edit. `row` must be a task of the tree; `text` is the cell's text as
     // its formatter shows it. Returns the text the cell shows at once: the checked list for the
-    // predecessor column, `text` otherwise.
+    // predecessor column, `text` otherwise. A predecessor list that cannot be taken is refused with
+    // the reason, and changes nothing.
     std::string commitText(Row& row, ColumnCode code, std::string_view text);
     // A date cell's change (planned start, actual start, actual end); none makes the field absent.
     void commitDate(Row& row, ColumnCode code, std::optional<Day> day);

@@ -149,15 +149,59 @@ void checkOneTask(Project& project, Row& row)
     row.prevTasks = joinPrevNumbers(kept);
 }
 
-std::string checkTypedPrevTasks(Project& project, const Row& row, std::string_view text)
+namespace {
+
+std::string_view withoutSpaces(std::string_view piece)
 {
+    while (!piece.empty() && piece.front() == ' ')
+        piece.remove_prefix(1);
+    while (!piece.empty() && piece.back() == ' ')
+        piece.remove_suffix(1);
+    return piece;
+}
+
+bool isAncestor(const Row* ancestor, const Row& row)
+{
+    for (const Row* above = row.parent; above; above = above->parent)
+        if (above == ancestor)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::expected<std::string, PrevTasksRefusal> checkTypedPrevTasks(Project& project, const Row& row,
+                                                                 std::string_view text)
+{
+    using Reason = PrevTasksRefusal::Reason;
     // Nothing changes the tree between two numbers, so one map serves them all.
     const auto highest = rebuildNoToRowMap(project);
     std::set<std::int64_t> kept;
-    forEachPrevNumber(text, [&](std::int64_t p) {
-        if (p >= 1 && p <= highest && !kept.contains(p) && !dependsOn(project.noToRowMap, p, row.no))
-            kept.insert(p);
-    });
+    while (!text.empty()) {
+        const auto comma = text.find(',');
+        const std::string_view piece = withoutSpaces(text.substr(0, comma));
+        text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 1);
+        if (piece.empty())
+            continue;
+        const auto refused = [&](Reason reason) {
+            return std::unexpected(PrevTasksRefusal{reason, std::string(piece)});
+        };
+        if (!std::all_of(piece.begin(), piece.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return refused(Reason::NotATaskNumber);
+        const std::int64_t p = readPrevPiece(piece);
+        const Row* named = p >= 1 && p <= highest ? project.noToRowMap.find(p) : nullptr;
+        if (!named)
+            return refused(Reason::NoSuchTask);
+        if (named == &row)
+            return refused(Reason::Itself);
+        if (isAncestor(named, row))
+            return refused(Reason::Ancestor);
+        if (isAncestor(&row, *named))
+            return refused(Reason::Subtask);
+        if (dependsOn(project.noToRowMap, p, row.no))
+            return refused(Reason::Loop);
+        kept.insert(p);
+    }
     return joinPrevNumbers(kept);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Project.h"
 
 #include <cstdint>
+#include <expected>
 #include <set>
 #include <span>
 #include <string>
@@ -45,10 +46,25 @@ bool isCanonicalPrevText(std::size_t textLength, std::span<const std::int64_t> n
 // task depending on its parent and on the tasks it lists), numbers below 1 or above the highest
 // task number, and R's ancestors. Rebuilds noToRowMap.
 void checkOneTask(Project& project, Row& row);
-// The list the user typed for R, checked as the cell's commit keeps it: numbers that would close a
-// loop and numbers below 1 or above the highest task number are dropped; R's ancestors pass (the
-// next check of every list drops them). Canonical form. Rebuilds noToRowMap.
-std::string checkTypedPrevTasks(Project& project, const Row& row, std::string_view text);
+// Why a typed list cannot be taken, and the piece of it that cannot.
+struct PrevTasksRefusal {
+    enum class Reason {
+        NotATaskNumber,   // type letters, lags, signs or any other text
+        NoSuchTask,
+        Itself,
+        Ancestor,
+        Subtask,
+        Loop,             // the task named already waits for R
+    };
+    Reason reason;
+    std::string piece;
+};
+
+// The list the user typed for R in canonical form, or why it cannot be taken: typed text is never
+// dropped without a word. Pieces are task numbers between commas, spaces around them allowed.
+// Rebuilds noToRowMap.
+std::expected<std::string, PrevTasksRefusal> checkTypedPrevTasks(Project& project, const Row& row,
+                                                                 std::string_view text);
 // R gains its ancestors' predecessors, and every task below R its parent's.
 void inheritPrevTasks(Row& row, ReplacedLists* replaced = nullptr);
 // Checks every list of the tree as if each task were checked and then inherited in turn, a parent

@@ -4,9 +4,11 @@
 #include "platform/TypedDate.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QToolTip>
 #include <QValidator>
 
 namespace tarnel {
@@ -29,7 +31,12 @@ public:
             return Invalid;
         return m_field.accepts(input) ? Acceptable : Intermediate;
     }
-    void fixup(QString& input) const override { input = m_field.dateText(); }
+    void fixup(QString& input) const override
+    {
+        if (input != m_field.dateText())
+            m_field.sayNotTaken(input);
+        input = m_field.dateText();
+    }
 
 private:
     EmptyableDateEdit& m_field;
@@ -100,12 +107,27 @@ bool EmptyableDateEdit::readTypedText()
     if (!isModified())
         return false;
     const bool accepted = accepts(text());
+    if (!accepted)
+        sayNotTaken(text());
     const std::optional<QDate> typed = typedDate(text());
     const bool changed = accepted && typed != m_date;
     if (accepted)
         m_date = typed;
     showDate();
     return changed;
+}
+
+void EmptyableDateEdit::sayNotTaken(const QString& typed) const
+{
+    const QString kept = m_date ? dateText() : tr("空");
+    const QString message = typed.trimmed().isEmpty()
+                                ? tr("这个日期不能为空，仍为 %1。").arg(kept)
+                                : tr("无法识别日期“%1”，仍为 %2。").arg(typed, kept);
+    // Once the focus has moved on, which hides any tip, and not tied to the field: a table cell's
+    // editor closes as its text is refused.
+    QMetaObject::invokeMethod(qApp, [at = mapToGlobal(QPoint(0, height())), message] {
+        QToolTip::showText(at, Qt::convertFromPlainText(message), nullptr, QRect(), 6000);
+    }, Qt::QueuedConnection);
 }
 
 void EmptyableDateEdit::confirmTypedText()

@@ -30,10 +30,13 @@ public:
     void setEmptyStart(QDate calendarStart, QDate today);
 
     // Reads what was typed: a date, nothing where the field may be empty, or else the text goes
-    // back to the date held. Returns whether the date changed; announces nothing.
+    // back to the date held, and the user is told. Returns whether the date changed; announces
+    // nothing.
     bool readTypedText();
     // Whether the text, confirmed, would be the field's date (or its emptiness).
     bool accepts(const QString& typed) const;
+    // Says, under the field, that a confirmed text was not taken and the date stays as it was.
+    void sayNotTaken(const QString& typed) const;
     // The text of the date held.
     QString dateText() const;
     // The calendar pop-up, at the field's date.

@@ -21,6 +21,7 @@
 #include "table/ResourceChooseVC.h"
 #include "table/TaskTableModel.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QResizeEvent>
 #include <QSplitter>
@@ -101,6 +102,18 @@ void MainVC::keepHistoryAndRecovery()
         commitOpenEditor();
         m_commands.fileChangedOnDisk();
     });
+    connect(m_schedule, &RedrawSchedule::prevNumbersRemoved, this, &MainVC::sayPrevNumbersRemoved);
+}
+
+void MainVC::sayPrevNumbersRemoved(const QString& detail)
+{
+    // After the message that the file is read, not over it.
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        connect(dialog, &QObject::destroyed, this, [this, detail] { sayPrevNumbersRemoved(detail); },
+                Qt::QueuedConnection);
+        return;
+    }
+    m_ui.alert(prompt("打开的文件中有无法使用的前置任务序号，已经删除："), detail.toStdString());
 }
 
 void MainVC::buildViews()
@@ -340,6 +353,7 @@ void MainVC::historyStarted()
     releaseFreedMemory();
     m_recovery->discard();
     m_planReplaced = true;
+    m_schedule->reportRemovedPrevNumbersOnce();
 }
 
 void MainVC::stateSaved()

@@ -127,6 +127,8 @@ private:
     void forgetTasks();
     // Offers a copy: taken, it opens with its changes unsaved; refused, it goes. Whether taken.
     bool offerCopy(const RecoveryCopies::Copy& copy);
+    // Tells once what the first recalculation of an opened plan removed from its lists.
+    void sayPrevNumbersRemoved(const QString& detail);
 
     void tasksWillBeReplaced() override;
     void reloadTable() override;

@@ -2,6 +2,7 @@
 #include "shell/RedrawSchedule.h"
 
 #include "document/ChangeRecorder.h"
+#include "document/RemovedPrevNumbers.h"
 #include "shell/ChangeCommand.h"
 
 #include <QUndoStack>
@@ -66,7 +67,14 @@ ChangeStep* RedrawSchedule::stepOfState() const
 
 void RedrawSchedule::recalculate()
 {
-    recalculateIntoStep(m_document, stepOfState());
+    if (!std::exchange(m_reportRemovedPrevNumbers, false)) {
+        recalculateIntoStep(m_document, stepOfState());
+        return;
+    }
+    ReplacedLists corrected;
+    recalculateIntoStep(m_document, stepOfState(), &corrected);
+    if (const std::string detail = removedPrevNumbersText(corrected); !detail.empty())
+        emit prevNumbersRemoved(QString::fromStdString(detail));
 }
 
 void RedrawSchedule::redraw()

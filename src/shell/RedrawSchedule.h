@@ -38,6 +38,12 @@ public:
     void stop();
     // The tree is about to free tasks: the focus task may be one of them.
     void forgetFocusTask() { m_pendingFocusTask = nullptr; }
+    // A plan was just opened: the next recalculation tells what it removes from its lists.
+    void reportRemovedPrevNumbersOnce() { m_reportRemovedPrevNumbers = true; }
+
+signals:
+    // The numbers the first recalculation of an opened plan removed, and from which tasks.
+    void prevNumbersRemoved(const QString& detail);
 
 private:
     ProjectDocument& m_document;
@@ -46,6 +52,7 @@ private:
     QTimer m_timer;
     std::optional<double> m_pendingScrollPosition;
     const Row* m_pendingFocusTask = nullptr;
+    bool m_reportRemovedPrevNumbers = false;
 
     // The step that led to the project's present state, or none at the history's start.
     ChangeStep* stepOfState() const;

@@ -66,10 +66,11 @@ QString DaysFormatter::stringForObjectValue(const QString& value) const
     return QString::fromStdString(twoDecimals(std::max(0.01, *days)));
 }
 
-bool PrevTasksFormatter::isPartialStringValid(const QString& text) const
+bool PrevTasksFormatter::isPartialStringValid(const QString&) const
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(^([1-9][0-9]*|,)*$)"));
-    return matches(pattern, withAsciiCommas(text));
+    // Any typing stands: the commit takes the list or says which piece it cannot take and why,
+    // rather than keys vanishing without a word.
+    return true;
 }
 
 QString PrevTasksFormatter::stringForObjectValue(const QString& value) const

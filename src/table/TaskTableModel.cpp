@@ -9,9 +9,23 @@
 #include <QCoreApplication>
 #include <QMimeData>
 
+#include <charconv>
+
 namespace tarnel {
 
 namespace {
+
+// What a cell shows that is not quite what the task holds, said in its tooltip; none otherwise.
+QVariant shownDifferentlyText(const Row& row, ColumnCode code)
+{
+    // The days cell shows at least 0.01.
+    if (code != ColumnCode::Days || !(row.days < 0.01))
+        return {};
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, row.days).ptr;
+    return QCoreApplication::translate("tarnel::TaskTableModel", "计划天数是 %1，小于 0.01，表中显示为 0.01。")
+        .arg(QString::fromLatin1(digits, int(end - digits)));
+}
 
 const QColor markColor(Qt::red);
 
@@ -117,7 +131,7 @@ QVariant TaskTableModel::data(const QModelIndex& index, int role) const
         const auto old = oldValueText(m_document.markers, *row, code);
         const bool isNew = hasNewTaskMark(m_document.markers, *row);
         if (!old && !isNew)
-            return {};
+            return role == Qt::ToolTipRole ? shownDifferentlyText(*row, code) : QVariant();
         if (role == Qt::ForegroundRole)
             return QBrush(markColor);
         if (old)

@@ -125,13 +125,9 @@ TEST(ProjectChanges, PredecessorCommitStoresTheCheckedListAndPassesItOn)
         std::vector<std::string> lists;   // every task's list afterwards, depth-first
     };
     const Case cases[] = {
-        {"itself, beyond the last task and a task waiting for it",
-         {{"1"}, {"2"}, {"3", "4"}, {"4"}, {"5"}}, 4, "4,4,9,3,2", "2", {"", "", "4", "2", ""}},
-        {"its own child", {{"1"}, {"2", "", {{"3"}}}}, 2, "3", "", {"", "", ""}},
-        {"its parent passes until the next check", {{"1"}, {"2", "", {{"3"}}}}, 3, "2", "2", {"", "", "2"}},
         {"ascending, each once", {{"1"}, {"2"}, {"3"}}, 3, "2,1,2", "1,2", {"", "", "1,2"}},
         {"already in order", {{"1"}, {"2"}, {"3"}}, 3, "1,2", "1,2", {"", "", "1,2"}},
-        {"zero and empty items", {{"1"}, {"2"}, {"3"}}, 3, ",0,,1,", "1", {"", "", "1"}},
+        {"empty items and spaces", {{"1"}, {"2"}, {"3"}}, 3, ", 1,,2 ,", "1,2", {"", "", "1,2"}},
         {"subtasks inherit the new list", {{"1"}, {"2", "", {{"3"}}}}, 2, "1", "1", {"", "1", "1"}},
         {"a subtask keeps its parent's list", {{"1"}, {"2", "1", {{"3", "1"}}}}, 3, "", "", {"", "1", "1"}},
     };
@@ -144,6 +140,36 @@ TEST(ProjectChanges, PredecessorCommitStoresTheCheckedListAndPassesItOn)
             lists.push_back(row->prevTasks);
         EXPECT_EQ(lists, c.lists);
         EXPECT_EQ(session.outcome(), marked);
+        EXPECT_TRUE(session.ui.shown.empty());
+    }
+}
+
+TEST(ProjectChanges, PredecessorCommitRefusesAListItCannotTakeAndSaysWhy)
+{
+    // Task 2 has child 3 and the list "1"; task 4 waits for 3.
+    const std::vector<test::TaskSpec> tasks = {{"1"}, {"2", "1", {{"3", "1"}}}, {"4", "3"}, {"5"}};
+    const struct {
+        const char* typed;
+        std::int64_t edited;
+        const char* reason;
+    } cases[] = {
+        {"99", 2, "任务 99 不存在。"},
+        {"1,0", 2, "任务 0 不存在。"},
+        {"20+2", 2, "“20+2”不是任务序号。前置任务是用逗号分隔的任务序号，前一任务完成后本任务才开始，不能带类型字母或间隔时间。"},
+        {"1,20SS", 2, "“20SS”不是任务序号。前置任务是用逗号分隔的任务序号，前一任务完成后本任务才开始，不能带类型字母或间隔时间。"},
+        {"2", 2, "任务 2 就是这个任务，任务不能排在自己之后。"},
+        {"2", 3, "任务 2 是这个任务的上级任务，任务不能排在自己的上级任务之后。"},
+        {"3", 2, "任务 3 是这个任务的子任务，任务不能排在自己的子任务之后。"},
+        {"4", 2, "任务 4 已经排在这个任务之后，再连接会形成循环。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Session session(tasks);
+        const std::string before = session.task(c.edited).prevTasks;
+        EXPECT_EQ(session.changes.commitText(session.task(c.edited), ColumnCode::PrevTasks, c.typed), before);
+        EXPECT_EQ(session.task(c.edited).prevTasks, before);
+        EXPECT_EQ(session.ui.shown, std::vector<std::string>{std::string("alert 前置任务没有修改：") + c.reason});
+        EXPECT_EQ(session.outcome(), untouched);
     }
 }
 

@@ -79,26 +79,46 @@ TEST(PredecessorLists, CheckDropsNumbersThatCannotBeMeant)
     }
 }
 
-TEST(PredecessorLists, TypedListKeepsWhatCannotCloseALoop)
+TEST(PredecessorLists, TypedListIsTakenWholeOrRefusedWithItsPiece)
 {
-    struct Case { const char* name; const char* typed; const char* kept; };
+    using Reason = PrevTasksRefusal::Reason;
+    struct Case {
+        const char* name;
+        const char* typed;
+        std::expected<std::string, PrevTasksRefusal> checked;
+    };
+    const auto refused = [](Reason reason, const char* piece) {
+        return std::unexpected(PrevTasksRefusal{reason, piece});
+    };
     // Task 2 sits under task 1 and has child 3; tasks 4 and 5 are at top level, and 5 waits for 3.
     const Case cases[] = {
-        {"itself", "2,4", "4"},
-        {"its parent passes", "1,4", "1,4"},
-        {"its child", "3,4", "4"},
-        {"a task waiting for its child", "5,4", "4"},
-        {"zero, negative and not a number", "0,-1,x,,4", "4"},
-        {"beyond the last task", "4,6,99", "4"},
-        {"duplicates and order", "4,4,1", "1,4"},
+        {"duplicates, spaces and empty pieces", " 4 ,4,, ", "4"},
         {"nothing", "", ""},
+        {"itself", "4,2", refused(Reason::Itself, "2")},
+        {"its parent", "1,4", refused(Reason::Ancestor, "1")},
+        {"its child", "4, 3", refused(Reason::Subtask, "3")},
+        {"a task waiting for its child", "5,4", refused(Reason::Loop, "5")},
+        {"beyond the last task", "4,6,99", refused(Reason::NoSuchTask, "6")},
+        {"zero", "0", refused(Reason::NoSuchTask, "0")},
+        {"more digits than any number", "99999999999999999999999", refused(Reason::NoSuchTask, "99999999999999999999999")},
+        {"a link type", "4,20SS", refused(Reason::NotATaskNumber, "20SS")},
+        {"a lag", "20+2", refused(Reason::NotATaskNumber, "20+2")},
+        {"a sign", "-1", refused(Reason::NotATaskNumber, "-1")},
+        {"words", "4 5", refused(Reason::NotATaskNumber, "4 5")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto project = projectOf(makeTree({{"1", "", {{"2", "", {{"3"}}}}}, {"4"}, {"5", "3"}}));
         const Row& row = *project.rows[0]->children[0];
         project.noToRowMap.clear();   // the check must not rely on a map someone built before
-        EXPECT_EQ(checkTypedPrevTasks(project, row, c.typed), c.kept);
+        const auto checked = checkTypedPrevTasks(project, row, c.typed);
+        ASSERT_EQ(checked.has_value(), c.checked.has_value());
+        if (checked) {
+            EXPECT_EQ(*checked, *c.checked);
+        } else {
+            EXPECT_EQ(checked.error().reason, c.checked.error().reason);
+            EXPECT_EQ(checked.error().piece, c.checked.error().piece);
+        }
         EXPECT_EQ(row.prevTasks, "");
     }
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -128,12 +129,22 @@ TEST_F(DateEditTest, EscapeAndTextThatIsNoDateLeaveTheDateAsItWas)
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_EQ(edit->text(), "2027/01/04");
     EXPECT_EQ(edit->date(), QDate(2027, 1, 4));
+    EXPECT_FALSE(QToolTip::isVisible());
 
-    edit->selectAll();
-    type("2027/02/30");
-    QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(edit->text(), "2027/01/04");
-    EXPECT_EQ(changed.count(), 0);
+    // A confirmed text that is no date is said to be so, not dropped without a word.
+    for (const auto confirm : {+[](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); },
+                               +[](QWidget* w) { w->parentWidget()->findChildren<QLineEdit*>().back()->setFocus(); }}) {
+        edit->setFocus();
+        edit->selectAll();
+        type("2027/02/30");
+        confirm(edit);
+        EXPECT_EQ(edit->text(), "2027/01/04");
+        EXPECT_EQ(changed.count(), 0);
+        QApplication::processEvents();
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_TRUE(QToolTip::text().contains("2027/02/30")) << QToolTip::text().toStdString();
+        QToolTip::hideText();
+    }
 
     // Counting from the date shown.
     edit->selectAll();
@@ -174,6 +185,9 @@ TEST_F(DateEditTest, AFieldThatMayNotBeEmptyKeepsItsDate)
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(edit->date(), QDate(1, 1, 1));
     EXPECT_EQ(edit->text(), "0001/01/01");
+    QApplication::processEvents();
+    EXPECT_TRUE(QToolTip::text().contains("0001/01/01")) << QToolTip::text().toStdString();
+    QToolTip::hideText();
 }
 
 TEST_F(DateEditTest, TheCalendarOpensAtTheDateOrTheStartOfAnEmptyField)

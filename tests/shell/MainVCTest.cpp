@@ -378,5 +378,34 @@ TEST_F(MainVCTest, AnotherProgramsChangeOfTheOpenFileOffersToReadItAgain)
     QTRY_VERIFY_WITH_TIMEOUT(vc.document().project.rows[0]->task == "theirs again", 5000);
 }
 
+TEST_F(MainVCTest, AfterOpeningAFileWithUnusableListsSaysOnceWhatWasRemoved)
+{
+    test::TempFolder folder;
+    // Task 2 names no task; task 3 names itself and task 1.
+    const std::string path = test::writeFile(
+        folder, "plan.trl",
+        test::projectJson(test::taskJson("A", 1, "a") + "," + test::taskJson("B", 2, "b", "9") + ","
+                          + test::taskJson("C", 3, "c", "3,1")));
+    QStringList told;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&told] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told.append(box->text());
+            box->buttons().constFirst()->click();
+        }
+    });
+    answering.start(20);
+    vc.commands().openHandedOverFiles({path});
+    QTRY_COMPARE_WITH_TIMEOUT(told.size(), 2, 5000);
+    EXPECT_EQ(told[0], QStringLiteral("已完成文件读入！"));
+    EXPECT_EQ(told[1], QStringLiteral("打开的文件中有无法使用的前置任务序号，已经删除：2 个序号，来自任务 2、3"));
+    EXPECT_EQ(vc.document().project.rows[2]->prevTasks, "1");
+
+    // Said once: later recalculations have nothing more to remove, and say nothing.
+    vc.requestRecalculation(std::nullopt, nullptr);
+    QTest::qWait(600);
+    EXPECT_EQ(told.size(), 2);
+}
+
 } // namespace
 } // namespace tarnel

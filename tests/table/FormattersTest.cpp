@@ -26,7 +26,8 @@ TEST(Formatters, AcceptWhatTheirPatternsAllowWhileTyping)
         {"end time", end, {"", "1", "1.", "1.0", "1.00", "0.75"}, {"1.5", "1.000", "2"}},
         {"days", days, {"", "0", "12", "12.5", "12.50", ".5", QString(400, u'9')},
          {"00", "012", "1.234", "-1", "1e5"}},
-        {"predecessors", prev, {"", "1,2,3", ",,", "12,", "1，2"}, {"0", "01", "1-3", "1 2"}},
+        // Predecessors take any typing; the commit says what it cannot use.
+        {"predecessors", prev, {"", "1,2,3", ",,", "12,", "1，2", "0", "20SS", "20+2", "1 2"}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

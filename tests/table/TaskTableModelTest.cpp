@@ -142,6 +142,21 @@ TEST_F(TaskTableModelTest, MarksWhatAMergeAddedOrChanged)
     EXPECT_FALSE(model.index(0, columnIndexOf(ColumnCode::No)).data(Qt::ForegroundRole).isValid());
 }
 
+TEST_F(TaskTableModelTest, SaysInTheTooltipWhenTheDaysShownAreNotTheDaysHeld)
+{
+    buildTree();
+    Row& row = *document.project.rows[0];
+    const QModelIndex days = model.index(0, columnIndexOf(ColumnCode::Days));
+    for (const double held : {0.0, 0.004}) {
+        row.days = held;
+        EXPECT_EQ(days.data().toString(), "0.01");
+        EXPECT_TRUE(days.data(Qt::ToolTipRole).toString().contains("0.01")) << held;
+        EXPECT_FALSE(days.data(Qt::ForegroundRole).isValid());
+    }
+    row.days = 0.01;
+    EXPECT_FALSE(days.data(Qt::ToolTipRole).isValid());
+}
+
 TEST_F(TaskTableModelTest, EditsTakeTheChangeRoad)
 {
     buildTree();
