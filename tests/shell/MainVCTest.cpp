@@ -45,6 +45,23 @@ void answerNextMessageBox(const QString& answer)
     });
 }
 
+// Answers message boxes as they come, with their first button (确定), keeping their texts.
+struct MessageBoxesAnswered {
+    QStringList told;
+    QTimer answering;
+
+    MessageBoxesAnswered()
+    {
+        QObject::connect(&answering, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told.append(box->text());
+                box->buttons().constFirst()->click();
+            }
+        });
+        answering.start(20);
+    }
+};
+
 class MainVCTest : public MainWindowTest {
 protected:
     // An editor opened on the cell, as a double click opens it.
@@ -348,16 +365,8 @@ TEST_F(MainVCTest, AnotherProgramsChangeOfTheOpenFileOffersToReadItAgain)
     test::TempFolder folder;
     const std::string path = test::writeFile(
         folder, "plan.trl", test::projectJson(test::taskJson("A", 1, "ours")));
-    // Prompts are answered as they come, with their first button: 确定.
-    QStringList told;
-    QTimer answering;
-    QObject::connect(&answering, &QTimer::timeout, [&told] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            told.append(box->text());
-            box->buttons().constFirst()->click();
-        }
-    });
-    answering.start(20);
+    MessageBoxesAnswered answered;
+    QStringList& told = answered.told;
     vc.commands().openHandedOverFiles({path});
     ASSERT_EQ(vc.document().project.rows.size(), 1u);
 
@@ -386,15 +395,8 @@ TEST_F(MainVCTest, AfterOpeningAFileWithUnusableListsSaysOnceWhatWasRemoved)
         folder, "plan.trl",
         test::projectJson(test::taskJson("A", 1, "a") + "," + test::taskJson("B", 2, "b", "9") + ","
                           + test::taskJson("C", 3, "c", "3,1")));
-    QStringList told;
-    QTimer answering;
-    QObject::connect(&answering, &QTimer::timeout, [&told] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            told.append(box->text());
-            box->buttons().constFirst()->click();
-        }
-    });
-    answering.start(20);
+    MessageBoxesAnswered answered;
+    QStringList& told = answered.told;
     vc.commands().openHandedOverFiles({path});
     QTRY_COMPARE_WITH_TIMEOUT(told.size(), 2, 5000);
     EXPECT_EQ(told[0], QStringLiteral("已完成文件读入！"));
