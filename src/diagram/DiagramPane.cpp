@@ -51,6 +51,9 @@ DiagramPane::DiagramPane(ProjectDocument& document, QTreeView& tasksOutline,
     connectControlsAndClicks();
     scrollTogether();
     setUpTimers();
+    // The lists exist from the start, for the rows shown so far: input that comes before the
+    // first redraw (a plan handed over as the window starts) reads them as it reads any.
+    m_lists = redrawPass(redrawInput(m_today, QSizeF()));
 }
 
 void DiagramPane::layOutControls()

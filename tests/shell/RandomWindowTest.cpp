@@ -12,7 +12,9 @@
 #include "table/TaskColumns.h"
 #include "table/TaskTableModel.h"
 
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -110,8 +112,12 @@ protected:
     {
         Draw draw(seed);
         actionLog = {"plan " + std::to_string(seed)};
-        WindowUser user(draw, folder);
+        // Some plans are handed over as the window starts, before it was ever drawn.
+        WindowUser user(draw, folder, draw.chance(70));
         user.open(test::randomPlanFile(draw));
+        // A quick user acts before the plan is first drawn.
+        for (int early = draw.below(4); early > 0 && !failed(); --early)
+            user.act();
         user.settle();
         user.paintEverything();
         user.vc.tasksOutline().expandAll();
@@ -171,6 +177,24 @@ TEST_F(RandomWindowTest, PlansTheScheduleCannotPlaceOpenAndDraw)
         // The first task stays drawn whatever the second does.
         EXPECT_TRUE(lists.plannedBar(0));
     }
+}
+
+// Input that came before a plan was first drawn once read display lists not yet built.
+TEST_F(RandomWindowTest, ClicksAndKeysBeforeTheFirstRedrawAreSafe)
+{
+    Draw draw(1);
+    WindowUser user(draw, folder, false);
+    user.open(test::projectJson(test::taskJson("A", 1, "one") + "," + test::taskJson("B", 2, "two", "1")));
+    ASSERT_EQ(user.vc.document().project.rows.size(), 2u);
+    QWidget* canvas = user.vc.diagram().diagramCanvas().viewport();
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(40, 100));
+    QTest::mouseMove(canvas, QPoint(60, 100));
+    QTest::keyClick(&user.vc.tasksOutline(), Qt::Key_Down);
+    for (QCheckBox* box : user.vc.diagram().findChildren<QCheckBox*>())
+        box->click();
+    user.settle();
+    user.paintEverything();
+    EXPECT_EQ(user.vc.diagram().lists().allShowingRows.size(), 2u);
 }
 
 TEST_F(RandomWindowTest, GeneratedPlansSurviveRandomActions)

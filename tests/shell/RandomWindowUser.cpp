@@ -40,13 +40,15 @@ std::vector<std::string> outline(const RowList& rows)
 
 } // namespace
 
-WindowUser::WindowUser(Draw& draw, const test::TempFolder& folder)
+WindowUser::WindowUser(Draw& draw, const test::TempFolder& folder, bool waitForFirstRedraw)
     : m_draw(draw)
     , m_folder(folder)
     , m_prompts(draw)
 {
     window.show();
     m_prompts.whileShown = [this] { paintEverything(); };
+    if (!waitForFirstRedraw)
+        return;
     QSignalSpy redrawn(&vc, &MainVC::redrawn);
     redrawn.wait(5000);
 }

@@ -22,7 +22,8 @@ extern std::vector<std::string> actionLog;
 // One shown window with everything a user may do to it.
 class WindowUser {
 public:
-    WindowUser(Draw& draw, const test::TempFolder& folder);
+    // Shown, and drawn once unless told not to wait: a plan handed over at the start opens before.
+    WindowUser(Draw& draw, const test::TempFolder& folder, bool waitForFirstRedraw = true);
 
     test::FixedClock clock{test::day("2024/03/04")};
     MainWC window{clock};
