@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
 using namespace tarnel;
@@ -39,6 +41,25 @@ void recalculateRealistic(benchmark::State& state)
         recalculate(project);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// The first recalculation of a generated plan, as after opening a file a recalculation has not
+// settled: its passes fill in the summary tasks' days and start times and then run until one
+// writes nothing. `passes` counts them.
+void recalculateFirstTime(benchmark::State& state)
+{
+    int passes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto project = std::make_unique<Project>(generateProject(std::size_t(state.range(0)), 20240108));
+        state.ResumeTiming();
+        passes = recalculate(*project);
+        state.PauseTiming();
+        project.reset();
+        state.ResumeTiming();
+    }
+    state.counters["passes"] = passes;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // The same with the caches emptied before every recalculation, as after the user's other work:
 // the small project no longer starts from caches that already hold it.
 void recalculateRealisticColdCaches(benchmark::State& state)
@@ -65,6 +86,9 @@ void recalculateCycles(benchmark::State& state)
 }
 
 BENCHMARK(recalculateRealistic)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(recalculateRealistic)->Arg(1'000'000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(recalculateFirstTime)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(recalculateFirstTime)->Arg(1'000'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(recalculateRealisticColdCaches)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(recalculateReverseChain)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(recalculateCycles)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);

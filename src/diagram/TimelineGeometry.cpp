@@ -49,8 +49,14 @@ std::optional<QRectF> plannedBarFrame(const Row& row, int shownRow, const Timeli
 {
     if (!row.planningRealStartDate || !row.planningRealEndDate)
         return std::nullopt;
-    return QRectF(timeline.x(*row.planningRealStartDate, row.planningRealStartTime),
-                  rowTop(shownRow) + 5, row.calendarDays * timeline.dayWidth(), barHeight);
+    const double left = timeline.x(*row.planningRealStartDate, row.planningRealStartTime);
+    // A summary task that starts before its subtasks holds their span in its calendar days, not
+    // its own: its bar reaches to its end, over the subtasks it covers.
+    const double width = row.children.empty()
+                             ? row.calendarDays * timeline.dayWidth()
+                             : std::max(row.calendarDays * timeline.dayWidth(),
+                                        timeline.x(*row.planningRealEndDate, row.planningRealEndTime) - left);
+    return QRectF(left, rowTop(shownRow) + 5, width, barHeight);
 }
 
 std::optional<QRectF> forecastBarFrame(const Row& row, int shownRow, const Timeline& timeline)

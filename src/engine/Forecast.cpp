@@ -10,24 +10,16 @@ namespace tarnel {
 
 namespace {
 
-// The stored start a task's forecast starts from or, with predecessors, no earlier than.
-std::optional<HeldStart> storedStart(Row& row)
-{
-    if (row.actualStartDate)
-        return HeldStart{&row, actualStartFields};
-    auto candidate = nearestStart(row.parent, actualStartFields);
-    if (!candidate)
-        candidate = nearestStart(&row, fixedStartFields);
-    return candidate;
-}
-
 std::optional<Moment> forecastStart(const Project& project, const TaskIndex& index, Row& row,
-                                    const std::optional<HeldStart>& stored, const PlacedTasks& placed)
+                                    const PlacedTasks& placed)
 {
     // A task that has started starts there, whatever its predecessors do.
     if (row.actualStartDate)
-        return startAt(*stored);
-    return startAfterPredecessors(project, index.prevNumbers(row.no), stored, placed);
+        return startAt({&row, actualStartFields});
+    auto candidate = nearestStart(row.parent, actualStartFields);
+    if (!candidate)
+        candidate = nearestStart(&row, fixedStartFields);
+    return startAfterPredecessors(project, index.prevNumbers(row.no), candidate, placed);
 }
 
 struct ForecastEnd {
@@ -142,23 +134,18 @@ std::optional<Moment> place(Project& project, const WorkCalendar& calendar, Late
 
 } // namespace
 
-bool forecast(Project& project, const TaskIndex& index, PlacementOrder order)
+void forecast(Project& project, const TaskIndex& index, PlacementOrder order)
 {
     const WorkCalendar calendar(project.holidayMap, project.dayOnMap);
     LatestEnds latestEnds(index);
-    bool filledTime = false;
     const PlacedTasks placed = order(project, index, [&](Row& row, const PlacedTasks& placed) {
-        const auto stored = storedStart(row);
-        const bool lackedTime = lacksTime(stored);
-        const auto start = forecastStart(project, index, row, stored, placed);
-        filledTime = filledTime || (lackedTime && !lacksTime(stored));
+        const auto start = forecastStart(project, index, row, placed);
         return start ? place(project, calendar, latestEnds, row, *start) : std::nullopt;
     });
     // Placing a task writes every forecast field; only the others still hold an earlier result.
     for (TaskIndex::Number n = 1; n <= index.count(); ++n)
         if (!placed.has(n))
             clearForecastFields(index.row(n));
-    return filledTime;
 }
 
 } // namespace tarnel

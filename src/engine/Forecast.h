@@ -10,7 +10,7 @@ namespace tarnel {
 // Writes the forecast start, end and durations and the delay of every task it can place, and
 // projPredictEndDate, projPredictEndTime and currentKeyRows. Reads the planned ends, so it runs
 // after the planned schedule. Reads the tree through the index, which must be up to date; empties
-// tracedRowNoToPrevMap. Returns whether it wrote over a value the user enters (a start's time).
-bool forecast(Project& project, const TaskIndex& index, PlacementOrder order = placeAll);
+// tracedRowNoToPrevMap.
+void forecast(Project& project, const TaskIndex& index, PlacementOrder order = placeAll);
 
 } // namespace tarnel

@@ -19,7 +19,7 @@ struct Planning {
     const TaskIndex& index;
     const WorkCalendar calendar;
     std::vector<Moment> startByNo;
-    bool wroteEnteredValues = false;
+    bool stretchedDays = false;   // some parent's days changed
 };
 
 // When the subtasks span more calendar time than the parent's own duration, or end after the
@@ -66,7 +66,7 @@ Moment stretchOverSubtasks(Planning& planning, const PlacedTasks& placed, Row& r
         const auto daysOff = (last - first).count() + 1 - calendar.workingDaysIn(first, last);
         days = -addOnesOneByOne(-days, daysOff);
     }
-    planning.wroteEnteredValues = planning.wroteEnteredValues || row.days != days;
+    planning.stretchedDays = planning.stretchedDays || row.days != days;
     row.days = days;
     row.planningRealEndDate = latest.day;
     row.planningRealEndTime = latest.fraction;
@@ -101,16 +101,14 @@ bool plannedSchedule(Project& project, const TaskIndex& index, PlacementOrder or
                       std::vector<Moment>(std::size_t(index.count() + 1))};
     const PlacedTasks placed = order(project, index, [&](Row& row, const PlacedTasks& placed) {
         const auto fixedStart = nearestStart(&row, fixedStartFields);
-        const bool lackedTime = lacksTime(fixedStart);
         const auto start = startAfterPredecessors(project, index.prevNumbers(row.no), fixedStart, placed);
-        planning.wroteEnteredValues = planning.wroteEnteredValues || (lackedTime && !lacksTime(fixedStart));
         return start ? place(planning, placed, row, *start) : std::nullopt;
     });
     // Placing a task writes every planned field; only the others still hold an earlier result.
     for (TaskIndex::Number n = 1; n <= index.count(); ++n)
         if (!placed.has(n))
             clearPlannedFields(index.row(n));
-    return planning.wroteEnteredValues;
+    return planning.stretchedDays;
 }
 
 } // namespace tarnel

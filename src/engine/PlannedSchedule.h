@@ -9,8 +9,8 @@ namespace tarnel {
 
 // Writes the planned start, end and calendar days of every task it can place, `days` of parents
 // whose subtasks end after the parent's own end, and projEndDate. Reads the tree through the
-// index, which must be up to date; empties tracedRowNoToPrevMap. Returns whether it wrote over a
-// value the user enters (a parent's days, a fixed start's time).
+// index, which must be up to date; empties tracedRowNoToPrevMap. Returns whether it changed a
+// parent's days, which the next pass places the parent with.
 bool plannedSchedule(Project& project, const TaskIndex& index, PlacementOrder order = placeAll);
 
 } // namespace tarnel

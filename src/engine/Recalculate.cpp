@@ -14,8 +14,8 @@ namespace tarnel {
 
 namespace {
 
-// One pass of the pipeline. Returns whether it wrote over a value the user enters (a list it
-// corrected, a parent's days, a start time filled in): the next pass would schedule differently.
+// One pass of the pipeline. Returns whether it corrected a list or changed a parent's days: the
+// next pass would schedule with them. A start time it fills in is the 0 it used.
 bool recalculateOnce(Project& project, ReplacedLists& replaced)
 {
     const std::size_t replacedBefore = replaced.size();
@@ -35,8 +35,8 @@ bool recalculateOnce(Project& project, ReplacedLists& replaced)
     }
     project.noToRowMap = index.numberMap();
 
-    const bool plannedWrote = plannedSchedule(project, index);
-    const bool forecastWrote = forecast(project, index);
+    const bool stretchedDays = plannedSchedule(project, index);
+    forecast(project, index);
 
     // The lists are checked after the schedules have used them: the corrected lists take effect in
     // the next pass. The check leaves every list in canonical form.
@@ -45,7 +45,7 @@ bool recalculateOnce(Project& project, ReplacedLists& replaced)
 
     // Follows the corrected lists and the forecast ends.
     keyRoute(project.currentKeyRows, project.noToRowMap);
-    return plannedWrote || forecastWrote || replaced.size() != replacedBefore;
+    return stretchedDays || replaced.size() != replacedBefore;
 }
 
 } // namespace
@@ -54,7 +54,7 @@ int recalculate(Project& project, ReplacedLists* replaced)
 {
     ReplacedLists ownRecord;
     ReplacedLists& record = replaced ? *replaced : ownRecord;
-    // A pass that wrote no entered value leaves the next one nothing different to read: its
+    // A pass that changed nothing the next one reads leaves it nothing different to do: its
     // results are the settled ones, and no confirming pass is needed.
     int passes = 1;
     while (recalculateOnce(project, record)) {

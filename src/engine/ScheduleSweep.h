@@ -41,13 +41,6 @@ struct HeldStart {
 // from is null or nobody above holds one.
 std::optional<HeldStart> nearestStart(Row* from, DayTimeFields fields);
 
-// Whether the start's holder has no time yet: using the start fills in 0, a value the user enters,
-// so the recalculation is not settled until a pass fills in none.
-inline bool lacksTime(const std::optional<HeldStart>& start)
-{
-    return start && !(start->holder->*start->fields.time);
-}
-
 // The tasks one schedule has placed so far, with the ends it gave them, in a project numbered
 // 1 to taskCount.
 class PlacedTasks {

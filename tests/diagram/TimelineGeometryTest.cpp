@@ -113,6 +113,23 @@ TEST(TimelineGeometryTest, PlacesPlannedAndForecastBarsInTheirRowBands)
     EXPECT_FALSE(forecastBarFrame(row, 2, timeline));
 }
 
+TEST(TimelineGeometryTest, ASummaryBarReachesTheEndOfTheSubtasksItCovers)
+{
+    // Starts at once, while its subtasks span 1.5 days from 2024/05/06 to the end of 05/07.
+    Row parent;
+    parent.children.push_back(std::make_unique<Row>());
+    parent.planningRealStartDate = day("2024/05/02");
+    parent.planningRealEndDate = day("2024/05/07");
+    parent.planningRealStartTime = 0;
+    parent.planningRealEndTime = 1;
+    parent.calendarDays = 1.5;
+    const Timeline timeline{day("2024/05/01"), 7, 60};
+    EXPECT_EQ(plannedBarFrame(parent, 0, timeline), QRectF(176, 88 + 5, 6 * 22, 12));
+    // Its own duration past the subtasks' end keeps its length.
+    parent.calendarDays = 8;
+    EXPECT_EQ(plannedBarFrame(parent, 0, timeline)->width(), 8 * 22);
+}
+
 TEST(TimelineGeometryTest, ShapesLinkCurvesByTheGapBetweenTheBars)
 {
     struct Case {

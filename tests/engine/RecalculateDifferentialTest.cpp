@@ -55,14 +55,16 @@ void expectParentsCoverTheirSubtasks(const Project& project, std::uint64_t seed)
         const Row* parent = child.parent;
         if (!parent)
             return;
-        if (parent->planningRealEndDate && child.planningRealEndDate)
+        if (parent->planningRealEndDate && child.planningRealEndDate) {
             EXPECT_GE(momentOf(*parent->planningRealEndDate, parent->planningRealEndTime),
                       momentOf(*child.planningRealEndDate, child.planningRealEndTime))
                 << "seed " << seed << ", task " << child.no;
-        if (parent->predictEndDate && child.predictEndDate && !parent->actualEndDate)
+        }
+        if (parent->predictEndDate && child.predictEndDate && !parent->actualEndDate) {
             EXPECT_GE(momentOf(*parent->predictEndDate, parent->predictEndTime),
                       momentOf(*child.predictEndDate, child.predictEndTime))
                 << "seed " << seed << ", task " << child.no;
+        }
     });
 }
 
