@@ -278,8 +278,8 @@ Choose “Cancel” to delete this recovery copy.</translation>
 <context>
     <name>tarnel::EmptyableDateEdit</name>
     <message>
-        <source>空</source>
-        <translation>empty</translation>
+        <source>无法识别日期“%1”，日期仍为空。</source>
+        <translation>“%1” is not a date; the date stays empty.</translation>
     </message>
     <message>
         <source>这个日期不能为空，仍为 %1。</source>

@@ -8,12 +8,17 @@
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QToolTip>
 #include <QValidator>
 
 namespace tarnel {
 
 namespace {
+
+// A refused text is said a moment after, for this long.
+constexpr int noticeDelayMs = 100;
+constexpr int noticeShownMs = 6000;
 
 // Lets through only what may still become a date: anything else is refused as it is typed. A
 // text that is no date when confirmed goes back to the date the field holds.
@@ -119,15 +124,16 @@ bool EmptyableDateEdit::readTypedText()
 
 void EmptyableDateEdit::sayNotTaken(const QString& typed) const
 {
-    const QString kept = m_date ? dateText() : tr("空");
-    const QString message = typed.trimmed().isEmpty()
-                                ? tr("这个日期不能为空，仍为 %1。").arg(kept)
-                                : tr("无法识别日期“%1”，仍为 %2。").arg(typed, kept);
-    // Once the focus has moved on, which hides any tip, and not tied to the field: a table cell's
-    // editor closes as its text is refused.
-    QMetaObject::invokeMethod(qApp, [at = mapToGlobal(QPoint(0, height())), message] {
-        QToolTip::showText(at, Qt::convertFromPlainText(message), nullptr, QRect(), 6000);
-    }, Qt::QueuedConnection);
+    const QString message = typed.trimmed().isEmpty() ? tr("这个日期不能为空，仍为 %1。").arg(dateText())
+                            : m_date                   ? tr("无法识别日期“%1”，仍为 %2。").arg(typed, dateText())
+                                                       : tr("无法识别日期“%1”，日期仍为空。").arg(typed);
+    // Once the focus has moved on and a table cell's editor has closed, either of which hides any
+    // tip; not tied to the field, which the closing frees.
+    QTimer::singleShot(noticeDelayMs, qApp, [at = mapToGlobal(QPoint(0, height())), message] {
+        // Escaped, on one line: what was typed is shown as typed.
+        const QString text = QStringLiteral("<p style='white-space:pre'>%1</p>").arg(message.toHtmlEscaped());
+        QToolTip::showText(at, text, nullptr, QRect(), noticeShownMs);
+    });
 }
 
 void EmptyableDateEdit::confirmTypedText()

@@ -140,8 +140,7 @@ TEST_F(DateEditTest, EscapeAndTextThatIsNoDateLeaveTheDateAsItWas)
         confirm(edit);
         EXPECT_EQ(edit->text(), "2027/01/04");
         EXPECT_EQ(changed.count(), 0);
-        QApplication::processEvents();
-        EXPECT_TRUE(QToolTip::isVisible());
+        QTRY_VERIFY(QToolTip::isVisible());
         EXPECT_TRUE(QToolTip::text().contains("2027/02/30")) << QToolTip::text().toStdString();
         QToolTip::hideText();
     }
@@ -185,7 +184,7 @@ TEST_F(DateEditTest, AFieldThatMayNotBeEmptyKeepsItsDate)
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(edit->date(), QDate(1, 1, 1));
     EXPECT_EQ(edit->text(), "0001/01/01");
-    QApplication::processEvents();
+    QTRY_VERIFY(QToolTip::isVisible());
     EXPECT_TRUE(QToolTip::text().contains("0001/01/01")) << QToolTip::text().toStdString();
     QToolTip::hideText();
 }
