@@ -8,6 +8,7 @@
 #include "document/Uuid.h"
 #include "engine/Diagnostics.h"
 #include "platform/EmptyableDateEdit.h"
+#include "shell/AfterDialogs.h"
 #include "shell/ChangeCommand.h"
 #include "shell/DiagramExport.h"
 #include "shell/RecoveryKeeper.h"
@@ -21,7 +22,6 @@
 #include "table/ResourceChooseVC.h"
 #include "table/TaskTableModel.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QResizeEvent>
 #include <QSplitter>
@@ -98,9 +98,13 @@ void MainVC::keepHistoryAndRecovery()
         else
             markUnsaved(m_document, m_ui);
     });
+    // Not under a dialog: the question and the reload would act on a plan the code below the
+    // dialog holds, or about a file the window no longer holds once that code has finished.
     connect(m_fileWatch, &SavedFileWatch::changedElsewhere, this, [this] {
-        commitOpenEditor();
-        m_commands.fileChangedOnDisk();
+        runWhenNoDialogIsUp(*this, [this] {
+            commitOpenEditor();
+            m_commands.fileChangedOnDisk();
+        });
     });
     connect(m_schedule, &RedrawSchedule::prevNumbersRemoved, this, &MainVC::sayPrevNumbersRemoved);
 }
@@ -108,12 +112,9 @@ void MainVC::keepHistoryAndRecovery()
 void MainVC::sayPrevNumbersRemoved(const QString& detail)
 {
     // After the message that the file is read, not over it.
-    if (QWidget* dialog = QApplication::activeModalWidget()) {
-        connect(dialog, &QObject::destroyed, this, [this, detail] { sayPrevNumbersRemoved(detail); },
-                Qt::QueuedConnection);
-        return;
-    }
-    m_ui.alert(prompt("打开的文件中有无法使用的前置任务序号，已经删除："), detail.toStdString());
+    runWhenNoDialogIsUp(*this, [this, detail] {
+        m_ui.alert(prompt("打开的文件中有无法使用的前置任务序号，已经删除："), detail.toStdString());
+    });
 }
 
 void MainVC::buildViews()

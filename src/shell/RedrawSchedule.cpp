@@ -2,6 +2,7 @@
 #include "shell/RedrawSchedule.h"
 
 #include "document/ChangeRecorder.h"
+#include "document/ProjectDocument.h"
 #include "document/RemovedPrevNumbers.h"
 #include "shell/ChangeCommand.h"
 
@@ -28,6 +29,12 @@ RedrawSchedule::RedrawSchedule(ProjectDocument& document, const QUndoStack& hist
     m_timer.setSingleShot(true);
     m_timer.setInterval(recalculationDelayMs);
     connect(&m_timer, &QTimer::timeout, this, [this] {
+        // A file being written walks the tree, whose lists and days a recalculation rewrites; a
+        // file being read has not yet become the plan.
+        if (m_document.workingOnFile) {
+            m_timer.start();
+            return;
+        }
         recalculate();
         // The redraw is an event of its own, after those already waiting.
         QMetaObject::invokeMethod(this, &RedrawSchedule::redraw, Qt::QueuedConnection);

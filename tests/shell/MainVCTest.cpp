@@ -2,6 +2,7 @@
 // redraw, the project date pickers, and closing or quitting with unsaved changes.
 #include "document/FileNormalisation.h"
 #include "document/StorageObject.h"
+#include "shell/DiagramExport.h"
 #include "shell/MainVC.h"
 #include "shell/MainWindowTest.h"
 
@@ -21,6 +22,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -407,6 +410,72 @@ TEST_F(MainVCTest, AfterOpeningAFileWithUnusableListsSaysOnceWhatWasRemoved)
     vc.requestRecalculation(std::nullopt, nullptr);
     QTest::qWait(600);
     EXPECT_EQ(told.size(), 2);
+}
+
+TEST_F(MainVCTest, AChangeOfTheFileOnDiskUnderAPrintPreviewWaitsUntilItCloses)
+{
+    test::TempFolder folder;
+    const std::string path = test::writeFile(
+        folder, "plan.trl", test::projectJson(test::taskJson("A", 1, "ours") + "," + test::taskJson("B", 2, "two")));
+    MessageBoxesAnswered answered;
+    vc.commands().openHandedOverFiles({path});
+    ASSERT_EQ(vc.document().project.rows.size(), 2u);
+    const Row* shown = vc.document().project.rows[0].get();
+
+    bool previewed = false;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()));
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        test::writeText(folder / "plan.trl", test::projectJson(test::taskJson("A", 1, "theirs")));
+        QTest::qWait(800);
+        // The pages still show tasks the window holds: nothing was read again under them.
+        EXPECT_EQ(vc.document().project.rows[0].get(), shown);
+        preview->findChild<QPrintPreviewWidget*>()->setPortraitOrientation();
+        previewed = true;
+        preview->reject();
+    });
+    vc.diagramExport().print();
+    EXPECT_TRUE(previewed);
+    // Asked once the preview is gone.
+    QTRY_VERIFY_WITH_TIMEOUT(vc.document().project.rows.size() == 1u, 5000);
+    EXPECT_EQ(answered.told.back(), QStringLiteral("已完成文件读入！"));
+}
+
+TEST_F(MainVCTest, AChangeOfTheOldFileWhileAnotherOpensLeavesTheNewPlanItsOwn)
+{
+    test::TempFolder folder;
+    const std::string first = test::writeFile(folder, "a.trl", test::projectJson(test::taskJson("A", 1, "a")));
+    const std::string second = test::writeFile(
+        folder, "b.trl", test::projectJson(test::taskJson("B", 1, "b") + "," + test::taskJson("C", 2, "c")));
+    MessageBoxesAnswered answered;
+    vc.commands().openHandedOverFiles({first});
+    ASSERT_EQ(vc.document().project.rows[0]->task, "a");
+
+    // While the second file's "read" message is up, the first file changes on disk.
+    answered.answering.stop();
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+        test::writeText(folder / "a.trl", test::projectJson(test::taskJson("A", 1, "a changed")));
+        QTest::qWait(800);
+        answered.answering.start(20);
+    });
+    vc.commands().openHandedOverFiles({second});
+    QTest::qWait(800);
+    EXPECT_EQ(vc.document().savedFileUrl, second);
+    ASSERT_EQ(vc.document().project.rows.size(), 2u);
+    EXPECT_EQ(vc.document().project.rows[0]->task, "b");
+    EXPECT_FALSE(answered.told.contains(QStringLiteral("项目文件已被其他程序修改。要重新读入文件吗？")));
+}
+
+TEST_F(MainVCTest, NoRecalculationRunsWhileAFileIsReadOrWritten)
+{
+    QSignalSpy redrawn(&vc, &MainVC::redrawn);
+    vc.document().workingOnFile = true;
+    vc.requestRecalculation(std::nullopt, nullptr);
+    QTest::qWait(600);
+    EXPECT_EQ(redrawn.count(), 0);
+    vc.document().workingOnFile = false;
+    EXPECT_TRUE(redrawn.wait(2000));
 }
 
 } // namespace

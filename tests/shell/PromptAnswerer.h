@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 
 #include <functional>
@@ -84,6 +86,11 @@ private:
             if (!chooser->resources().isEmpty() && m_draw.chance(30))
                 chooser->clickedRemoveResource(chooser->resources().front());
             m_draw.chance(80) ? chooser->accept() : chooser->reject();
+        } else if (auto* preview = qobject_cast<QPrintPreviewDialog*>(dialog.data())) {
+            // The pages are drawn again, from what the preview holds.
+            auto* pages = preview->findChild<QPrintPreviewWidget*>();
+            m_draw.chance(50) ? pages->setPortraitOrientation() : pages->setLandscapeOrientation();
+            pages->updatePreview();
         } else if (auto* day = qobject_cast<DayOnOffSettingVC*>(dialog.data())) {
             day->popOnOffType().setCurrentIndex(m_draw.below(day->popOnOffType().count()));
             day->txtMemo().setText(QStringLiteral("备注"));

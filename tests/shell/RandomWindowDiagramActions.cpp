@@ -79,8 +79,18 @@ void WindowUser::zoomOrFind()
     }
 }
 
+void WindowUser::printPreview()
+{
+    log("print preview");
+    vc.commitOpenEditor();
+    vc.diagramExport().print();
+}
+
 void WindowUser::exportPicture()
 {
+    // Pages of centuries of day columns take minutes; a preview of them is left out.
+    if (m_draw.chance(30) && vc.diagram().lists().timeline.dayCount < 3000)
+        return printPreview();
     // Pages of centuries of day columns take minutes, as any export of thousands of pages
     // does; the picture of them is refused at once.
     const bool pdf = m_draw.chance(50) && vc.diagram().lists().timeline.dayCount < 3000;

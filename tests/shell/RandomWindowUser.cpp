@@ -13,6 +13,7 @@
 
 #include <QHelpEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,10 @@ WindowUser::WindowUser(Draw& draw, const test::TempFolder& folder, bool waitForF
     , m_prompts(draw)
 {
     window.show();
-    m_prompts.whileShown = [this] { paintEverything(); };
+    m_prompts.whileShown = [this] {
+        paintEverything();
+        goOnUnderDialog();
+    };
     if (!waitForFirstRedraw)
         return;
     QSignalSpy redrawn(&vc, &MainVC::redrawn);
@@ -69,6 +73,8 @@ void WindowUser::settle()
         vc.finishRecalculation();
     }
     QCoreApplication::processEvents();
+    // Work held back while a dialog was up (a change of the file on disk) may have read a plan in.
+    vc.finishRecalculation();
 }
 
 void WindowUser::paintEverything()
@@ -216,6 +222,26 @@ void WindowUser::save()
     ASSERT_TRUE(read) << read.error().message;
     linkParents(read->rows, nullptr);
     EXPECT_EQ(outline(read->rows), outline(vc.document().project.rows));
+}
+
+void WindowUser::goOnUnderDialog()
+{
+    if (!m_draw.chance(30))
+        return;
+    log("under a dialog");
+    if (const auto& path = vc.document().savedFileUrl; path && m_draw.chance(50)) {
+        log("  the file changes on disk");
+        test::writeText(*path, test::randomPlanFile(m_draw));
+    }
+    if (m_draw.chance(50)) {
+        log("  resize");
+        window.resize(400 + m_draw.below(900), 300 + m_draw.below(600));
+    }
+    if (m_draw.chance(50)) {
+        log("  recalculation asked for");
+        vc.requestRecalculation(std::nullopt, nullptr);
+    }
+    QTest::qWait(300);
 }
 
 void WindowUser::fileCommand()

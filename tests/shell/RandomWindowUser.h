@@ -71,6 +71,9 @@ private:
     void projectDate();
     void save();
     void fileCommand();
+    // While a dialog, message, preview or progress box is up: the plan's file changes on disk, the
+    // window is resized, a recalculation is asked for, and timers fire.
+    void goOnUnderDialog();
 
     // On the diagram and its controls.
     void selectAndClick();
@@ -78,6 +81,7 @@ private:
     void scrollDiagram();
     void zoomOrFind();
     void exportPicture();
+    void printPreview();
 };
 
 } // namespace tarnel::test
