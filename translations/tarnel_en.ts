@@ -115,6 +115,10 @@
 <context>
     <name>tarnel::DocumentUi</name>
     <message>
+        <source>确定删除这份恢复副本吗？其中未保存的修改将无法找回。</source>
+        <translation>Delete this recovery copy? The unsaved changes in it cannot be brought back.</translation>
+    </message>
+    <message>
         <source>打开的文件中有无法使用的前置任务序号，已经删除：</source>
         <translation>The opened file had predecessor numbers that cannot be used; they were removed: </translation>
     </message>
@@ -261,14 +265,6 @@
     <message>
         <source>文件已被其他程序修改，您确定要用当前的项目覆盖它吗？</source>
         <translation>Another program changed the file. Do you want to write over it with the project as it is here?</translation>
-    </message>
-    <message>
-        <source>恢复未保存的修改？
-{0}
-选择“取消”会删除这份恢复副本。</source>
-        <translation>Recover the unsaved changes?
-{0}
-Choose “Cancel” to delete this recovery copy.</translation>
     </message>
     <message>
         <source>这份恢复副本无法读取，已移到：</source>
@@ -1183,6 +1179,29 @@ If you would like to support the project, recommend it to colleagues who plan pr
     <message>
         <source>把选中的任务移入上一个同级任务之下</source>
         <translation>Move the selected task under the task before it</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::MainVC</name>
+    <message>
+        <source>恢复未保存的修改？</source>
+        <translation>Recover unsaved changes?</translation>
+    </message>
+    <message>
+        <source>选择“以后再说”会保留这份恢复副本，下次启动时再问。</source>
+        <translation>“Not Now” keeps this recovery copy and asks again at the next start.</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Recover</translation>
+    </message>
+    <message>
+        <source>以后再说</source>
+        <translation>Not Now</translation>
+    </message>
+    <message>
+        <source>删除副本…</source>
+        <translation>Delete Copy…</translation>
     </message>
 </context>
 </TS>

@@ -23,6 +23,8 @@
 #include "table/TaskTableModel.h"
 
 #include <QDateTime>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -89,15 +91,9 @@ void MainVC::startEmptyProject()
 
 void MainVC::keepHistoryAndRecovery()
 {
-    connect(m_history, &QUndoStack::indexChanged, m_recovery, &RecoveryKeeper::changed);
-    // Undoing or redoing back to the state last saved leaves nothing to save; away from it, the
-    // project has changes to save again.
-    connect(m_history, &QUndoStack::cleanChanged, this, [this](bool clean) {
-        if (clean)
-            markSaved(m_document, m_ui);
-        else
-            markUnsaved(m_document, m_ui);
-    });
+    // Qt tells of a step before it tells of the clean state changing: both are taken up alike.
+    connect(m_history, &QUndoStack::indexChanged, this, &MainVC::followHistory);
+    connect(m_history, &QUndoStack::cleanChanged, this, &MainVC::followHistory);
     // Not under a dialog: the question and the reload would act on a plan the code below the
     // dialog holds, or about a file the window no longer holds once that code has finished.
     connect(m_fileWatch, &SavedFileWatch::changedElsewhere, this, [this] {
@@ -107,6 +103,19 @@ void MainVC::keepHistoryAndRecovery()
         });
     });
     connect(m_schedule, &RedrawSchedule::prevNumbersRemoved, this, &MainVC::sayPrevNumbersRemoved);
+}
+
+void MainVC::followHistory()
+{
+    // Undoing or redoing back to the state last saved leaves nothing to save, and its recovery
+    // copy goes; away from it, the project has changes to save again, and a copy is kept.
+    if (m_history->isClean()) {
+        markSaved(m_document, m_ui);
+        m_recovery->discard();
+    } else {
+        markUnsaved(m_document, m_ui);
+        m_recovery->changed();
+    }
 }
 
 void MainVC::sayPrevNumbersRemoved(const QString& detail)
@@ -226,6 +235,27 @@ void MainVC::offerRecovery()
             return;
 }
 
+MainVC::CopyAnswer MainVC::askAboutCopy(const QString& copyName)
+{
+    QMessageBox box(this);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(tr("恢复未保存的修改？") + QLatin1Char('\n') + copyName);
+    box.setInformativeText(tr("选择“以后再说”会保留这份恢复副本，下次启动时再问。"));
+    QPushButton* recover = box.addButton(tr("恢复"), QMessageBox::AcceptRole);
+    // Escape and closing the box keep the copy: only a deliberate answer deletes work.
+    QPushButton* later = box.addButton(tr("以后再说"), QMessageBox::RejectRole);
+    QPushButton* discard = box.addButton(tr("删除副本…"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(recover);
+    box.setEscapeButton(later);
+    box.exec();
+    if (box.clickedButton() == recover)
+        return CopyAnswer::Recover;
+    if (box.clickedButton() == discard
+        && m_ui.confirm(prompt("确定删除这份恢复副本吗？其中未保存的修改将无法找回。"), {}))
+        return CopyAnswer::Discard;
+    return CopyAnswer::NotNow;
+}
+
 bool MainVC::offerCopy(const RecoveryCopies::Copy& copy)
 {
     const RecoveryCopies& copies = m_recovery->copies();
@@ -234,8 +264,12 @@ bool MainVC::offerCopy(const RecoveryCopies::Copy& copy)
         .toString(QStringLiteral("yyyy/MM/dd HH:mm"));
     const std::string name = copy.path ? fileNameOf(*copy.path)
                                        : QtDocumentUi::translated(prompt(untitledFileName)).toStdString();
-    if (!m_ui.confirm(prompt("恢复未保存的修改？\n{0}\n选择“取消”会删除这份恢复副本。"),
-                      name + "（" + written.toStdString() + "）")) {
+    switch (askAboutCopy(QString::fromStdString(name) + QStringLiteral("（") + written + QStringLiteral("）"))) {
+    case CopyAnswer::Recover:
+        break;
+    case CopyAnswer::NotNow:
+        return false;
+    case CopyAnswer::Discard:
         copies.remove(copy.key);
         return false;
     }

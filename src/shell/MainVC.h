@@ -125,8 +125,14 @@ private:
     void redrawStep(std::optional<double> scrollPosition, const Row* focusTask);
     // The tree is about to free tasks: nothing may keep pointing at them.
     void forgetTasks();
-    // Offers a copy: taken, it opens with its changes unsaved; refused, it goes. Whether taken.
+    // Offers a copy: taken, it opens with its changes unsaved; put off, it stays for the next
+    // start; discarded (asked twice), it goes. Whether taken.
     bool offerCopy(const RecoveryCopies::Copy& copy);
+    enum class CopyAnswer { Recover, NotNow, Discard };
+    CopyAnswer askAboutCopy(const QString& copyName);
+    // The history's clean state is the one source of the unsaved mark: the title, the close
+    // question and the recovery copy follow it together.
+    void followHistory();
     // Tells once what the first recalculation of an opened plan removed from its lists.
     void sayPrevNumbersRemoved(const QString& detail);
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -24,7 +25,8 @@
 namespace tarnel {
 namespace {
 
-// Answers the message boxes that show while it lives: the first button (确定) or the last (取消).
+// Answers the message boxes that show while it lives: the first button (确定) or the last (取消);
+// or, given texts, the first button of each box with one of them, Escape for "Escape".
 class Answers {
 public:
     explicit Answers(bool yes)
@@ -33,6 +35,23 @@ public:
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 told.append(box->text());
                 (yes ? box->buttons().constFirst() : box->buttons().constLast())->click();
+            }
+        });
+        m_timer.start(10);
+    }
+    explicit Answers(QStringList buttons)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, buttons] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            told.append(box->text());
+            for (const QString& text : buttons) {
+                if (text == QStringLiteral("Escape"))
+                    return QTest::keyClick(box, Qt::Key_Escape);
+                for (QAbstractButton* button : box->buttons())
+                    if (button->text() == text)
+                        return button->click();
             }
         });
         m_timer.start(10);
@@ -184,14 +203,24 @@ TEST_F(RecoveryTest, ACopyGoesWhenSavedOrRefusedAndIsSetAsideWhenUnreadable)
     vc.recovery().waitForDisk();
     EXPECT_FALSE(copies.read(keyOfOpenPlan()));
 
-    // Refused: deleted.
+    // Put off in any way but a deliberate delete: kept for the next start.
     edit("refused");
     writeCopy();
     leaveAsAfterACrash(keyOfOpenPlan());
-    {
-        Answers refuse(false);
+    const QStringList keptBy[] = {{"Escape"}, {"以后再说"}, {"删除副本…", "取消"}};
+    for (const QStringList& answers : keptBy) {
+        SCOPED_TRACE(answers.join(' ').toStdString());
+        Answers putOff(answers);
         vc.offerRecovery();
-        EXPECT_EQ(refuse.told.size(), 1);
+        EXPECT_EQ(putOff.told.size(), answers.size());
+        EXPECT_TRUE(copies.read(keyOfOpenPlan()));
+        EXPECT_EQ(vc.document().project.rows[1]->task, "refused");
+    }
+    {
+        Answers refuse(QStringList{"删除副本…", "确定"});
+        vc.offerRecovery();
+        ASSERT_EQ(refuse.told.size(), 2);
+        EXPECT_EQ(refuse.told[1], QStringLiteral("确定删除这份恢复副本吗？其中未保存的修改将无法找回。"));
     }
     EXPECT_FALSE(copies.read(keyOfOpenPlan()));
 
@@ -204,6 +233,29 @@ TEST_F(RecoveryTest, ACopyGoesWhenSavedOrRefusedAndIsSetAsideWhenUnreadable)
     EXPECT_TRUE(recover.told[1].startsWith(QStringLiteral("这份恢复副本无法读取，已移到：")));
     EXPECT_EQ(vc.document().project.rows[1]->task, "refused");
     EXPECT_TRUE(copies.unclaimed().empty());
+}
+
+TEST_F(RecoveryTest, TheCopyFollowsUndoAndRedoAcrossASave)
+{
+    openPlan();
+    const RecoveryCopies& copies = vc.recovery().copies();
+    edit("saved name");
+    vc.commands().save();
+    vc.recovery().waitForDisk();
+
+    // Undone past the save: changes to save again, and so a copy.
+    vc.history().undo();
+    EXPECT_TRUE(vc.document().unsavedChanges);
+    EXPECT_EQ(window.windowTitle(), "Tarnel - plan.trl（未保存）");
+    writeCopy();
+    EXPECT_TRUE(copies.read(keyOfOpenPlan()));
+
+    // Redone back to the saved state: nothing to save, and the copy goes.
+    vc.history().redo();
+    EXPECT_FALSE(vc.document().unsavedChanges);
+    EXPECT_EQ(window.windowTitle(), "Tarnel - plan.trl");
+    vc.recovery().waitForDisk();
+    EXPECT_FALSE(copies.read(keyOfOpenPlan()));
 }
 
 } // namespace
