@@ -714,6 +714,14 @@
 <context>
     <name>tarnel::ResourceChooseVC</name>
     <message>
+        <source>从名称库中删除“%1”吗？以后所有项目都不再提供这个名称。</source>
+        <translation>Delete “%1” from the stored names? No project will offer this name any more.</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
         <source>选择资源</source>
         <translation>Choose Resources</translation>
     </message>

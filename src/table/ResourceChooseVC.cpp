@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -210,6 +211,15 @@ void ResourceChooseVC::clickedRemoveResourceCandidate(const QString& name)
 {
     diag(name.toStdString());
     if (!m_candidates)
+        return;
+    // The name goes for every project, with no way back: asked first.
+    QMessageBox question(this);
+    question.setTextFormat(Qt::PlainText);
+    question.setText(tr("从名称库中删除“%1”吗？以后所有项目都不再提供这个名称。").arg(name));
+    QPushButton* remove = question.addButton(tr("删除"), QMessageBox::DestructiveRole);
+    question.setDefaultButton(question.addButton(tr("取消"), QMessageBox::RejectRole));
+    question.exec();
+    if (question.clickedButton() != remove)
         return;
     const bool removed = m_candidates->remove(name);
     loadCandidates();

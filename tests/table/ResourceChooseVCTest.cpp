@@ -1,9 +1,13 @@
 // The resource chooser: choosing, entering, filtering and removing names.
 #include "table/ResourceChooseVC.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -92,7 +96,21 @@ TEST(ResourceChooseVC, FiltersCandidatesWhileTypingAndForgetsRemovedOnes)
     chooser.txtInputNewResource().clear();
     chooser.clickedResourceCandidateName("R&D");
     EXPECT_EQ(chooser.resourceText(), "R&D");
-    chooser.clickedRemoveResourceCandidate("R&D");
+    // Asked first; kept unless the answer is to delete.
+    for (const char* answer : {"取消", "删除"}) {
+        QString asked;
+        QTimer::singleShot(0, [&asked, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            asked = box->text();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == QString::fromUtf8(answer))
+                    button->click();
+        });
+        chooser.clickedRemoveResourceCandidate("R&D");
+        EXPECT_EQ(asked, QStringLiteral("从名称库中删除“R&D”吗？以后所有项目都不再提供这个名称。"));
+    }
+    EXPECT_FALSE(kept.kept.contains("R&D"));
     EXPECT_EQ(chooser.shownCandidates(), (QStringList{"Li", "Lin", "Wang"}));
     EXPECT_EQ(chooser.resourceText(), "R&D");   // a chosen name stays chosen
 }
