@@ -41,11 +41,18 @@ public:
 };
 
 // A generated project written as a file in the temporary folder.
-std::filesystem::path projectFile(std::size_t taskCount)
+std::filesystem::path projectFile(std::size_t taskCount, std::size_t firstNameBytes = 0)
 {
     const auto path = std::filesystem::temp_directory_path()
-                      / ("tarnel-window-bench-" + std::to_string(taskCount) + ".trl");
-    const Project project = generateProject(taskCount, 20240108);
+                      / ("tarnel-window-bench-" + std::to_string(taskCount) + "-" + std::to_string(firstNameBytes) + ".trl");
+    Project project = generateProject(taskCount, 20240108);
+    // A name pasted from somewhere, of words and Chinese text without an end.
+    if (firstNameBytes > 0) {
+        std::string& name = project.rows.front()->task;
+        name.clear();
+        while (name.size() < firstNameBytes)
+            name += "名称 name ";
+    }
     std::ofstream(path, std::ios::binary) << *writeStorageObject(project, "6F9619FF-8B86-D011-B42D-00C04FC964FF");
     return path;
 }
@@ -97,12 +104,11 @@ double residentMegabytes()
     return pages * double(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
-// `until_drawn_ms`: from the open until the computed values are in the table and the diagram is
-// drawn, the 0.231 s wait before the recalculation included; `window_MB`: the whole process then.
-void openFileUntilPainted(benchmark::State& state)
+// Opens the file at each iteration; gives the last one's time in milliseconds from the open until
+// the computed values are in the table and the diagram is drawn, the 0.231 s wait before the
+// recalculation included.
+double openUntilDrawn(benchmark::State& state, const std::filesystem::path& path, OpenWindow& shown)
 {
-    const auto path = projectFile(std::size_t(state.range(0)));
-    OpenWindow shown;
     double untilDrawn = 0;
     for (auto _ : state) {
         QElapsedTimer opening;
@@ -113,8 +119,26 @@ void openFileUntilPainted(benchmark::State& state)
         untilDrawn = double(opening.nsecsElapsed()) / 1e6;
         state.ResumeTiming();
     }
-    state.counters["until_drawn_ms"] = untilDrawn;
+    return untilDrawn;
+}
+
+// `window_MB`: the whole process once the plan is drawn.
+void openFileUntilPainted(benchmark::State& state)
+{
+    const auto path = projectFile(std::size_t(state.range(0)));
+    OpenWindow shown;
+    state.counters["until_drawn_ms"] = openUntilDrawn(state, path, shown);
     state.counters["window_MB"] = residentMegabytes();
+    std::filesystem::remove(path);
+}
+
+// As openFileUntilPainted, for 300 tasks of which the first has a name of the given size in bytes:
+// the window measures and draws only what can be seen of it.
+void openLongNameUntilPainted(benchmark::State& state)
+{
+    const auto path = projectFile(300, std::size_t(state.range(0)));
+    OpenWindow shown;
+    state.counters["until_drawn_ms"] = openUntilDrawn(state, path, shown);
     std::filesystem::remove(path);
 }
 
@@ -327,6 +351,7 @@ void recoveryCopy(benchmark::State& state)
 
 BENCHMARK(openFileUntilPainted)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(openFileUntilPainted)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(openLongNameUntilPainted)->Arg(0)->Arg(1 << 20)->Arg(50 << 20)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(recalculateOpenedFile)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(commitRecalculateRefresh)->ArgsProduct({{10'000, 100'000}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(commitRecalculateRefresh)->Args({1'000'000, 0})->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,6 +2,7 @@
 #include "diagram/DiagramPainter.h"
 
 #include "engine/Row.h"
+#include "platform/ShownText.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -72,7 +73,7 @@ void paintTaskNames(QPainter& painter, const DiagramLists& lists, const QRectF& 
         const auto bar = lists.forecastBar(i);
         if (!bar)
             continue;
-        const QString name = QString::fromStdString(rows[std::size_t(i)]->task);
+        const QString name = shownText(rows[std::size_t(i)]->task);
         const double width = metrics.horizontalAdvance(name) + 4;
         const QRectF place(visible.right() - width, bar->center().y() - metrics.height() / 2.0,
                            width, metrics.height());

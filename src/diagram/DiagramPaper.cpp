@@ -4,6 +4,7 @@
 #include "diagram/DiagramPages.h"
 #include "diagram/DiagramPainter.h"
 #include "engine/Row.h"
+#include "platform/ShownText.h"
 
 #include <QCoreApplication>
 #include <QFontInfo>
@@ -70,7 +71,7 @@ void paintNames(QPainter& painter, const DiagramLists& lists, const DiagramPage&
         const double indent = std::min(task->level, 8) * 8.0;
         const QRectF nameArea = band.adjusted(numberWidth + indent, 0, -4, 0);
         painter.drawText(nameArea, Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(QString::fromStdString(task->task), Qt::ElideRight,
+                         metrics.elidedText(shownText(task->task), Qt::ElideRight,
                                             nameArea.width()));
     }
     painter.setPen(palette.color(QPalette::Mid));

@@ -3,6 +3,7 @@
 
 #include "document/NumberText.h"
 #include "engine/Row.h"
+#include "platform/ShownText.h"
 
 #include <array>
 
@@ -150,7 +151,7 @@ QString DiagramTexts::barTooltip(const Row& row)
     const auto [forecastStart, forecastTime] = start(row.predictStartDate, row.predictStartTime);
     const QStringList lines{
         tr("UUID：") + qs(row.uuid.value_or("")),
-        tr("任务：") + qs(row.task),
+        tr("任务：") + shownText(row.task),
         tr("可开始日期：") + plannedStart,
         tr("可开始时间：") + plannedTime,
         tr("可结束日期：") + date(row.planningRealEndDate),

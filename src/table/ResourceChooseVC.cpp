@@ -4,6 +4,7 @@
 #include "document/ResourceText.h"
 #include "engine/Diagnostics.h"
 #include "platform/FlowLayout.h"
+#include "platform/ShownText.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -72,7 +73,7 @@ ResourceChooseVC::ResourceChooseVC(const std::string& taskName, const std::strin
                                    ResourceNameCandidates* candidates, QWidget* parent)
     : QDialog(parent)
     , m_candidates(candidates)
-    , m_labTaskName(new QLabel(QString::fromStdString(taskName)))
+    , m_labTaskName(new QLabel(shownText(taskName)))
     , m_txtInputNewResource(new QLineEdit)
     , m_btnCancel(new QPushButton(tr("取消")))
     , m_btnConfirm(new QPushButton(tr("确定")))

@@ -4,6 +4,7 @@
 #include "document/NumberText.h"
 #include "engine/DayString.h"
 #include "platform/QtDay.h"
+#include "platform/ShownText.h"
 
 #include <QtGlobal>
 
@@ -145,6 +146,15 @@ QString cellText(const Row& row, ColumnCode code)
     const QString raw = rawText(row, code);
     const CellFormatter* formatter = taskColumn(code).formatter;
     return formatter ? formatter->stringForObjectValue(raw) : raw;
+}
+
+QString shownCellText(const Row& row, ColumnCode code)
+{
+    switch (code) {
+    case Task: return shownText(row.task);
+    case Resource: return shownText(row.resource);
+    default: return cellText(row, code);
+    }
 }
 
 std::optional<QDate> cellDate(const Row& row, ColumnCode code)

@@ -28,8 +28,10 @@ struct TaskColumn {
 const TaskColumn& taskColumn(ColumnCode code);
 const TaskColumn* taskColumnAt(int column);
 
-// The text a cell shows, through its formatter.
+// The text of a cell, through its formatter: what its editor takes.
 QString cellText(const Row& row, ColumnCode code);
+// The same as the table draws it: a long name or resource text cut down to what a line can show.
+QString shownCellText(const Row& row, ColumnCode code);
 // The day a date cell shows; none when the field is absent or does not read as a day.
 std::optional<QDate> cellDate(const Row& row, ColumnCode code);
 

@@ -104,10 +104,11 @@ QVariant TaskTableModel::data(const QModelIndex& index, int role) const
         return {};
     const ColumnCode code = codeOf(index);
     switch (role) {
-    case Qt::DisplayRole:
     case Qt::EditRole:
-    case Qt::AccessibleTextRole:
         return cellText(*row, code);
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return shownCellText(*row, code);
     case TagRole:
         if (taskColumn(code).kind != CellKind::Text || !taskColumn(code).editable)
             return {};

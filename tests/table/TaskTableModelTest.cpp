@@ -4,6 +4,7 @@
 
 #include "document/FakeDocumentUi.h"
 #include "document/TestSupport.h"
+#include "platform/ShownText.h"
 #include "table/TaskColumns.h"
 
 #include <QAbstractItemModelTester>
@@ -155,6 +156,17 @@ TEST_F(TaskTableModelTest, SaysInTheTooltipWhenTheDaysShownAreNotTheDaysHeld)
     }
     row.days = 0.01;
     EXPECT_FALSE(days.data(Qt::ToolTipRole).isValid());
+}
+
+TEST_F(TaskTableModelTest, ShowsOnlyTheStartOfAVeryLongNameAndEditsItWhole)
+{
+    buildTree();
+    Row& row = *document.project.rows[0];
+    row.task = std::string(1 << 20, 'n');
+    const QModelIndex name = model.index(0, columnIndexOf(ColumnCode::Task));
+    EXPECT_LE(name.data(Qt::DisplayRole).toString().size(), qsizetype(shownTextBytes + 1));
+    EXPECT_LE(name.data(Qt::AccessibleTextRole).toString().size(), qsizetype(shownTextBytes + 1));
+    EXPECT_EQ(name.data(Qt::EditRole).toString().size(), 1 << 20);
 }
 
 TEST_F(TaskTableModelTest, EditsTakeTheChangeRoad)
