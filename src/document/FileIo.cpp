@@ -288,20 +288,27 @@ std::expected<std::size_t, Error> FileReader::read(std::span<char> buffer)
     }
 }
 
-std::expected<std::string, Error> readWholeFile(const std::filesystem::path& path)
+std::expected<std::string, Error> readWholeFile(const std::filesystem::path& path,
+                                               const std::function<bool(double done)>& progress)
 {
+    // Pieces small enough to tell of progress a few times a second on a slow disk.
+    constexpr std::size_t pieceBytes = std::size_t(8) << 20;
     auto file = FileReader::open(path);
     if (!file)
         return std::unexpected(file.error());
     // Read straight into the text, with room for one byte more than the file had, so that its
     // end shows without growing; a file that grows meanwhile is read to its new end.
+    const double size = double(std::max<std::size_t>(file->sizeWhenOpened(), 1));
     std::string bytes(file->sizeWhenOpened() + 1, '\0');
     std::size_t used = 0;
     for (;;) {
-        const auto count = file->read({bytes.data() + used, bytes.size() - used});
+        const std::size_t room = bytes.size() - used;
+        const auto count = file->read({bytes.data() + used, progress ? std::min(room, pieceBytes) : room});
         if (!count)
             return std::unexpected(count.error());
         used += *count;
+        if (progress && *count > 0 && !progress(std::min(double(used) / size, 1.0)))
+            return std::unexpected(Error{Error::Code::Cancelled, {}});
         if (*count == 0) {
             bytes.resize(used);
             return bytes;

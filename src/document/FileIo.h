@@ -17,7 +17,10 @@
 namespace tarnel {
 
 // The whole content of a regular file; CannotRead with the system's description otherwise.
-[[nodiscard]] std::expected<std::string, Error> readWholeFile(const std::filesystem::path& path);
+// With `progress`, it is read in pieces and told how far it has come (0 to 1) after each; false
+// from it stops the reading with Error::Code::Cancelled.
+[[nodiscard]] std::expected<std::string, Error> readWholeFile(
+    const std::filesystem::path& path, const std::function<bool(double done)>& progress = {});
 
 // A regular file open for reading a piece at a time, so that a large one is never held whole.
 class FileReader {

@@ -112,7 +112,8 @@ std::expected<StorageObject, Error> readProjectFile(const std::filesystem::path&
     if (isJson && !readFailed)
         return storageObjectOf(events);
     // Read again whole: that says what is wrong and where, in the words of every other reading.
-    const auto bytes = readWholeFile(path);
+    // On a large file that takes a while too, told as the first reading was.
+    const auto bytes = readWholeFile(path, progress);
     if (!bytes)
         return std::unexpected(bytes.error());
     return readStorageObject(*bytes);

@@ -2,6 +2,7 @@
 #include "document/StorageObject.h"
 
 #include "StorageObjectTexts.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,30 @@ TEST(StorageObject, ReadErrorsSayWhatIsWrongAndWhere)
         EXPECT_EQ(read.error().code, c.code);
         EXPECT_EQ(read.error().message, c.message);
     }
+}
+
+} // namespace
+} // namespace tarnel
+
+namespace tarnel {
+namespace {
+
+TEST(StorageObject, AFileThatIsNoJsonIsReadWithItsProgressToldAndCanBeCancelled)
+{
+    // Found wrong at its first byte, the file is read again whole to say so: that reading, of a
+    // large file, is told and can be stopped too.
+    test::TempFolder folder;
+    const auto path = folder / "zeros.trl";
+    test::writeText(path, std::string(std::size_t(20) << 20, '\0'));
+    int told = 0;
+    const auto read = readProjectFile(path, [&told](double) { return ++told > 0; });
+    ASSERT_FALSE(read);
+    EXPECT_NE(read.error().message.find("NUL"), std::string::npos) << read.error().message;
+    EXPECT_GE(told, 2);
+
+    const auto cancelled = readProjectFile(path, [](double) { return false; });
+    ASSERT_FALSE(cancelled);
+    EXPECT_EQ(cancelled.error().code, Error::Code::Cancelled);
 }
 
 } // namespace
