@@ -1,4 +1,5 @@
-// Whole-file reads and atomic writes on POSIX.
+// Whole-file reads and atomic writes on POSIX, and the user's words for what goes wrong with
+// files.
 #include "document/FileIo.h"
 
 #include "document/MessageText.h"
@@ -23,8 +24,6 @@ constexpr off_t maxFileSize = off_t{1} << 30;
 
 std::string tooLarge() { return translated("文件超过 1 GiB，不是项目文件"); }
 
-std::string describe(int error) { return std::generic_category().message(error); }
-
 Error readError(const std::filesystem::path& path, const std::string& what)
 {
     return {Error::Code::CannotRead, translated("无法读取“{0}”：{1}", {path.string(), what})};
@@ -33,7 +32,7 @@ Error readError(const std::filesystem::path& path, const std::string& what)
 Error writeError(const std::filesystem::path& path, int error)
 {
     return {Error::Code::CannotWrite,
-            translated("无法写入“{0}”：{1}", {path.string(), describe(error)})};
+            translated("无法写入“{0}”：{1}", {path.string(), fileErrorText(error)})};
 }
 
 // Closes a file descriptor when it goes out of scope.
@@ -229,6 +228,34 @@ std::expected<void, Error> writeInPlace(const std::filesystem::path& target,
 
 } // namespace
 
+std::string fileErrorText(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return translated("没有这个文件或文件夹");
+    case EACCES:
+    case EPERM:
+        return translated("没有权限");
+    case ELOOP:
+        return translated("符号链接的层级太多");
+    case EISDIR:
+        return translated("这是一个文件夹");
+    case ENOTDIR:
+        return translated("路径中有一项不是文件夹");
+    case ENOSPC:
+    case EDQUOT:
+        return translated("磁盘空间不足");
+    case EROFS:
+        return translated("文件系统是只读的");
+    case EFBIG:
+        return translated("文件太大");
+    case ENAMETOOLONG:
+        return translated("文件名或路径太长");
+    default:
+        return std::generic_category().message(error);
+    }
+}
+
 bool isProcessRunning(pid_t pid)
 {
     return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
@@ -266,10 +293,12 @@ std::expected<FileReader, Error> FileReader::open(const std::filesystem::path& p
     // Non-blocking, so that opening a pipe by mistake does not wait for a writer.
     Descriptor fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (fd.get() < 0)
-        return std::unexpected(readError(path, describe(errno)));
+        return std::unexpected(readError(path, fileErrorText(errno)));
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0)
-        return std::unexpected(readError(path, describe(errno)));
+        return std::unexpected(readError(path, fileErrorText(errno)));
+    if (S_ISDIR(status.st_mode))
+        return std::unexpected(readError(path, fileErrorText(EISDIR)));
     if (!S_ISREG(status.st_mode))
         return std::unexpected(readError(path, translated("不是普通文件")));
     if (status.st_size > maxFileSize)
@@ -284,7 +313,7 @@ std::expected<std::size_t, Error> FileReader::read(std::span<char> buffer)
         if (count >= 0)
             return std::size_t(count);
         if (errno != EINTR)
-            return std::unexpected(readError(m_path, describe(errno)));
+            return std::unexpected(readError(m_path, fileErrorText(errno)));
     }
 }
 
@@ -352,7 +381,7 @@ std::expected<void, Error> writeFileAtomically(const std::filesystem::path& path
             return writeInPlace(target, path, source);
         return std::unexpected(Error{Error::Code::CannotWrite,
                                      translated("无法在文件夹“{0}”中创建文件：{1}",
-                                                {folder.string(), describe(error)})});
+                                                {folder.string(), fileErrorText(error)})});
     }
     if (exists) {
         ::fchmod(temporary.fd(), old.st_mode & 07777);

@@ -16,7 +16,11 @@
 
 namespace tarnel {
 
-// The whole content of a regular file; CannotRead with the system's description otherwise.
+// What the user is told of an errno value from a file operation: our own words for the common
+// ones (a missing file, a refused permission, a full disk, ...), the system's for the rest.
+std::string fileErrorText(int error);
+
+// The whole content of a regular file; CannotRead with fileErrorText's description otherwise.
 [[nodiscard]] std::expected<std::string, Error> readWholeFile(const std::filesystem::path& path);
 
 // A regular file open for reading a piece at a time, so that a large one is never held whole.
