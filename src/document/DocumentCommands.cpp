@@ -162,22 +162,20 @@ void DocumentCommands::save()
 {
     diag("clicked save");
     if (!m_document.savedFileUrl) {
-        const auto path = chooseSaveLocation(prompt("保存当前项目到文件"));
-        if (!path)
-            return;
-        takeLocation(path);
+        if (const auto path = chooseSaveLocation(prompt("保存当前项目到文件")))
+            write(*path);
+        return;
     }
-    write();
+    // The plan's own file cannot be written: the next save asks where to keep it.
+    if (write(*m_document.savedFileUrl) == WriteResult::Failed)
+        forgetLocation();
 }
 
 void DocumentCommands::saveAs()
 {
     const auto path = chooseSaveLocation(prompt("另存当前项目到文件"));
-    if (!path)
-        return;
-    takeLocation(path);
-    write();
-    m_observer.requestRecalculation(std::nullopt, nullptr);
+    if (path && write(*path) == WriteResult::Written)
+        m_observer.requestRecalculation(std::nullopt, nullptr);
 }
 
 void DocumentCommands::saveAsNew()
@@ -185,11 +183,11 @@ void DocumentCommands::saveAsNew()
     const auto path = chooseSaveLocation(prompt("另存当前项目为新项目，并保存到文件"));
     if (!path)
         return;
-    takeLocation(path);
-    m_document.fileUuid = generateUuid();
-    forEachDepthFirst(m_document.project.rows, [](Row& row) { row.uuid = generateUuid(); });
-    write();
-    m_observer.requestRecalculation(std::nullopt, nullptr);
+    NewIdentities identities{generateUuid(), {}};
+    forEachDepthFirst(m_document.project.rows,
+                      [&identities](Row&) { identities.taskUuids.push_back(generateUuid()); });
+    if (write(*path, &identities) == WriteResult::Written)
+        m_observer.requestRecalculation(std::nullopt, nullptr);
 }
 
 void DocumentCommands::forgetLocation()
@@ -227,26 +225,27 @@ void DocumentCommands::fileChangedOnDisk()
     m_tellingOfFile = false;
 }
 
-void DocumentCommands::write()
+DocumentCommands::WriteResult DocumentCommands::write(std::string path, NewIdentities* identities)
 {
-    if (!m_document.savedFileUrl) {
-        m_ui.alert(prompt("无法保存文件"));
-        forgetLocation();
-        return;
+    // Another program changed the plan's own file since it was opened or saved here: its version
+    // is lost only when the user says so. Writing over any other file was agreed in the save panel.
+    if (path == m_document.savedFileUrl) {
+        const std::optional<FileStamp> onDisk = fileStampOf(path);
+        if (m_document.savedFileStamp && onDisk && onDisk != m_document.savedFileStamp
+            && !m_ui.confirm(prompt("文件已被其他程序修改，您确定要用当前的项目覆盖它吗？")))
+            return WriteResult::NotWritten;
     }
-    // Another program changed the file since it was opened or saved here: its version is lost
-    // only when the user says so.
-    const std::optional<FileStamp> onDisk = fileStampOf(*m_document.savedFileUrl);
-    if (m_document.savedFileStamp && onDisk && onDisk != m_document.savedFileStamp
-        && !m_ui.confirm(prompt("文件已被其他程序修改，您确定要用当前的项目覆盖它吗？")))
-        return;
-    const auto written = writeShowingProgress(m_document, m_ui, m_observer, *m_document.savedFileUrl);
+    const auto written = writeShowingProgress(m_document, m_ui, m_observer, path, identities);
     if (!written && written.error().code == Error::Code::Cancelled)
-        return;
+        return WriteResult::NotWritten;
     if (!written) {
         m_ui.alert(prompt("保存文件错误："), written.error().message);
-        forgetLocation();
-        return;
+        return WriteResult::Failed;
+    }
+    if (identities) {
+        m_document.fileUuid = std::move(identities->fileUuid);
+        auto next = identities->taskUuids.begin();
+        forEachDepthFirst(m_document.project.rows, [&next](Row& row) { row.uuid = std::move(*next++); });
     }
     m_document.unsavedChanges = false;
     m_document.fileStatus.clear();
@@ -257,7 +256,8 @@ void DocumentCommands::write()
         ++m_document.markerClearings;
         m_observer.reloadTable();
     }
-    takeLocation(m_document.savedFileUrl);
+    takeLocation(path);
+    return WriteResult::Written;
 }
 
 void DocumentCommands::revert()

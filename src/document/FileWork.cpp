@@ -44,11 +44,14 @@ std::expected<StorageObject, Error> readShowingProgress(ProjectDocument& documen
 }
 
 std::expected<void, Error> writeShowingProgress(ProjectDocument& document, DocumentUi& ui,
-                                                DocumentObserver& observer, const std::string& path)
+                                                DocumentObserver& observer, const std::string& path,
+                                                const NewIdentities* identities)
 {
     observer.finishRecalculation();
     const WorkingOnFile working(document);
-    StorageObjectWriter writer(document.project, document.fileUuid);
+    StorageObjectWriter writer(document.project, identities ? identities->fileUuid : document.fileUuid,
+                               identities ? std::span(identities->taskUuids)
+                                          : std::span<const std::string>());
     const double taskCount = double(std::max<std::size_t>(document.project.noToRowMap.size(), 1));
     double tasksWritten = 0;
     auto written = writeFileAtomically(path, [&](const auto& write) -> std::expected<void, Error> {

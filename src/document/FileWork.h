@@ -9,6 +9,7 @@
 
 #include <expected>
 #include <string>
+#include <vector>
 
 namespace tarnel {
 
@@ -16,12 +17,18 @@ namespace tarnel {
 [[nodiscard]] std::expected<StorageObject, Error>
 readShowingProgress(ProjectDocument& document, DocumentUi& ui, const std::string& path);
 
+// Identities a project is written with in place of its own: those of a copy saved as a new
+// project.
+struct NewIdentities {
+    std::string fileUuid;
+    std::vector<std::string> taskUuids;   // one per task, depth-first
+};
+
 // The document's project written to `path` a slice of tasks at a time, after any requested
-// recalculation, with its progress shown; Cancelled when the user stops it, the file then as it
-// was.
-[[nodiscard]] std::expected<void, Error> writeShowingProgress(ProjectDocument& document,
-                                                             DocumentUi& ui,
-                                                             DocumentObserver& observer,
-                                                             const std::string& path);
+// recalculation, with its progress shown, and with `identities` when given; the document is not
+// changed. Cancelled when the user stops it, the file then as it was.
+[[nodiscard]] std::expected<void, Error>
+writeShowingProgress(ProjectDocument& document, DocumentUi& ui, DocumentObserver& observer,
+                     const std::string& path, const NewIdentities* identities = nullptr);
 
 } // namespace tarnel

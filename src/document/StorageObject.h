@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,10 +54,13 @@ readProjectFile(const std::filesystem::path& path,
                                                                    std::string_view fileUuid);
 
 // The same text written some tasks at a time, so that a large project can be written between
-// other work. The project must stay as it is, untouched, until the text is finished.
+// other work. The project must stay as it is, untouched, until the text is finished. `taskUuids`,
+// when not empty, holds one identity per task in depth-first order, written in place of the tasks'
+// own: a copy saved as a new project, whose identities the tasks take only once it is on disk.
 class StorageObjectWriter {
 public:
-    StorageObjectWriter(const Project& project, std::string_view fileUuid);
+    StorageObjectWriter(const Project& project, std::string_view fileUuid,
+                        std::span<const std::string> taskUuids = {});
     ~StorageObjectWriter();
     StorageObjectWriter(const StorageObjectWriter&) = delete;
     StorageObjectWriter& operator=(const StorageObjectWriter&) = delete;
