@@ -7,6 +7,7 @@
 #include "document/ProjectDocument.h"
 #include "document/StorageObject.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,9 @@ private:
     // A save panel; the chosen location, or none when cancelled or given none.
     std::optional<std::string> chooseSaveLocation(PromptText title);
     void forgetLocation();
-    // The project is kept at `path` (none: untitled), as the file there is now.
-    void takeLocation(const std::optional<std::string>& path);
+    // The project is kept at `path` (none: untitled), as the file there is now, whose bytes have
+    // the ContentHash `contentHash` when known.
+    void takeLocation(const std::optional<std::string>& path, std::optional<std::uint64_t> contentHash);
     bool m_tellingOfFile = false;
 };
 

@@ -7,6 +7,7 @@
 #include "document/ProjectDocument.h"
 #include "document/StorageObject.h"
 
+#include <cstdint>
 #include <expected>
 #include <string>
 #include <vector>
@@ -26,8 +27,9 @@ struct NewIdentities {
 
 // The document's project written to `path` a slice of tasks at a time, after any requested
 // recalculation, with its progress shown, and with `identities` when given; the document is not
-// changed. Cancelled when the user stops it, the file then as it was.
-[[nodiscard]] std::expected<void, Error>
+// changed. Gives the ContentHash of the bytes written; Cancelled when the user stops it, the file
+// then as it was.
+[[nodiscard]] std::expected<std::uint64_t, Error>
 writeShowingProgress(ProjectDocument& document, DocumentUi& ui, DocumentObserver& observer,
                      const std::string& path, const NewIdentities* identities = nullptr);
 

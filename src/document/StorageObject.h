@@ -6,6 +6,7 @@
 #include "engine/Project.h"
 #include "engine/Row.h"
 
+#include <cstdint>
 #include <expected>
 #include <memory>
 #include <filesystem>
@@ -34,6 +35,8 @@ struct StorageObject {
     std::optional<std::string> projPlanningEndDate;
     DayMap holidayMap;
     DayMap dayOnMap;
+    // The ContentHash of the bytes read, so that a later touch of the file is told from a change.
+    std::uint64_t contentHash = 0;
 };
 
 // Reads the bytes of a project file. Nothing of a file with an error is used: the error names the

@@ -2,6 +2,7 @@
 #include "document/DocumentCommands.h"
 
 #include "DocumentFixture.h"
+#include "document/FileIo.h"
 #include "document/StorageObject.h"
 #include "engine/PredecessorLists.h"
 
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 
 namespace tarnel {
 namespace {
@@ -343,7 +346,8 @@ std::string locationOf(const ProjectDocument& document, const FakeDocumentUi& ui
     return document.savedFileUrl.value_or("untitled") + " | " + document.fileName + " | "
            + document.fileStatus + " | " + ui.title + " | " + document.fileUuid + " | "
            + (document.unsavedChanges ? "unsaved" : "saved") + " | " + stamp(document.savedFileStamp)
-           + " | " + stamp(document.toldFileStamp);
+           + " | " + stamp(document.toldFileStamp) + " | "
+           + (document.savedFileHash ? std::to_string(*document.savedFileHash) : "no hash");
 }
 
 // A Save As or Save As New that is cancelled, refused or fails leaves the plan where it was, with
@@ -447,6 +451,7 @@ TEST_F(CommandsTest, ASaveAsTakesTheNewLocationOnceWritten)
     EXPECT_EQ(document.fileUuid, "F1");
     EXPECT_TRUE(taskUuidsOf(document) == uuidsBefore);
     EXPECT_EQ(document.savedFileStamp, fileStampOf(copy));
+    EXPECT_EQ(document.savedFileHash, contentHashOf(copy));
     EXPECT_EQ(ui.recalculationRequests.size(), 1u);
     EXPECT_EQ(test::readText(original), test::fiveTasks("1"));
 
@@ -456,6 +461,7 @@ TEST_F(CommandsTest, ASaveAsTakesTheNewLocationOnceWritten)
     commands.saveAsNew();
     EXPECT_EQ(document.savedFileUrl, fresh);
     EXPECT_EQ(ui.title, "Tarnel - new.trl");
+    EXPECT_EQ(document.savedFileHash, contentHashOf(fresh));
     const auto written = readStorageObject(test::readText(fresh));
     ASSERT_TRUE(written);
     EXPECT_EQ(written->fileUuid, document.fileUuid);
@@ -484,6 +490,85 @@ TEST_F(CommandsTest, AFirstSaveThatIsCancelledLeavesThePlanUntitled)
     EXPECT_TRUE(document.unsavedChanges);
     EXPECT_EQ(ui.savedFileChanges, 0);
     EXPECT_FALSE(std::filesystem::exists(folder / "plan.trl"));
+}
+
+// Sets a file's modification time `seconds` after the one it has: a touch that no clock decides.
+void touchLater(const std::string& path, int seconds)
+{
+    const auto stamp = fileStampOf(path);
+    ASSERT_TRUE(stamp);
+    const std::int64_t at = stamp->modifiedNanoseconds + std::int64_t(seconds) * 1'000'000'000;
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(at / 1'000'000'000), long(at % 1'000'000'000)}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// A file written again with the bytes it had, or only touched, is no news, whether this plan
+// opened or saved it; a change of a byte is, even at the same size.
+TEST_F(CommandsTest, AFileTouchedWithoutAChangeIsNoNews)
+{
+    const std::string text = test::fiveTasks("1");
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path, const std::string& bytes)> change;
+        bool told;
+    };
+    const Case cases[] = {
+        {"touched", [](const auto& path, const auto&) { touchLater(path, 5); }, false},
+        {"written again with the same bytes",
+         [](const auto& path, const auto& bytes) {
+             const std::string aside = path + ".new";
+             test::writeText(aside, bytes);
+             std::filesystem::rename(aside, path);   // a new file, as an editor saves
+             touchLater(path, 5);
+         },
+         false},
+        {"one byte changed at the same size",
+         [](const auto& path, const auto& bytes) {
+             std::string changed = bytes;
+             changed[changed.find("five")] = 'h';
+             test::writeText(path, changed);
+             touchLater(path, 5);
+         },
+         true},
+        {"a byte added",
+         [](const auto& path, const auto& bytes) { test::writeText(path, bytes + " "); },
+         true},
+    };
+    for (const auto& c : cases) {
+        for (const bool saved : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (saved ? ", after a save" : ", after opening"));
+            Session session(clock);
+            auto& [ui, document, commands] = session;
+            const std::string path = test::writeFile(folder, "plan.trl", text);
+            session.open(path);
+            if (saved) {
+                document.project.rows[0]->task = "ours";
+                markUnsaved(document, ui);
+                commands.save();
+                ASSERT_FALSE(document.unsavedChanges);
+            }
+            const std::string bytes = test::readText(path);
+            ui.shown.clear();
+
+            c.change(path, bytes);
+            commands.fileChangedOnDisk();
+            if (c.told) {
+                EXPECT_EQ(ui.shown, std::vector<std::string>{"confirm 项目文件已被其他程序修改。要重新读入文件吗？"});
+                // Kept; a touch of their version is the same news.
+                touchLater(path, 10);
+                commands.fileChangedOnDisk();
+                EXPECT_EQ(ui.shown.size(), 1u);
+            } else {
+                EXPECT_TRUE(ui.shown.empty()) << ui.shown.front();
+                EXPECT_EQ(document.savedFileStamp, fileStampOf(path));
+                // Still the version opened or saved here: a save writes over it without asking.
+                const int savedStates = ui.savedStates;
+                commands.save();
+                EXPECT_TRUE(ui.shown.empty()) << ui.shown.front();
+                EXPECT_EQ(ui.savedStates, savedStates + 1);
+            }
+        }
+    }
 }
 
 TEST_F(CommandsTest, RevertRereadsTheFileWithoutAsking)

@@ -136,6 +136,47 @@ TEST(FileIo, NamesRealFileErrorsInItsOwnWords)
     EXPECT_TRUE(fs::is_directory(folder / "sub"));
 }
 
+TEST(FileIo, AContentHashDependsOnTheBytesNotOnHowTheyArePieced)
+{
+    const std::string bytes = "{\"rows\":[1,2,3]} and some more text, 中文";
+    ContentHash whole;
+    whole.add(bytes);
+    // Cut at the given places.
+    const std::vector<std::vector<std::size_t>> cuts = {
+        {}, {0}, {1}, {7}, {8}, {9}, {1, 2, 3, 4, 5, 6, 7}, {3, 11, 19, 20, 21}, {bytes.size()}};
+    for (const auto& at : cuts) {
+        SCOPED_TRACE(::testing::PrintToString(at));
+        ContentHash pieced;
+        std::size_t from = 0;
+        for (const std::size_t to : at) {
+            pieced.add(std::string_view(bytes).substr(from, to - from));
+            from = to;
+        }
+        pieced.add(std::string_view(bytes).substr(from));
+        EXPECT_EQ(pieced.value(), whole.value());
+    }
+
+    // Any one byte changed, or bytes added, gives another value.
+    const auto hashOf = [](std::string_view text) {
+        ContentHash hash;
+        hash.add(text);
+        return hash.value();
+    };
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        std::string changed = bytes;
+        changed[k] = char(changed[k] ^ 0x20);
+        EXPECT_NE(hashOf(changed), whole.value()) << k;
+    }
+    EXPECT_NE(hashOf(bytes + std::string(1, '\0')), whole.value());
+    EXPECT_NE(hashOf(""), hashOf(std::string(8, '\0')));
+    EXPECT_NE(hashOf("ab"), hashOf("ba"));
+
+    const test::TempFolder folder;
+    test::writeText(folder / "plan.trl", bytes);
+    EXPECT_EQ(contentHashOf(folder / "plan.trl"), whole.value());
+    EXPECT_EQ(contentHashOf(folder / "gone.trl"), std::nullopt);
+}
+
 TEST(FileIo, WritesANewFileAndReplacesAnOldOneKeepingItsPermissions)
 {
     const test::TempFolder folder;
