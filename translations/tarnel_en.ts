@@ -710,6 +710,42 @@
         <source>无法在文件夹“{0}”中创建文件：{1}</source>
         <translation>Cannot make a file in the folder “{0}”: {1}</translation>
     </message>
+    <message>
+        <source>没有这个文件或文件夹</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>没有权限</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>符号链接的层级太多</source>
+        <translation>too many levels of symbolic links</translation>
+    </message>
+    <message>
+        <source>这是一个文件夹</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>路径中有一项不是文件夹</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>磁盘空间不足</source>
+        <translation>not enough space on the disk</translation>
+    </message>
+    <message>
+        <source>文件系统是只读的</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>文件太大</source>
+        <translation>the file is too large</translation>
+    </message>
+    <message>
+        <source>文件名或路径太长</source>
+        <translation>the file name or path is too long</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::ResourceChooseVC</name>

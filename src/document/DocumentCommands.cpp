@@ -17,6 +17,15 @@ namespace {
 
 constexpr PromptText discardQuestion = prompt("您当前的项目计划已经修改，您确定放弃保存吗？");
 
+// Whether the file at `path`, stamped `now`, has the bytes of the version stamped `stamp`, whose
+// hash is `hash`: it was written again with the same bytes, or only touched. Only a file of that
+// version's size is read.
+bool hasBytesOf(const std::string& path, const FileStamp& now, const std::optional<FileStamp>& stamp,
+                const std::optional<std::uint64_t>& hash)
+{
+    return stamp && hash && now.size == stamp->size && contentHashOf(path) == hash;
+}
+
 } // namespace
 
 std::string fileNameOf(const std::string& path)
@@ -72,7 +81,7 @@ void DocumentCommands::newProject()
     m_document.unsavedChanges = false;
     m_document.fileUuid = generateUuid();
     m_document.fileStatus = unsavedStatus;
-    takeLocation(std::nullopt);
+    takeLocation(std::nullopt, std::nullopt);
 }
 
 void DocumentCommands::open()
@@ -113,11 +122,12 @@ bool DocumentCommands::load(const std::optional<std::string>& path)
         return false;
     }
     diag("StorageObject " + storage->fileTypeVersion + " " + storage->fileUuid.value_or(""));
+    const std::uint64_t contentHash = storage->contentHash;
     replaceProject(std::move(*storage));
     m_ui.alert(prompt("已完成文件读入！"));
     m_document.unsavedChanges = false;
     m_document.fileStatus.clear();
-    takeLocation(path);
+    takeLocation(path, contentHash);
     return true;
 }
 
@@ -130,7 +140,8 @@ std::expected<void, Error> DocumentCommands::recover(std::string_view text,
     replaceProject(std::move(*storage));
     m_document.unsavedChanges = true;
     m_document.fileStatus = unsavedStatus;
-    takeLocation(path);
+    // The file at `path` was not read here: any later change of it is news.
+    takeLocation(path, std::nullopt);
     return {};
 }
 
@@ -162,22 +173,20 @@ void DocumentCommands::save()
 {
     diag("clicked save");
     if (!m_document.savedFileUrl) {
-        const auto path = chooseSaveLocation(prompt("保存当前项目到文件"));
-        if (!path)
-            return;
-        takeLocation(path);
+        if (const auto path = chooseSaveLocation(prompt("保存当前项目到文件")))
+            write(*path);
+        return;
     }
-    write();
+    // The plan's own file cannot be written: the next save asks where to keep it.
+    if (write(*m_document.savedFileUrl) == WriteResult::Failed)
+        forgetLocation();
 }
 
 void DocumentCommands::saveAs()
 {
     const auto path = chooseSaveLocation(prompt("另存当前项目到文件"));
-    if (!path)
-        return;
-    takeLocation(path);
-    write();
-    m_observer.requestRecalculation(std::nullopt, nullptr);
+    if (path && write(*path) == WriteResult::Written)
+        m_observer.requestRecalculation(std::nullopt, nullptr);
 }
 
 void DocumentCommands::saveAsNew()
@@ -185,24 +194,26 @@ void DocumentCommands::saveAsNew()
     const auto path = chooseSaveLocation(prompt("另存当前项目为新项目，并保存到文件"));
     if (!path)
         return;
-    takeLocation(path);
-    m_document.fileUuid = generateUuid();
-    forEachDepthFirst(m_document.project.rows, [](Row& row) { row.uuid = generateUuid(); });
-    write();
-    m_observer.requestRecalculation(std::nullopt, nullptr);
+    NewIdentities identities{generateUuid(), {}};
+    forEachDepthFirst(m_document.project.rows,
+                      [&identities](Row&) { identities.taskUuids.push_back(generateUuid()); });
+    if (write(*path, &identities) == WriteResult::Written)
+        m_observer.requestRecalculation(std::nullopt, nullptr);
 }
 
 void DocumentCommands::forgetLocation()
 {
     m_document.fileStatus = unsavedStatus;
-    takeLocation(std::nullopt);
+    takeLocation(std::nullopt, std::nullopt);
 }
 
-void DocumentCommands::takeLocation(const std::optional<std::string>& path)
+void DocumentCommands::takeLocation(const std::optional<std::string>& path,
+                                    std::optional<std::uint64_t> contentHash)
 {
     m_document.savedFileUrl = path;
     m_document.fileName = path ? fileNameOf(*path) : std::string(untitledFileName);
     m_document.savedFileStamp = m_document.toldFileStamp = path ? fileStampOf(*path) : std::nullopt;
+    m_document.savedFileHash = m_document.toldFileHash = path ? contentHash : std::nullopt;
     refreshTitle(m_document, m_ui);
     m_observer.savedFileChanged();
 }
@@ -211,10 +222,21 @@ void DocumentCommands::fileChangedOnDisk()
 {
     if (!m_document.savedFileUrl || m_tellingOfFile || m_document.workingOnFile)
         return;
-    const std::optional<FileStamp> now = fileStampOf(*m_document.savedFileUrl);
+    const std::string path = *m_document.savedFileUrl;
+    const std::optional<FileStamp> now = fileStampOf(path);
     if (now == m_document.savedFileStamp || now == m_document.toldFileStamp)
         return;
+    // Written again with the same bytes, or only touched: still the version the user knows of.
+    if (now && hasBytesOf(path, *now, m_document.savedFileStamp, m_document.savedFileHash)) {
+        m_document.savedFileStamp = now;
+        return;
+    }
+    if (now && hasBytesOf(path, *now, m_document.toldFileStamp, m_document.toldFileHash)) {
+        m_document.toldFileStamp = now;
+        return;
+    }
     m_document.toldFileStamp = now;
+    m_document.toldFileHash.reset();
     // Another change while the question is up is the same news.
     m_tellingOfFile = true;
     if (!now) {
@@ -222,31 +244,36 @@ void DocumentCommands::fileChangedOnDisk()
     } else if (m_ui.confirm(m_document.unsavedChanges
                                 ? prompt("项目文件已被其他程序修改，而您的修改尚未保存。要放弃您的修改、重新读入文件吗？选择“取消”保留您的修改。")
                                 : prompt("项目文件已被其他程序修改。要重新读入文件吗？"))) {
-        load(m_document.savedFileUrl);
+        load(path);
     }
+    // Their version was not read in: its bytes are kept, so that a touch of it is no news either.
+    if (now && m_document.toldFileStamp == now && m_document.savedFileStamp != now)
+        m_document.toldFileHash = contentHashOf(path);
     m_tellingOfFile = false;
 }
 
-void DocumentCommands::write()
+DocumentCommands::WriteResult DocumentCommands::write(std::string path, NewIdentities* identities)
 {
-    if (!m_document.savedFileUrl) {
-        m_ui.alert(prompt("无法保存文件"));
-        forgetLocation();
-        return;
+    // Another program changed the plan's own file since it was opened or saved here: its version
+    // is lost only when the user says so. Writing over any other file was agreed in the save panel.
+    if (path == m_document.savedFileUrl) {
+        const std::optional<FileStamp> onDisk = fileStampOf(path);
+        if (m_document.savedFileStamp && onDisk && onDisk != m_document.savedFileStamp
+            && !hasBytesOf(path, *onDisk, m_document.savedFileStamp, m_document.savedFileHash)
+            && !m_ui.confirm(prompt("文件已被其他程序修改，您确定要用当前的项目覆盖它吗？")))
+            return WriteResult::NotWritten;
     }
-    // Another program changed the file since it was opened or saved here: its version is lost
-    // only when the user says so.
-    const std::optional<FileStamp> onDisk = fileStampOf(*m_document.savedFileUrl);
-    if (m_document.savedFileStamp && onDisk && onDisk != m_document.savedFileStamp
-        && !m_ui.confirm(prompt("文件已被其他程序修改，您确定要用当前的项目覆盖它吗？")))
-        return;
-    const auto written = writeShowingProgress(m_document, m_ui, m_observer, *m_document.savedFileUrl);
+    const auto written = writeShowingProgress(m_document, m_ui, m_observer, path, identities);
     if (!written && written.error().code == Error::Code::Cancelled)
-        return;
+        return WriteResult::NotWritten;
     if (!written) {
         m_ui.alert(prompt("保存文件错误："), written.error().message);
-        forgetLocation();
-        return;
+        return WriteResult::Failed;
+    }
+    if (identities) {
+        m_document.fileUuid = std::move(identities->fileUuid);
+        auto next = identities->taskUuids.begin();
+        forEachDepthFirst(m_document.project.rows, [&next](Row& row) { row.uuid = std::move(*next++); });
     }
     m_document.unsavedChanges = false;
     m_document.fileStatus.clear();
@@ -257,7 +284,8 @@ void DocumentCommands::write()
         ++m_document.markerClearings;
         m_observer.reloadTable();
     }
-    takeLocation(m_document.savedFileUrl);
+    takeLocation(path, *written);
+    return WriteResult::Written;
 }
 
 void DocumentCommands::revert()

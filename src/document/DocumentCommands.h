@@ -7,10 +7,13 @@
 #include "document/ProjectDocument.h"
 #include "document/StorageObject.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace tarnel {
+
+struct NewIdentities;
 
 // The diagram scrolled to the project start: the width of the default 7 days before it.
 inline constexpr double projectStartScrollPosition = defaultPrevDays * 22.0;
@@ -50,13 +53,21 @@ private:
     bool load(const std::optional<std::string>& path);
     // The read file becomes the project, with an empty history.
     void replaceProject(StorageObject&& storage);
-    // Stores the document in the file at savedFileUrl.
-    void write();
+    enum class WriteResult {
+        Written,
+        NotWritten,   // cancelled, or the user would not write over another program's version
+        Failed,       // told the user why
+    };
+    // Stores the document in the file at `path`, with `identities` when given (a copy saved as a
+    // new project). The document takes the location, and the identities, only once the file is
+    // written: otherwise it stays as it was.
+    WriteResult write(std::string path, NewIdentities* identities = nullptr);
     // A save panel; the chosen location, or none when cancelled or given none.
     std::optional<std::string> chooseSaveLocation(PromptText title);
     void forgetLocation();
-    // The project is kept at `path` (none: untitled), as the file there is now.
-    void takeLocation(const std::optional<std::string>& path);
+    // The project is kept at `path` (none: untitled), as the file there is now, whose bytes have
+    // the ContentHash `contentHash` when known.
+    void takeLocation(const std::optional<std::string>& path, std::optional<std::uint64_t> contentHash);
     bool m_tellingOfFile = false;
 };
 

@@ -1,4 +1,5 @@
-// Whole-file reads and atomic writes on POSIX.
+// Whole-file reads, atomic writes, file stamps and content hashes on POSIX, and the user's words
+// for what goes wrong with files.
 #include "document/FileIo.h"
 
 #include "document/MessageText.h"
@@ -8,11 +9,13 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace tarnel {
 
@@ -23,8 +26,6 @@ constexpr off_t maxFileSize = off_t{1} << 30;
 
 std::string tooLarge() { return translated("文件超过 1 GiB，不是项目文件"); }
 
-std::string describe(int error) { return std::generic_category().message(error); }
-
 Error readError(const std::filesystem::path& path, const std::string& what)
 {
     return {Error::Code::CannotRead, translated("无法读取“{0}”：{1}", {path.string(), what})};
@@ -33,7 +34,7 @@ Error readError(const std::filesystem::path& path, const std::string& what)
 Error writeError(const std::filesystem::path& path, int error)
 {
     return {Error::Code::CannotWrite,
-            translated("无法写入“{0}”：{1}", {path.string(), describe(error)})};
+            translated("无法写入“{0}”：{1}", {path.string(), fileErrorText(error)})};
 }
 
 // Closes a file descriptor when it goes out of scope.
@@ -227,7 +228,104 @@ std::expected<void, Error> writeInPlace(const std::filesystem::path& target,
     return {};
 }
 
+// Mixes one 8-byte word into the hash. For a given word each step maps states one to one, and for
+// a given state words, so bytes that differ within a single word always give another value; the
+// shift lets the high bits, which the multiplication leaves alone, reach the low ones.
+std::uint64_t mixWord(std::uint64_t state, std::uint64_t word)
+{
+    state ^= word;
+    state *= 0x9e3779b97f4a7c15;   // odd
+    return state ^ (state >> 32);
+}
+
+std::uint64_t wordAt(const char* bytes)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
 } // namespace
+
+std::string fileErrorText(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return translated("没有这个文件或文件夹");
+    case EACCES:
+    case EPERM:
+        return translated("没有权限");
+    case ELOOP:
+        return translated("符号链接的层级太多");
+    case EISDIR:
+        return translated("这是一个文件夹");
+    case ENOTDIR:
+        return translated("路径中有一项不是文件夹");
+    case ENOSPC:
+    case EDQUOT:
+        return translated("磁盘空间不足");
+    case EROFS:
+        return translated("文件系统是只读的");
+    case EFBIG:
+        return translated("文件太大");
+    case ENAMETOOLONG:
+        return translated("文件名或路径太长");
+    default:
+        return std::generic_category().message(error);
+    }
+}
+
+void ContentHash::add(std::string_view bytes)
+{
+    if (bytes.empty())
+        return;
+    m_length += bytes.size();
+    if (m_tailSize > 0) {
+        const std::size_t taken = std::min(bytes.size(), sizeof m_tail - m_tailSize);
+        std::memcpy(m_tail + m_tailSize, bytes.data(), taken);
+        m_tailSize += taken;
+        bytes.remove_prefix(taken);
+        if (m_tailSize < sizeof m_tail)
+            return;
+        m_state = mixWord(m_state, wordAt(m_tail));
+        m_tailSize = 0;
+    }
+    std::uint64_t state = m_state;
+    for (; bytes.size() >= sizeof m_tail; bytes.remove_prefix(sizeof m_tail))
+        state = mixWord(state, wordAt(bytes.data()));
+    m_state = state;
+    std::memcpy(m_tail, bytes.data(), bytes.size());
+    m_tailSize = bytes.size();
+}
+
+std::uint64_t ContentHash::value() const
+{
+    std::uint64_t state = m_state;
+    if (m_tailSize > 0) {
+        char last[sizeof m_tail] = {};
+        std::memcpy(last, m_tail, m_tailSize);
+        state = mixWord(state, wordAt(last));
+    }
+    // The length tells the bytes from the same bytes with zeros after them.
+    return mixWord(state, m_length);
+}
+
+std::optional<std::uint64_t> contentHashOf(const std::filesystem::path& path)
+{
+    auto file = FileReader::open(path);
+    if (!file)
+        return std::nullopt;
+    ContentHash hash;
+    std::vector<char> buffer(std::size_t{1} << 20);
+    for (;;) {
+        const auto count = file->read(buffer);
+        if (!count)
+            return std::nullopt;
+        if (*count == 0)
+            return hash.value();
+        hash.add({buffer.data(), *count});
+    }
+}
 
 bool isProcessRunning(pid_t pid)
 {
@@ -266,10 +364,12 @@ std::expected<FileReader, Error> FileReader::open(const std::filesystem::path& p
     // Non-blocking, so that opening a pipe by mistake does not wait for a writer.
     Descriptor fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (fd.get() < 0)
-        return std::unexpected(readError(path, describe(errno)));
+        return std::unexpected(readError(path, fileErrorText(errno)));
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0)
-        return std::unexpected(readError(path, describe(errno)));
+        return std::unexpected(readError(path, fileErrorText(errno)));
+    if (S_ISDIR(status.st_mode))
+        return std::unexpected(readError(path, fileErrorText(EISDIR)));
     if (!S_ISREG(status.st_mode))
         return std::unexpected(readError(path, translated("不是普通文件")));
     if (status.st_size > maxFileSize)
@@ -284,7 +384,7 @@ std::expected<std::size_t, Error> FileReader::read(std::span<char> buffer)
         if (count >= 0)
             return std::size_t(count);
         if (errno != EINTR)
-            return std::unexpected(readError(m_path, describe(errno)));
+            return std::unexpected(readError(m_path, fileErrorText(errno)));
     }
 }
 
@@ -359,7 +459,7 @@ std::expected<void, Error> writeFileAtomically(const std::filesystem::path& path
             return writeInPlace(target, path, source);
         return std::unexpected(Error{Error::Code::CannotWrite,
                                      translated("无法在文件夹“{0}”中创建文件：{1}",
-                                                {folder.string(), describe(error)})});
+                                                {folder.string(), fileErrorText(error)})});
     }
     if (exists) {
         ::fchmod(temporary.fd(), old.st_mode & 07777);

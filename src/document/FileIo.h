@@ -16,7 +16,11 @@
 
 namespace tarnel {
 
-// The whole content of a regular file; CannotRead with the system's description otherwise.
+// What the user is told of an errno value from a file operation: our own words for the common
+// ones (a missing file, a refused permission, a full disk, ...), the system's for the rest.
+std::string fileErrorText(int error);
+
+// The whole content of a regular file; CannotRead with fileErrorText's description otherwise.
 // With `progress`, it is read in pieces and told how far it has come (0 to 1) after each; false
 // from it stops the reading with Error::Code::Cancelled.
 [[nodiscard]] std::expected<std::string, Error> readWholeFile(
@@ -70,6 +74,26 @@ struct FileStamp {
 };
 // None when there is no file at the path.
 std::optional<FileStamp> fileStampOf(const std::filesystem::path& path);
+
+// A fast hash of a file's bytes, fed a piece at a time: the same bytes give the same value however
+// they are cut into pieces. It tells a file that was only touched (written again with the same
+// bytes, or its time set) from one that was changed; it is no defence against a deliberate
+// collision.
+class ContentHash {
+public:
+    void add(std::string_view bytes);
+    [[nodiscard]] std::uint64_t value() const;
+
+private:
+    std::uint64_t m_state = 0xcbf29ce484222325;
+    std::uint64_t m_length = 0;
+    // The bytes after the last whole 8-byte word.
+    char m_tail[8] = {};
+    std::size_t m_tailSize = 0;
+};
+
+// The ContentHash of the file's bytes, read a piece at a time; none when it cannot be read.
+std::optional<std::uint64_t> contentHashOf(const std::filesystem::path& path);
 
 // Hands out a file's content piece by piece, in order, to `write`. An error abandons the file:
 // the target stays as it was.

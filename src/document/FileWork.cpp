@@ -43,15 +43,24 @@ std::expected<StorageObject, Error> readShowingProgress(ProjectDocument& documen
     return storage;
 }
 
-std::expected<void, Error> writeShowingProgress(ProjectDocument& document, DocumentUi& ui,
-                                                DocumentObserver& observer, const std::string& path)
+std::expected<std::uint64_t, Error> writeShowingProgress(ProjectDocument& document, DocumentUi& ui,
+                                                         DocumentObserver& observer,
+                                                         const std::string& path,
+                                                         const NewIdentities* identities)
 {
     observer.finishRecalculation();
     const WorkingOnFile working(document);
-    StorageObjectWriter writer(document.project, document.fileUuid);
+    StorageObjectWriter writer(document.project, identities ? identities->fileUuid : document.fileUuid,
+                               identities ? std::span(identities->taskUuids)
+                                          : std::span<const std::string>());
     const double taskCount = double(std::max<std::size_t>(document.project.noToRowMap.size(), 1));
     double tasksWritten = 0;
-    auto written = writeFileAtomically(path, [&](const auto& write) -> std::expected<void, Error> {
+    ContentHash hash;
+    auto written = writeFileAtomically(path, [&](const auto& toFile) -> std::expected<void, Error> {
+        const auto write = [&](std::string_view piece) {
+            hash.add(piece);
+            toFile(piece);
+        };
         while (!writer.writeTasks(tasksPerSlice)) {
             writer.handOver(write);
             tasksWritten += double(tasksPerSlice);
@@ -65,7 +74,9 @@ std::expected<void, Error> writeShowingProgress(ProjectDocument& document, Docum
         return {};
     });
     ui.showProgress(prompt("正在保存…"), 1);
-    return written;
+    if (!written)
+        return std::unexpected(written.error());
+    return hash.value();
 }
 
 } // namespace tarnel

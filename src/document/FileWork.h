@@ -7,8 +7,10 @@
 #include "document/ProjectDocument.h"
 #include "document/StorageObject.h"
 
+#include <cstdint>
 #include <expected>
 #include <string>
+#include <vector>
 
 namespace tarnel {
 
@@ -16,12 +18,19 @@ namespace tarnel {
 [[nodiscard]] std::expected<StorageObject, Error>
 readShowingProgress(ProjectDocument& document, DocumentUi& ui, const std::string& path);
 
+// Identities a project is written with in place of its own: those of a copy saved as a new
+// project.
+struct NewIdentities {
+    std::string fileUuid;
+    std::vector<std::string> taskUuids;   // one per task, depth-first
+};
+
 // The document's project written to `path` a slice of tasks at a time, after any requested
-// recalculation, with its progress shown; Cancelled when the user stops it, the file then as it
-// was.
-[[nodiscard]] std::expected<void, Error> writeShowingProgress(ProjectDocument& document,
-                                                             DocumentUi& ui,
-                                                             DocumentObserver& observer,
-                                                             const std::string& path);
+// recalculation, with its progress shown, and with `identities` when given; the document is not
+// changed. Gives the ContentHash of the bytes written; Cancelled when the user stops it, the file
+// then as it was.
+[[nodiscard]] std::expected<std::uint64_t, Error>
+writeShowingProgress(ProjectDocument& document, DocumentUi& ui, DocumentObserver& observer,
+                     const std::string& path, const NewIdentities* identities = nullptr);
 
 } // namespace tarnel

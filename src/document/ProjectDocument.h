@@ -8,6 +8,7 @@
 #include "document/TreeGuard.h"
 #include "engine/Project.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,10 @@ struct ProjectDocument {
     // last told to the user: a change is told once.
     std::optional<FileStamp> savedFileStamp;
     std::optional<FileStamp> toldFileStamp;
+    // The ContentHash of those two versions' bytes, where known: a file written again with the same
+    // bytes, or only touched, is still the same version.
+    std::optional<std::uint64_t> savedFileHash;
+    std::optional<std::uint64_t> toldFileHash;
     std::string fileName{untitledFileName};
     std::string fileStatus{unsavedStatus};
     std::string fileUuid;

@@ -6,11 +6,13 @@
 #include "engine/Project.h"
 #include "engine/Row.h"
 
+#include <cstdint>
 #include <expected>
 #include <memory>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,6 +35,8 @@ struct StorageObject {
     std::optional<std::string> projPlanningEndDate;
     DayMap holidayMap;
     DayMap dayOnMap;
+    // The ContentHash of the bytes read, so that a later touch of the file is told from a change.
+    std::uint64_t contentHash = 0;
 };
 
 // Reads the bytes of a project file. Nothing of a file with an error is used: the error names the
@@ -53,10 +57,13 @@ readProjectFile(const std::filesystem::path& path,
                                                                    std::string_view fileUuid);
 
 // The same text written some tasks at a time, so that a large project can be written between
-// other work. The project must stay as it is, untouched, until the text is finished.
+// other work. The project must stay as it is, untouched, until the text is finished. `taskUuids`,
+// when not empty, holds one identity per task in depth-first order, written in place of the tasks'
+// own: a copy saved as a new project, whose identities the tasks take only once it is on disk.
 class StorageObjectWriter {
 public:
-    StorageObjectWriter(const Project& project, std::string_view fileUuid);
+    StorageObjectWriter(const Project& project, std::string_view fileUuid,
+                        std::span<const std::string> taskUuids = {});
     ~StorageObjectWriter();
     StorageObjectWriter(const StorageObjectWriter&) = delete;
     StorageObjectWriter& operator=(const StorageObjectWriter&) = delete;

@@ -78,7 +78,13 @@ std::expected<StorageObject, Error> readStorageObject(std::string_view bytes)
     ProjectFileEvents events;
     if (auto parsed = parseJson(bytes, events); !parsed)
         return std::unexpected(parsed.error());
-    return storageObjectOf(events);
+    auto storage = storageObjectOf(events);
+    if (storage) {
+        ContentHash hash;
+        hash.add(bytes);
+        storage->contentHash = hash.value();
+    }
+    return storage;
 }
 
 std::expected<StorageObject, Error> readProjectFile(const std::filesystem::path& path,
@@ -88,6 +94,8 @@ std::expected<StorageObject, Error> readProjectFile(const std::filesystem::path&
     if (!file)
         return std::unexpected(file.error());
     ProjectFileEvents events;
+    // A text the parser takes is read to its end, so the hash covers the whole file.
+    ContentHash hash;
     bool readFailed = false;
     bool cancelled = false;
     std::size_t bytesRead = 0;
@@ -104,13 +112,18 @@ std::expected<StorageObject, Error> readProjectFile(const std::filesystem::path&
             const auto count = file->read(buffer);
             readFailed = readFailed || !count;
             bytesRead += count.value_or(0);
+            hash.add({buffer.data(), count.value_or(0)});
             return count.value_or(0);
         },
         events);
     if (cancelled)
         return std::unexpected(Error{Error::Code::Cancelled, {}});
-    if (isJson && !readFailed)
-        return storageObjectOf(events);
+    if (isJson && !readFailed) {
+        auto storage = storageObjectOf(events);
+        if (storage)
+            storage->contentHash = hash.value();
+        return storage;
+    }
     // Read again whole: that says what is wrong and where, in the words of every other reading.
     // On a large file that takes a while too, told as the first reading was.
     const auto bytes = readWholeFile(path, progress);

@@ -4,6 +4,7 @@
 #include "document/JsonText.h"
 #include "document/MessageText.h"
 
+#include <cassert>
 #include <vector>
 
 namespace tarnel {
@@ -21,11 +22,15 @@ void writeDayMap(JsonText& json, std::string_view name, const DayMap& map)
     json.endObject();
 }
 
-// The keys that come before the children, and the opening of the children's array.
-void writeTaskHead(JsonText& json, const Row& row)
+// The keys that come before the children, and the opening of the children's array. `uuid`, when
+// given, is written in place of the task's own.
+void writeTaskHead(JsonText& json, const Row& row, const std::string* uuid)
 {
     json.startObject();
-    json.optionalText("uuid", row.uuid);
+    if (uuid)
+        json.text("uuid", *uuid);
+    else
+        json.optionalText("uuid", row.uuid);
     json.integer("no", row.no);
     json.text("task", row.task);
     json.number("days", row.days, &row);
@@ -59,16 +64,22 @@ struct StorageObjectWriter::State {
         const RowList* list;
         std::size_t next;
     };
-    explicit State(const Project& written) : project(written), stack{{nullptr, &written.rows, 0}} {}
+    State(const Project& written, std::span<const std::string> uuids)
+        : project(written), taskUuids(uuids), stack{{nullptr, &written.rows, 0}}
+    {
+    }
 
     const Project& project;
+    std::span<const std::string> taskUuids;
+    std::size_t tasksWritten = 0;
     JsonText json;
     std::vector<Frame> stack;
     std::optional<Error> error;
 };
 
-StorageObjectWriter::StorageObjectWriter(const Project& project, std::string_view fileUuid)
-    : m_state(std::make_unique<State>(project))
+StorageObjectWriter::StorageObjectWriter(const Project& project, std::string_view fileUuid,
+                                         std::span<const std::string> taskUuids)
+    : m_state(std::make_unique<State>(project, taskUuids))
 {
     JsonText& json = m_state->json;
     // A task takes about 220 bytes; room only reserved is never touched.
@@ -106,7 +117,9 @@ bool StorageObjectWriter::writeTasks(std::size_t count)
                            {std::to_string(maxTaskLevels), std::to_string(stack.front().next - 1)})};
             break;
         }
-        writeTaskHead(json, row);
+        const std::size_t index = state.tasksWritten++;
+        assert(state.taskUuids.empty() || index < state.taskUuids.size());
+        writeTaskHead(json, row, state.taskUuids.empty() ? nullptr : &state.taskUuids[index]);
         stack.push_back({&row, &row.children, 0});
         --count;
     }

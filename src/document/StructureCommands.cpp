@@ -192,14 +192,17 @@ bool StructureCommands::drop(Row& draggingRow, Row* target, std::size_t childInd
         return false;
     if (childIndex > childrenOf(m_document.project.rows, target).size())
         return false;
-    if (!fitsUnder(draggingRow, target)) {
-        m_ui.alert(tooDeepToMove);
-        return false;
-    }
     // The child index counts the dragged task where it still is.
     const bool sameList = draggingRow.parent == target;
     const std::size_t position =
         sameList && draggingRow.position < childIndex ? childIndex - 1 : childIndex;
+    // Put back where it was: nothing to undo, save or recalculate.
+    if (sameList && draggingRow.position == position)
+        return true;
+    if (!fitsUnder(draggingRow, target)) {
+        m_ui.alert(tooDeepToMove);
+        return false;
+    }
     ChangeRecorder recorder;
     {
         std::lock_guard guard(m_document.lock);
@@ -224,9 +227,6 @@ Row& StructureCommands::insertTask(ChangeRecorder& recorder, Row* parent, std::s
 void StructureCommands::moveTask(ChangeRecorder& recorder, Row& task, Row* newParent,
                                  std::size_t position)
 {
-    // A drop where the task already is moves no row.
-    if (task.parent == newParent && task.position == position)
-        return;
     Row* const oldParent = task.parent;
     const std::size_t oldPosition = task.position;
     m_observer.taskWillMove(task, newParent, position);

@@ -41,7 +41,8 @@ public:
     // Moves `draggingRow` (a task of the tree) with its subtree under `target` (none for the top
     // level) to `childIndex`, a place between the target's children as they are before the move.
     // False, with nothing changed, for a place in the task's own subtree or past the last child, or
-    // a nesting deeper than a project file can hold.
+    // a nesting deeper than a project file can hold. A drop where the task already is changes
+    // nothing either: the table is not told, no step is recorded, the plan stays as saved.
     bool drop(Row& draggingRow, Row* target, std::size_t childIndex);
 
 private:

@@ -108,7 +108,7 @@ TEST(CommandLine, AFileThatDoesNotOpenFailsWithOneLine)
     struct Case { std::string file; std::string message; };
     const Case cases[] = {
         {(folder / "missing.trl").string(),
-         "无法读取“" + (folder / "missing.trl").string() + "”：No such file or directory"},
+         "无法读取“" + (folder / "missing.trl").string() + "”：没有这个文件或文件夹"},
         {(folder / "broken.trl").string(), "不是有效的 JSON：第 9 个字节处的内容不是有效的值"},
         {(folder / "incomplete.trl").string(), "项目文件缺少键“fileTypeVersion”"},
     };
@@ -153,7 +153,7 @@ TEST(CommandLine, AnExportThatCannotBeWrittenFails)
     const Outcome result = run({"--export-xls", target.string(), (folder / "plan.trl").string()});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "导出失败：无法在文件夹“" + target.parent_path().string()
-                              + "”中创建文件：No such file or directory\n");
+                              + "”中创建文件：没有这个文件或文件夹\n");
 }
 
 TEST(CommandLine, PrintsTheScheduleAsOneJsonObject)

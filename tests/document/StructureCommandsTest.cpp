@@ -262,7 +262,9 @@ TEST(StructureCommands, DropMovesTheTaskBetweenRows)
          {"move C under p at 0", "moved", "reload"}, "accepted; unsaved; no focus"},
         {"A after C", abc, 2, 1, 3, {"1 p []", "  2 B []", "  3 C [4]", "  4 A []"},
          {"move A under p at 2", "moved", "reload"}, "accepted; unsaved; no focus"},
-        {"A where it is", abc, 2, 1, 1, unchanged, {"reload"}, "accepted; unsaved; no focus"},
+        {"A where it is, before B", abc, 2, 1, 1, unchanged, {}, "accepted; clean"},
+        {"A where it is, before itself", abc, 2, 1, 0, unchanged, {}, "accepted; clean"},
+        {"C where it is, at the end", abc, 4, 1, 3, unchanged, {}, "accepted; clean"},
         {"a subtask first at the top level: numbers shift and lists follow",
          {{"a", "", {{"b"}, {"c", "2"}}}, {"d", "3"}}, 3, 0, 0,
          {"1 c [3]", "2 a []", "  3 b []", "4 d [1]"}, {"move c under top at 0", "moved", "reload"},
@@ -284,6 +286,8 @@ TEST(StructureCommands, DropMovesTheTaskBetweenRows)
         told.insert(told.end(), session.ui.shown.begin(), session.ui.shown.end());
         EXPECT_EQ(told, c.told);
         EXPECT_EQ(std::string(accepted ? "accepted" : "refused") + "; " + session.marks(), c.outcome);
+        // A step for the history only when a task moved.
+        EXPECT_EQ(session.ui.steps.size(), c.told.empty() ? 0u : 1u);
         session.expectUnlocked();
     }
 }
