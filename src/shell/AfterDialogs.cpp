@@ -2,7 +2,12 @@
 #include "shell/AfterDialogs.h"
 
 #include <QApplication>
+#include <QProgressDialog>
+#include <QThread>
 #include <QTimer>
+
+#include <algorithm>
+#include <climits>
 
 namespace tarnel {
 
@@ -11,17 +16,33 @@ namespace {
 // How often a waiting piece of work looks again: a dialog may close without being destroyed.
 constexpr int lookAgainMs = 100;
 
+int loopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
+// `belowLevel`: a dialog's event loop was seen at this level. Its loop goes on dispatching a
+// moment after the dialog has closed (the rest of the pass that closed it), so the work waits
+// until the loop level has dropped below it. The progress box runs no loop of its own.
+void runBelow(QObject& context, std::function<void()> work, int belowLevel)
+{
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        if (!qobject_cast<QProgressDialog*>(dialog))
+            belowLevel = std::min(belowLevel, loopLevel());
+    } else if (loopLevel() < belowLevel) {
+        work();
+        return;
+    }
+    QTimer::singleShot(lookAgainMs, &context, [&context, work = std::move(work), belowLevel]() mutable {
+        runBelow(context, std::move(work), belowLevel);
+    });
+}
+
 } // namespace
 
 void runWhenNoDialogIsUp(QObject& context, std::function<void()> work)
 {
-    if (!QApplication::activeModalWidget()) {
-        work();
-        return;
-    }
-    QTimer::singleShot(lookAgainMs, &context, [&context, work = std::move(work)]() mutable {
-        runWhenNoDialogIsUp(context, std::move(work));
-    });
+    runBelow(context, std::move(work), INT_MAX);
 }
 
 } // namespace tarnel

@@ -14,7 +14,8 @@
 
 namespace tarnel {
 
-// Runs `work` now when no modal dialog is up, else once none is; never after `context` is gone.
+// Runs `work` now when no modal dialog is up, else once none is and the event loop of each one
+// seen has returned; never after `context` is gone.
 void runWhenNoDialogIsUp(QObject& context, std::function<void()> work);
 
 } // namespace tarnel
