@@ -215,6 +215,14 @@ TEST_F(RandomWindowTest, GeneratedPlansSurviveRandomActions)
         usePlan(seed, 30);
         ++plans;
     }
+    // Plans that once crashed a longer run: 80, a reload of the changed file that ran as a
+    // refused commit's message closed, under the commit.
+    if (budget == 0)
+        for (const std::uint64_t seed : {80u})
+            if (!failed()) {
+                usePlan(seed, 30);
+                ++plans;
+            }
     std::cout << "plans " << plans << ", minutes " << clock.elapsed() / 60'000.0 << "\n";
 }
 
