@@ -141,9 +141,11 @@ std::string ProjectChanges::commitText(Row& row, ColumnCode code, std::string_vi
         }
     }
     // A list that cannot be taken changes nothing: the cell keeps its list, and the user learns why.
+    // Read before the message: whatever runs while it is up may replace the plan.
     if (refusal) {
+        std::string kept = row.prevTasks;
         m_ui.alert(prompt("前置任务没有修改："), refusalText(*refusal));
-        return row.prevTasks;
+        return kept;
     }
     changed(recorder.finish(cellChangeName(code), &row));
     return shown;

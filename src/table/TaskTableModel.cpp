@@ -149,6 +149,7 @@ bool TaskTableModel::setData(const QModelIndex& index, const QVariant& value, in
     Row* row = rowOf(index);
     if (!row || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
+    const QPersistentModelIndex cell(index);
     const TaskColumn& column = taskColumn(codeOf(index));
     if (column.kind == CellKind::Date) {
         m_changes.commitDate(*row, column.code, dayOf(value.toDate()));
@@ -159,7 +160,10 @@ bool TaskTableModel::setData(const QModelIndex& index, const QVariant& value, in
             text = column.formatter->stringForObjectValue(text);
         m_changes.commitText(*row, column.code, text.toStdString());
     }
-    emit dataChanged(index, index);
+    // A commit that told the user something ran an event loop, under which the plan may have
+    // been replaced: the cell is announced only if it is still there.
+    if (cell.isValid())
+        emit dataChanged(cell, cell);
     return true;
 }
 

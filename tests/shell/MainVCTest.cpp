@@ -478,5 +478,33 @@ TEST_F(MainVCTest, NoRecalculationRunsWhileAFileIsReadOrWritten)
     EXPECT_TRUE(redrawn.wait(2000));
 }
 
+TEST_F(MainVCTest, APlanReplacedUnderARefusedCommitsMessageLeavesTheCommitSound)
+{
+    test::TempFolder folder;
+    const std::string path = test::writeFile(
+        folder, "plan.trl", test::projectJson(test::taskJson("A", 1, "one") + "," + test::taskJson("B", 2, "two")));
+    {
+        MessageBoxesAnswered answered;
+        vc.commands().openHandedOverFiles({path});
+    }
+    // Under the refusal's message the file changes and is read again, as a change told in the
+    // last moment of the message's event loop is.
+    QStringList told;
+    QTimer::singleShot(0, [&] {
+        told.append(qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->text());
+        test::writeText(folder / "plan.trl", test::projectJson(test::taskJson("C", 1, "theirs")));
+        MessageBoxesAnswered rereading;
+        vc.commands().fileChangedOnDisk();
+        qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->buttons().constFirst()->click();
+    });
+    Row& second = *vc.document().project.rows[1];
+    EXPECT_TRUE(vc.model().setData(vc.model().indexOf(second, columnIndexOf(ColumnCode::PrevTasks)),
+                                   QStringLiteral("20SS")));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.front().startsWith(QStringLiteral("前置任务没有修改：")));
+    ASSERT_EQ(vc.document().project.rows.size(), 1u);
+    EXPECT_EQ(vc.document().project.rows[0]->task, "theirs");
+}
+
 } // namespace
 } // namespace tarnel
