@@ -20,8 +20,8 @@ class SilentUi : public DocumentUi, public DocumentObserver {
 public:
     void alert(PromptText, std::string_view) override {}
     bool confirm(PromptText, std::string_view) override { return false; }
-    PanelResult openPanel(PromptText, std::string_view) override { return {}; }
-    PanelResult savePanel(PromptText, std::string_view, std::string_view) override { return {}; }
+    FileChoice chooseFileToOpen(PromptText, std::string_view) override { return {}; }
+    FileChoice chooseFileToSave(PromptText, std::string_view, std::string_view) override { return {}; }
     void setTitle(std::string_view, std::string_view) override {}
     void tasksWillBeReplaced() override {}
     void savedFileChanged() override {}

@@ -8,12 +8,12 @@
 #include "document/StorageObject.h"
 #include "engine/Recalculate.h"
 #include "engine/TaskTree.h"
-#include "shell/MainVC.h"
-#include "shell/MainWC.h"
+#include "shell/ProjectView.h"
+#include "shell/MainWindow.h"
 #include "diagram/DiagramPane.h"
 #include "shell/RecoveryKeeper.h"
 #include "table/FindBar.h"
-#include "table/NSOutlineViewDraggable.h"
+#include "table/TaskTreeView.h"
 #include "table/TaskTableModel.h"
 
 #include <QApplication>
@@ -60,8 +60,8 @@ std::filesystem::path projectFile(std::size_t taskCount, std::size_t firstNameBy
 // The window with the file opened, recalculated and shown.
 struct OpenWindow {
     TodayClock clock;
-    MainWC window{clock};
-    MainVC& vc = window.mainVC();
+    MainWindow window{clock};
+    ProjectView& view = window.projectView();
 
     OpenWindow() { window.show(); }
 
@@ -78,13 +78,13 @@ struct OpenWindow {
             }
         });
         answer.start(1);
-        vc.commands().openHandedOverFiles({path.string()});
-        vc.tasksOutline().viewport()->repaint();
+        view.commands().openHandedOverFiles({path.string()});
+        view.taskTree().viewport()->repaint();
     }
 
     void waitForRedraw()
     {
-        QSignalSpy redrawn(&vc, &MainVC::redrawn);
+        QSignalSpy redrawn(&view, &ProjectView::redrawn);
         redrawn.wait(60'000);
     }
 
@@ -149,9 +149,9 @@ void recalculateOpenedFile(benchmark::State& state)
     OpenWindow shown;
     shown.open(path);
     for (auto _ : state) {
-        recalculateIntoStep(shown.vc.document(), nullptr);
-        shown.vc.model().refreshValues(shown.vc.tasksOutline().childrenShown());
-        shown.vc.tasksOutline().viewport()->repaint();
+        recalculateIntoStep(shown.view.document(), nullptr);
+        shown.view.model().refreshValues(shown.view.taskTree().childrenShown());
+        shown.view.taskTree().viewport()->repaint();
     }
     std::filesystem::remove(path);
 }
@@ -163,16 +163,16 @@ void commitRecalculateRefresh(benchmark::State& state)
     OpenWindow shown;
     shown.open(path);
     if (state.range(1))
-        shown.vc.tasksOutline().expandAll();
-    TaskTableModel& model = shown.vc.model();
+        shown.view.taskTree().expandAll();
+    TaskTableModel& model = shown.view.model();
     const QModelIndex days = model.index(0, columnIndexOf(ColumnCode::Days), model.index(0, 0));
     int typed = 0;
     for (auto _ : state) {
         model.setData(days, QString::number(1 + typed++ % 9));
         // As the window recalculates: with the record of what it writes over entered values.
-        recalculateIntoStep(shown.vc.document(), nullptr);
-        model.refreshValues(shown.vc.tasksOutline().childrenShown());
-        shown.vc.tasksOutline().viewport()->repaint();
+        recalculateIntoStep(shown.view.document(), nullptr);
+        model.refreshValues(shown.view.taskTree().childrenShown());
+        shown.view.taskTree().viewport()->repaint();
     }
     std::filesystem::remove(path);
 }
@@ -184,13 +184,13 @@ void editUntilRedrawn(benchmark::State& state)
     const auto path = projectFile(std::size_t(state.range(0)));
     OpenWindow shown;
     shown.open(path);
-    TaskTableModel& model = shown.vc.model();
+    TaskTableModel& model = shown.view.model();
     const QModelIndex days = model.index(0, columnIndexOf(ColumnCode::Days));
     int typed = 0;
     for (auto _ : state) {
         model.setData(days, QString::number(1 + typed++ % 9));
         shown.waitForRedraw();
-        shown.vc.tasksOutline().viewport()->repaint();
+        shown.view.taskTree().viewport()->repaint();
     }
     std::filesystem::remove(path);
 }
@@ -202,7 +202,7 @@ void saveOpenedFile(benchmark::State& state)
     OpenWindow shown;
     shown.open(path);
     for (auto _ : state)
-        shown.vc.commands().save();
+        shown.view.commands().save();
     std::filesystem::remove(path);
 }
 
@@ -212,7 +212,7 @@ void scrollRepaint(benchmark::State& state)
     OpenWindow shown;
     shown.window.resize(1400, 900);
     shown.open(path);
-    NSOutlineViewDraggable& table = shown.vc.tasksOutline();
+    TaskTreeView& table = shown.view.taskTree();
     table.expandAll();
     QScrollBar* bar = table.verticalScrollBar();
     int step = 0;
@@ -232,27 +232,27 @@ void undoRedoRemoval(benchmark::State& state)
     const auto path = projectFile(100'000);
     OpenWindow shown;
     shown.open(path);
-    MainVC& vc = shown.vc;
-    RowList& rows = vc.document().project.rows;
+    ProjectView& view = shown.view;
+    RowList& rows = view.document().project.rows;
     Row& phase = *rows[rows.size() / 2];
     while (countRows(phase.children) + 1 < 1000)
-        vc.structure().downLevel(rows[phase.position + 1].get());
+        view.structure().downLevel(rows[phase.position + 1].get());
     state.counters["subtree"] = double(countRows(phase.children) + 1);
     if (state.range(1))
-        vc.tasksOutline().expandAll();
-    vc.structure().removeTask(&phase);
+        view.taskTree().expandAll();
+    view.structure().removeTask(&phase);
     const bool timeRedo = state.range(0) == 1;
     for (auto _ : state) {
         if (timeRedo)
             state.PauseTiming();
-        vc.history().undo();
-        vc.tasksOutline().viewport()->repaint();
+        view.history().undo();
+        view.taskTree().viewport()->repaint();
         if (timeRedo)
             state.ResumeTiming();
         else
             state.PauseTiming();
-        vc.history().redo();
-        vc.tasksOutline().viewport()->repaint();
+        view.history().redo();
+        view.taskTree().viewport()->repaint();
         if (!timeRedo)
             state.ResumeTiming();
     }
@@ -267,10 +267,10 @@ void zoomChange(benchmark::State& state)
     OpenWindow shown;
     shown.window.resize(1400, 900);
     shown.open(path);
-    shown.vc.tasksOutline().expandAll();
-    shown.vc.requestRecalculation(std::nullopt, nullptr);
+    shown.view.taskTree().expandAll();
+    shown.view.requestRecalculation(std::nullopt, nullptr);
     shown.waitForRedraw();
-    DiagramPane& diagram = shown.vc.diagram();
+    DiagramPane& diagram = shown.view.diagram();
     const ZoomLevel levels[] = {ZoomLevel::Week, ZoomLevel::Month, ZoomLevel::Quarter, ZoomLevel::Month,
                                 ZoomLevel::Week, ZoomLevel::Day};
     std::size_t next = 0;
@@ -290,14 +290,14 @@ void findNext(benchmark::State& state)
     OpenWindow shown;
     shown.window.resize(1400, 900);
     shown.open(path);
-    FindBar& bar = shown.vc.findBar();
+    FindBar& bar = shown.view.findBar();
     bar.open();
     bar.input().setText(QStringLiteral("任务 1.1"));
     bar.findNext();
     state.counters["matches"] = bar.status().section(u'/', 1).trimmed().toDouble();
     for (auto _ : state) {
         bar.findNext();
-        shown.vc.tasksOutline().viewport()->repaint();
+        shown.view.taskTree().viewport()->repaint();
     }
     std::filesystem::remove(path);
 }
@@ -308,7 +308,7 @@ void findFirst(benchmark::State& state)
     const auto path = projectFile(100'000);
     OpenWindow shown;
     shown.open(path);
-    FindBar& bar = shown.vc.findBar();
+    FindBar& bar = shown.view.findBar();
     bar.open();
     int typed = 0;
     for (auto _ : state) {
@@ -326,12 +326,12 @@ void recoveryCopy(benchmark::State& state)
     const auto path = projectFile(100'000);
     OpenWindow shown;
     shown.open(path);
-    TaskTableModel& model = shown.vc.model();
+    TaskTableModel& model = shown.view.model();
     model.setData(model.index(0, columnIndexOf(ColumnCode::Task)), QStringLiteral("unsaved"));
     // The recalculation after the edit first: it changes the project, and the copy would start
     // over.
     shown.waitForRedraw();
-    RecoveryKeeper& recovery = shown.vc.recovery();
+    RecoveryKeeper& recovery = shown.view.recovery();
     double longest = 0;
     for (auto _ : state) {
         QSignalSpy written(&recovery, &RecoveryKeeper::copyWritten);
@@ -344,7 +344,7 @@ void recoveryCopy(benchmark::State& state)
         }
     }
     state.counters["longest_ms"] = longest;
-    shown.vc.discardRecovery();
+    shown.view.discardRecovery();
     recovery.waitForDisk();
     std::filesystem::remove(path);
 }

@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
-    <name>tarnel::MainWC</name>
+    <name>tarnel::MainWindow</name>
     <message>
         <source>编辑</source>
         <translation>Edit</translation>
@@ -303,7 +303,7 @@
     </message>
 </context>
 <context>
-    <name>tarnel::NSOutlineViewDraggable</name>
+    <name>tarnel::TaskTreeView</name>
     <message>
         <source>任务表</source>
         <translation>Tasks</translation>
@@ -748,7 +748,7 @@
     </message>
 </context>
 <context>
-    <name>tarnel::ResourceChooseVC</name>
+    <name>tarnel::ResourceChooserDialog</name>
     <message>
         <source>从名称库中删除“%1”吗？以后所有项目都不再提供这个名称。</source>
         <translation>Delete “%1” from the stored names? No project will offer this name any more.</translation>
@@ -811,7 +811,7 @@
     </message>
 </context>
 <context>
-    <name>tarnel::SponsorWindow</name>
+    <name>tarnel::SponsorDialog</name>
     <message>
         <source>支持 Tarnel</source>
         <translation>Support Tarnel</translation>
@@ -830,7 +830,7 @@ If you would like to support the project, recommend it to colleagues who plan pr
     </message>
 </context>
 <context>
-    <name>tarnel::TrayItem</name>
+    <name>tarnel::TrayIcon</name>
     <message>
         <source>显示主窗口</source>
         <translation>Show Main Window</translation>
@@ -1052,7 +1052,7 @@ If you would like to support the project, recommend it to colleagues who plan pr
     </message>
 </context>
 <context>
-    <name>tarnel::DayOnOffSettingVC</name>
+    <name>tarnel::DaySettingDialog</name>
     <message>
         <source>设置工作日或休息日</source>
         <translation>Working Day or Day Off</translation>
@@ -1226,7 +1226,7 @@ If you would like to support the project, recommend it to colleagues who plan pr
     </message>
 </context>
 <context>
-    <name>tarnel::MainVC</name>
+    <name>tarnel::ProjectView</name>
     <message>
         <source>恢复未保存的修改？</source>
         <translation>Recover unsaved changes?</translation>

@@ -30,11 +30,11 @@ constexpr int minimumPaneWidth = 160;
 
 } // namespace
 
-DiagramPane::DiagramPane(ProjectDocument& document, QTreeView& tasksOutline,
+DiagramPane::DiagramPane(ProjectDocument& document, QTreeView& taskTree,
                          std::function<const Row*(const QModelIndex&)> rowOf, QWidget* parent)
     : QWidget(parent)
     , m_document(document)
-    , m_tasksOutline(tasksOutline)
+    , m_taskTree(taskTree)
     , m_rowOf(std::move(rowOf))
     , m_controls(new QWidget(this))
     , m_chkDisplayPlanningTasks(new QCheckBox(tr("计划任务")))
@@ -90,7 +90,7 @@ void DiagramPane::buildCanvases()
     layout->addWidget(m_header);
     layout->addWidget(m_diagram, 1);
     setMinimumWidth(minimumPaneWidth);
-    m_tasksOutline.setMinimumWidth(minimumPaneWidth);
+    m_taskTree.setMinimumWidth(minimumPaneWidth);
 }
 
 void DiagramPane::connectControlsAndClicks()
@@ -114,7 +114,7 @@ void DiagramPane::connectControlsAndClicks()
 
     connect(m_diagram, &DiagramCanvas::clicked, this, &DiagramPane::clickedDiagram);
     connect(m_header, &DiagramCanvas::clicked, this, &DiagramPane::clickedHeader);
-    connect(m_tasksOutline.selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    connect(m_taskTree.selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         showSelection();
         showSelectedBar();
     });
@@ -145,11 +145,11 @@ DiagramOptions DiagramPane::options() const
 std::vector<const Row*> DiagramPane::shownRows() const
 {
     std::vector<const Row*> rows;
-    const QAbstractItemModel* model = m_tasksOutline.model();
+    const QAbstractItemModel* model = m_taskTree.model();
     if (!model)
         return rows;
     for (QModelIndex index = model->index(0, 0); index.isValid();
-         index = m_tasksOutline.indexBelow(index))
+         index = m_taskTree.indexBelow(index))
         rows.push_back(m_rowOf(index));
     return rows;
 }
@@ -219,15 +219,15 @@ void DiagramPane::clickedCleanDiagram()
 
 void DiagramPane::showSelection()
 {
-    const QItemSelectionModel* selection = m_tasksOutline.selectionModel();
-    QModelIndex selected = m_tasksOutline.currentIndex();
+    const QItemSelectionModel* selection = m_taskTree.selectionModel();
+    QModelIndex selected = m_taskTree.currentIndex();
     if (!selected.isValid() || !selection->isRowSelected(selected.row(), selected.parent())) {
         const QModelIndexList rows = selection->selectedRows();
         selected = rows.isEmpty() ? QModelIndex() : rows.front();
     }
-    const QRect rect = selected.isValid() ? m_tasksOutline.visualRect(selected) : QRect();
+    const QRect rect = selected.isValid() ? m_taskTree.visualRect(selected) : QRect();
     const int tableRow = rect.isValid()
-                             ? int((rect.top() + m_tasksOutline.verticalScrollBar()->value())
+                             ? int((rect.top() + m_taskTree.verticalScrollBar()->value())
                                    / taskRowHeightForDiagram)
                              : -1;
     tarnel::showSelection(m_lists, tableRow, rect.isValid() ? m_rowOf(selected) : nullptr, options());
@@ -237,15 +237,15 @@ void DiagramPane::showSelection()
 void DiagramPane::clickedDiagram(QPointF point)
 {
     const int row = rowAt(point.y());
-    m_tasksOutline.clearSelection();
+    m_taskTree.clearSelection();
     if (row < 0)
         return;
     // Row k of the table stands beside band k, so it is found where the table shows it.
-    const int tableY = int(rowTop(row) - taskRowStartY) - m_tasksOutline.verticalScrollBar()->value()
+    const int tableY = int(rowTop(row) - taskRowStartY) - m_taskTree.verticalScrollBar()->value()
                        + int(taskRowHeightForDiagram / 2);
-    const QModelIndex index = m_tasksOutline.indexAt(QPoint(1, tableY));
+    const QModelIndex index = m_taskTree.indexAt(QPoint(1, tableY));
     if (index.isValid())
-        m_tasksOutline.selectionModel()->setCurrentIndex(
+        m_taskTree.selectionModel()->setCurrentIndex(
             index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
@@ -293,11 +293,11 @@ void DiagramPane::resizeEvent(QResizeEvent* event)
 
 bool DiagramPane::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_tasksOutline.viewport()
+    if (watched == m_taskTree.viewport()
         && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         alignWithTable();
     // Ctrl and the wheel over the diagram or its header zoom around the pointer.
-    if (event->type() == QEvent::Wheel && watched != m_tasksOutline.viewport()) {
+    if (event->type() == QEvent::Wheel && watched != m_taskTree.viewport()) {
         const auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
             const int steps = wheel->angleDelta().y();
@@ -314,8 +314,8 @@ bool DiagramPane::eventFilter(QObject* watched, QEvent* event)
 
 void DiagramPane::showSelectedBar()
 {
-    const QModelIndex current = m_tasksOutline.currentIndex();
-    if (!current.isValid() || !m_tasksOutline.selectionModel()->isRowSelected(current.row(), current.parent()))
+    const QModelIndex current = m_taskTree.currentIndex();
+    if (!current.isValid() || !m_taskTree.selectionModel()->isRowSelected(current.row(), current.parent()))
         return;
     const Row* task = m_rowOf(current);
     const auto& rows = m_lists.allShowingRows;

@@ -26,7 +26,7 @@ class DiagramPane : public QWidget {
 
 public:
     // The table shows the rows the diagram draws; rowOf names the task of a table row.
-    DiagramPane(ProjectDocument& document, QTreeView& tasksOutline,
+    DiagramPane(ProjectDocument& document, QTreeView& taskTree,
                 std::function<const Row*(const QModelIndex&)> rowOf, QWidget* parent = nullptr);
     ~DiagramPane() override;
 
@@ -58,12 +58,12 @@ public:
     DiagramLists paperLists(Day today) const;
     DiagramCanvas& headerCanvas() const { return *m_header; }
     DiagramCanvas& diagramCanvas() const { return *m_diagram; }
-    QCheckBox& chkDisplayPlanningTasks() const { return *m_chkDisplayPlanningTasks; }
-    QCheckBox& chkDisplayActualTasks() const { return *m_chkDisplayActualTasks; }
-    QCheckBox& chkDisplayTaskLink() const { return *m_chkDisplayTaskLink; }
-    QCheckBox& chkDisplayActualTaskLink() const { return *m_chkDisplayActualTaskLink; }
-    QCheckBox& chkDisplayKeyRouteRows() const { return *m_chkDisplayKeyRouteRows; }
-    QPushButton& btnCleanDiagram() const { return *m_btnCleanDiagram; }
+    QCheckBox& displayPlanningTasksBox() const { return *m_chkDisplayPlanningTasks; }
+    QCheckBox& displayActualTasksBox() const { return *m_chkDisplayActualTasks; }
+    QCheckBox& displayTaskLinkBox() const { return *m_chkDisplayTaskLink; }
+    QCheckBox& displayActualTaskLinkBox() const { return *m_chkDisplayActualTaskLink; }
+    QCheckBox& displayKeyRouteRowsBox() const { return *m_chkDisplayKeyRouteRows; }
+    QPushButton& cleanDiagramButton() const { return *m_btnCleanDiagram; }
 
 signals:
     // The diagram needs a recalculation and redraw, placed at the scroll position when given.
@@ -83,7 +83,7 @@ private:
     static constexpr int headerRowsHeight = int(taskRowStartY - monthRowStartY);
 
     ProjectDocument& m_document;
-    QTreeView& m_tasksOutline;
+    QTreeView& m_taskTree;
     std::function<const Row*(const QModelIndex&)> m_rowOf;
     QWidget* m_controls;
     QCheckBox* m_chkDisplayPlanningTasks;

@@ -22,7 +22,7 @@ constexpr int growthColumns = 29;
 // horizontally. Only scrolling in the diagram itself grows the axis.
 void DiagramPane::scrollTogether()
 {
-    QScrollBar* tableBar = m_tasksOutline.verticalScrollBar();
+    QScrollBar* tableBar = m_taskTree.verticalScrollBar();
     connect(tableBar, &QScrollBar::valueChanged, this, [this](int value) {
         if (m_following)
             return;
@@ -35,7 +35,7 @@ void DiagramPane::scrollTogether()
         if (m_following)
             return;
         m_following = true;
-        m_tasksOutline.verticalScrollBar()->setValue(value - verticalOffset());
+        m_taskTree.verticalScrollBar()->setValue(value - verticalOffset());
         m_following = false;
     });
     connect(m_diagram->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
@@ -51,7 +51,7 @@ void DiagramPane::scrollTogether()
         m_diagram->horizontalScrollBar()->setValue(value);
         m_following = false;
     });
-    m_tasksOutline.viewport()->installEventFilter(this);
+    m_taskTree.viewport()->installEventFilter(this);
     m_diagram->viewport()->installEventFilter(this);
     m_header->viewport()->installEventFilter(this);
 }
@@ -99,7 +99,7 @@ int DiagramPane::verticalOffset() const
 {
     const QWidget* window = this->window();
     const int diagramTop = m_diagram->viewport()->mapTo(window, QPoint(0, 0)).y();
-    const int tableTop = m_tasksOutline.viewport()->mapTo(window, QPoint(0, 0)).y();
+    const int tableTop = m_taskTree.viewport()->mapTo(window, QPoint(0, 0)).y();
     return dayRowBottom + diagramTop - tableTop;
 }
 
@@ -108,14 +108,14 @@ int DiagramPane::verticalOffset() const
 void DiagramPane::alignWithTable()
 {
     const QWidget* window = this->window();
-    const int tableTop = m_tasksOutline.viewport()->mapTo(window, QPoint(0, 0)).y();
+    const int tableTop = m_taskTree.viewport()->mapTo(window, QPoint(0, 0)).y();
     const int height = std::max(headerRowsHeight, tableTop - mapTo(window, QPoint(0, 0)).y());
     m_header->setFixedHeight(height);
     m_header->setTopOffset(dayRowBottom - height);
     const int offset = verticalOffset();
-    m_diagram->setMinimumVerticalMaximum(m_tasksOutline.verticalScrollBar()->maximum() + offset);
+    m_diagram->setMinimumVerticalMaximum(m_taskTree.verticalScrollBar()->maximum() + offset);
     m_following = true;
-    m_diagram->verticalScrollBar()->setValue(m_tasksOutline.verticalScrollBar()->value() + offset);
+    m_diagram->verticalScrollBar()->setValue(m_taskTree.verticalScrollBar()->value() + offset);
     m_following = false;
 }
 

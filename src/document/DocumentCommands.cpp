@@ -89,7 +89,7 @@ void DocumentCommands::open()
     diag("Open");
     if (m_document.unsavedChanges && !m_ui.confirm(discardQuestion))
         return;
-    const PanelResult chosen = m_ui.openPanel(prompt("打开项目文件"), "trl");
+    const FileChoice chosen = m_ui.chooseFileToOpen(prompt("打开项目文件"), "trl");
     if (!chosen.accepted)
         return;
     load(chosen.path);
@@ -163,7 +163,7 @@ void DocumentCommands::replaceProject(StorageObject&& storage)
 
 std::optional<std::string> DocumentCommands::chooseSaveLocation(PromptText title)
 {
-    const PanelResult chosen = m_ui.savePanel(title, defaultFileName(), "trl");
+    const FileChoice chosen = m_ui.chooseFileToSave(title, defaultFileName(), "trl");
     if (!chosen.accepted || !chosen.path)
         return std::nullopt;
     return chosen.path;
@@ -172,13 +172,13 @@ std::optional<std::string> DocumentCommands::chooseSaveLocation(PromptText title
 void DocumentCommands::save()
 {
     diag("clicked save");
-    if (!m_document.savedFileUrl) {
+    if (!m_document.savedFilePath) {
         if (const auto path = chooseSaveLocation(prompt("保存当前项目到文件")))
             write(*path);
         return;
     }
     // The plan's own file cannot be written: the next save asks where to keep it.
-    if (write(*m_document.savedFileUrl) == WriteResult::Failed)
+    if (write(*m_document.savedFilePath) == WriteResult::Failed)
         forgetLocation();
 }
 
@@ -210,7 +210,7 @@ void DocumentCommands::forgetLocation()
 void DocumentCommands::takeLocation(const std::optional<std::string>& path,
                                     std::optional<std::uint64_t> contentHash)
 {
-    m_document.savedFileUrl = path;
+    m_document.savedFilePath = path;
     m_document.fileName = path ? fileNameOf(*path) : std::string(untitledFileName);
     m_document.savedFileStamp = m_document.toldFileStamp = path ? fileStampOf(*path) : std::nullopt;
     m_document.savedFileHash = m_document.toldFileHash = path ? contentHash : std::nullopt;
@@ -220,9 +220,9 @@ void DocumentCommands::takeLocation(const std::optional<std::string>& path,
 
 void DocumentCommands::fileChangedOnDisk()
 {
-    if (!m_document.savedFileUrl || m_tellingOfFile || m_document.workingOnFile)
+    if (!m_document.savedFilePath || m_tellingOfFile || m_document.workingOnFile)
         return;
-    const std::string path = *m_document.savedFileUrl;
+    const std::string path = *m_document.savedFilePath;
     const std::optional<FileStamp> now = fileStampOf(path);
     if (now == m_document.savedFileStamp || now == m_document.toldFileStamp)
         return;
@@ -255,8 +255,8 @@ void DocumentCommands::fileChangedOnDisk()
 DocumentCommands::WriteResult DocumentCommands::write(std::string path, NewIdentities* identities)
 {
     // Another program changed the plan's own file since it was opened or saved here: its version
-    // is lost only when the user says so. Writing over any other file was agreed in the save panel.
-    if (path == m_document.savedFileUrl) {
+    // is lost only when the user says so. Writing over any other file was agreed in the file dialog.
+    if (path == m_document.savedFilePath) {
         const std::optional<FileStamp> onDisk = fileStampOf(path);
         if (m_document.savedFileStamp && onDisk && onDisk != m_document.savedFileStamp
             && !hasBytesOf(path, *onDisk, m_document.savedFileStamp, m_document.savedFileHash)
@@ -290,12 +290,12 @@ DocumentCommands::WriteResult DocumentCommands::write(std::string path, NewIdent
 
 void DocumentCommands::revert()
 {
-    if (!m_document.savedFileUrl) {
+    if (!m_document.savedFilePath) {
         m_ui.alert(prompt("请先打开文件"));
         return;
     }
     // No question: reverting is the user's explicit wish to drop the edits.
-    load(m_document.savedFileUrl);
+    load(m_document.savedFilePath);
 }
 
 } // namespace tarnel

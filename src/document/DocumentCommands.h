@@ -62,7 +62,7 @@ private:
     // new project). The document takes the location, and the identities, only once the file is
     // written: otherwise it stays as it was.
     WriteResult write(std::string path, NewIdentities* identities = nullptr);
-    // A save panel; the chosen location, or none when cancelled or given none.
+    // A file dialog; the chosen location, or none when cancelled or given none.
     std::optional<std::string> chooseSaveLocation(PromptText title);
     void forgetLocation();
     // The project is kept at `path` (none: untitled), as the file there is now, whose bytes have

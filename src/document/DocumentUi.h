@@ -1,4 +1,4 @@
-// How the document commands meet the user: messages, confirmations, file panels, the title. The
+// How the document commands meet the user: messages, confirmations, file dialogs, the title. The
 // app implements it with Qt; tests with a fake. What the window must learn of each change is
 // DocumentObserver's.
 #pragma once
@@ -26,8 +26,8 @@ constexpr PromptText prompt(std::string_view text)
     return PromptText(text);
 }
 
-// What a file panel gave back: cancelled, or OK with a location that may still be missing.
-struct PanelResult {
+// What a file dialog gave back: cancelled, or OK with a location that may still be missing.
+struct FileChoice {
     bool accepted = false;
     std::optional<std::string> path;
 };
@@ -42,9 +42,9 @@ public:
     // A modal question with "确定" (first, default) and "取消"; true only for "确定". A "{0}" in
     // the message is replaced by `argument`.
     virtual bool confirm(PromptText message, std::string_view argument = {}) = 0;
-    // Panels that show the extension and allow only files ending in `extension` (without dot).
-    virtual PanelResult openPanel(PromptText title, std::string_view extension) = 0;
-    virtual PanelResult savePanel(PromptText title, std::string_view initialName,
+    // File dialogs that show the extension and allow only files ending in `extension` (without dot).
+    virtual FileChoice chooseFileToOpen(PromptText title, std::string_view extension) = 0;
+    virtual FileChoice chooseFileToSave(PromptText title, std::string_view initialName,
                                   std::string_view extension) = 0;
 
     // "Tarnel - " + fileName + fileStatus on the main window, when there is one.

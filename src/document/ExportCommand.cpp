@@ -1,4 +1,4 @@
-// Export: panel, text, atomic write, and the result in a message.
+// Export: file dialog, text, atomic write, and the result in a message.
 #include "document/ExportCommand.h"
 
 #include "document/FileIo.h"
@@ -9,7 +9,7 @@ namespace tarnel {
 void exportXls(ProjectDocument& document, DocumentUi& ui, const ExportTexts& texts)
 {
     diag("Export xls clicked");
-    const PanelResult chosen = ui.savePanel(prompt("导出当前项目数据为Excel格式"),
+    const FileChoice chosen = ui.chooseFileToSave(prompt("导出当前项目数据为Excel格式"),
                                             suggestedExportName(document.fileName), "xls");
     if (!chosen.accepted || !chosen.path)
         return;

@@ -235,7 +235,7 @@ void mergeOtherTrl(ProjectDocument& document, DocumentUi& ui, DocumentObserver& 
     if (document.unsavedChanges
         && !ui.confirm(prompt("您当前的项目计划已经修改，您确定放弃在合入前进行保存吗？")))
         return;
-    const PanelResult chosen = ui.openPanel(prompt("合入项目文件"), "trl");
+    const FileChoice chosen = ui.chooseFileToOpen(prompt("合入项目文件"), "trl");
     if (!chosen.accepted || !chosen.path)
         return;
     if (!ui.confirm(prompt("注意：您正在合入“{0}”。合入.trl过程，只会合入新增行，以及任务名称、实际开始、实际结束的修改！"),

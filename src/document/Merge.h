@@ -8,7 +8,7 @@
 
 namespace tarnel {
 
-// The whole command from the menu: the questions, the panel, reading and merging.
+// The whole command from the menu: the questions, the file dialog, reading and merging.
 void mergeOtherTrl(ProjectDocument& document, DocumentUi& ui, DocumentObserver& observer);
 
 // Merges an already read and linked task tree into the document (markers emptied first).

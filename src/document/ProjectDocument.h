@@ -21,7 +21,7 @@ inline constexpr int defaultPrevDays = 7;
 
 struct ProjectDocument {
     Project project;
-    std::optional<std::string> savedFileUrl;   // the file last opened from or saved to
+    std::optional<std::string> savedFilePath;   // the file last opened from or saved to
     // That file as it was when opened or saved, and as it was when another program's change was
     // last told to the user: a change is told once.
     std::optional<FileStamp> savedFileStamp;

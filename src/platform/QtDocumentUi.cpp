@@ -21,7 +21,7 @@ QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-PanelResult resultOf(const QString& path)
+FileChoice resultOf(const QString& path)
 {
     // A QFileDialog has no "OK without a location": an empty path means the user cancelled.
     if (path.isEmpty())
@@ -88,13 +88,13 @@ bool QtDocumentUi::confirm(PromptText message, std::string_view argument)
     return box.clickedButton() == ok;
 }
 
-PanelResult QtDocumentUi::openPanel(PromptText title, std::string_view extension)
+FileChoice QtDocumentUi::chooseFileToOpen(PromptText title, std::string_view extension)
 {
     return resultOf(QFileDialog::getOpenFileName(m_window, translated(title), {},
                                                  filterFor(extension)));
 }
 
-PanelResult QtDocumentUi::savePanel(PromptText title, std::string_view initialName,
+FileChoice QtDocumentUi::chooseFileToSave(PromptText title, std::string_view initialName,
                                     std::string_view extension)
 {
     QFileDialog dialog(m_window, translated(title), {}, filterFor(extension));

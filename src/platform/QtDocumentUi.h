@@ -19,8 +19,8 @@ public:
 
     void alert(PromptText message, std::string_view detail) override;
     bool confirm(PromptText message, std::string_view argument) override;
-    PanelResult openPanel(PromptText title, std::string_view extension) override;
-    PanelResult savePanel(PromptText title, std::string_view initialName,
+    FileChoice chooseFileToOpen(PromptText title, std::string_view extension) override;
+    FileChoice chooseFileToSave(PromptText title, std::string_view initialName,
                           std::string_view extension) override;
     void setTitle(std::string_view fileName, std::string_view fileStatus) override;
     void bringToFront() override;

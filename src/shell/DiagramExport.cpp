@@ -5,7 +5,7 @@
 #include "document/Clock.h"
 #include "document/ProjectDocument.h"
 #include "document/SpreadsheetExport.h"
-#include "shell/RedrawSchedule.h"
+#include "shell/DeferredRecalculation.h"
 
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -13,7 +13,7 @@
 namespace tarnel {
 
 DiagramExport::DiagramExport(const ProjectDocument& document, DocumentUi& ui, DiagramPane& diagram,
-                             RedrawSchedule& schedule, const Clock& clock, QWidget& window)
+                             DeferredRecalculation& schedule, const Clock& clock, QWidget& window)
     : m_document(document)
     , m_ui(ui)
     , m_diagram(diagram)
@@ -35,7 +35,7 @@ void DiagramExport::exportPdf()
 
 void DiagramExport::exportTo(PromptText title, std::string_view extension, DiagramWriter write)
 {
-    const PanelResult chosen = m_ui.savePanel(title, suggestedExportName(m_document.fileName, extension),
+    const FileChoice chosen = m_ui.chooseFileToSave(title, suggestedExportName(m_document.fileName, extension),
                                               extension);
     if (!chosen.accepted || !chosen.path)
         return;

@@ -12,14 +12,14 @@ namespace tarnel {
 
 class Clock;
 class DiagramPane;
-class RedrawSchedule;
+class DeferredRecalculation;
 struct ProjectDocument;
 
 // Each shows the whole diagram with its header, after the recalculation of every change made.
 class DiagramExport {
 public:
     DiagramExport(const ProjectDocument& document, DocumentUi& ui, DiagramPane& diagram,
-                  RedrawSchedule& schedule, const Clock& clock, QWidget& window);
+                  DeferredRecalculation& schedule, const Clock& clock, QWidget& window);
 
     void exportImage();
     void exportPdf();
@@ -29,7 +29,7 @@ private:
     const ProjectDocument& m_document;
     DocumentUi& m_ui;
     DiagramPane& m_diagram;
-    RedrawSchedule& m_schedule;
+    DeferredRecalculation& m_schedule;
     const Clock& m_clock;
     QWidget& m_window;
 

@@ -21,9 +21,9 @@ public:
     ProjectDatePickers(const ProjectDocument& document, ProjectChanges& changes, const Clock& clock,
                        QWidget* diagramControls, QWidget* parent = nullptr);
 
-    EmptyableDateEdit& dpProjStartDate() { return *m_dpProjStartDate; }
-    EmptyableDateEdit& dpMyStartDate() { return *m_dpMyStartDate; }
-    EmptyableDateEdit& dpProjPlanningEndDate() { return *m_dpProjPlanningEndDate; }
+    EmptyableDateEdit& projStartDateEdit() { return *m_dpProjStartDate; }
+    EmptyableDateEdit& myStartDateEdit() { return *m_dpMyStartDate; }
+    EmptyableDateEdit& projPlanningEndDateEdit() { return *m_dpProjPlanningEndDate; }
 
     // Shows the project's dates; what the user is typing stays until it is confirmed or taken back.
     void showProjectDates();

@@ -51,7 +51,7 @@ void RecoveryKeeper::changed()
 
 void RecoveryKeeper::keepOpenPlan()
 {
-    const std::string key = RecoveryCopies::keyOf(m_document.savedFileUrl, m_document.fileUuid);
+    const std::string key = RecoveryCopies::keyOf(m_document.savedFilePath, m_document.fileUuid);
     if (m_copies.claim(key))
         m_kept.insert(key);
 }
@@ -88,12 +88,12 @@ void RecoveryKeeper::writeSlice()
     m_writer.reset();
     if (!text)
         return;
-    const std::string key = RecoveryCopies::keyOf(m_document.savedFileUrl, m_document.fileUuid);
+    const std::string key = RecoveryCopies::keyOf(m_document.savedFilePath, m_document.fileUuid);
     // Another Tarnel keeps this plan's copy: it is that one's to write.
     if (!m_copies.claim(key))
         return;
     m_kept.insert(key);
-    m_disk.start([this, key, text = std::move(*text), path = m_document.savedFileUrl] {
+    m_disk.start([this, key, text = std::move(*text), path = m_document.savedFilePath] {
         if (m_copies.write(key, text, path))
             QMetaObject::invokeMethod(this, &RecoveryKeeper::copyWritten, Qt::QueuedConnection);
     });

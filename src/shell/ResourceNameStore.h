@@ -1,7 +1,7 @@
 // The resource names ever entered on this computer, kept between runs in an SQLite file.
 #pragma once
 
-#include "table/ResourceChooseVC.h"
+#include "table/ResourceChooserDialog.h"
 
 #include <QString>
 

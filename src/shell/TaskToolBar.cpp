@@ -3,7 +3,7 @@
 
 #include "document/ProjectDocument.h"
 #include "engine/TaskTree.h"
-#include "table/NSOutlineViewDraggable.h"
+#include "table/TaskTreeView.h"
 #include "table/TaskTableModel.h"
 
 #include <QAction>
@@ -13,12 +13,12 @@
 namespace tarnel {
 
 TaskToolBar::TaskToolBar(ProjectDocument& document, StructureCommands& structure,
-                         TaskTableModel& model, NSOutlineViewDraggable& tasksOutline, QWidget* parent)
+                         TaskTableModel& model, TaskTreeView& taskTree, QWidget* parent)
     : QToolBar(parent)
     , m_document(document)
     , m_structure(structure)
     , m_model(model)
-    , m_tasksOutline(tasksOutline)
+    , m_taskTree(taskTree)
 {
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setIconSize(QSize(16, 16));
@@ -29,7 +29,7 @@ TaskToolBar::TaskToolBar(ProjectDocument& document, StructureCommands& structure
         action->setToolTip(tip);
         action->setShortcuts(keys);
         connect(action, &QAction::triggered, this, [this, command] {
-            m_tasksOutline.commitOpenEditor();
+            m_taskTree.commitOpenEditor();
             (this->*command)();
         });
         return action;
@@ -43,7 +43,7 @@ TaskToolBar::TaskToolBar(ProjectDocument& document, StructureCommands& structure
                           {Qt::Key_Delete}, &TaskToolBar::removeTask);
     // Delete belongs to the table: elsewhere, and in a cell being edited, it deletes text.
     remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    m_tasksOutline.addAction(remove);
+    m_taskTree.addAction(remove);
     add("format-indent-less", tr("提高层级"), tr("把选中的任务移到上一层级"),
         {Qt::ALT | Qt::SHIFT | Qt::Key_Left}, &TaskToolBar::upLevel);
     add("format-indent-more", tr("降低层级"), tr("把选中的任务移入上一个同级任务之下"),
@@ -52,8 +52,8 @@ TaskToolBar::TaskToolBar(ProjectDocument& document, StructureCommands& structure
 
 Row* TaskToolBar::selectedTask() const
 {
-    const QItemSelectionModel* selection = m_tasksOutline.selectionModel();
-    const QModelIndex current = m_tasksOutline.currentIndex();
+    const QItemSelectionModel* selection = m_taskTree.selectionModel();
+    const QModelIndex current = m_taskTree.currentIndex();
     if (current.isValid() && selection->isRowSelected(current.row(), current.parent()))
         return TaskTableModel::rowOf(current);
     const QModelIndexList rows = selection->selectedRows();
@@ -63,17 +63,17 @@ Row* TaskToolBar::selectedTask() const
 void TaskToolBar::showResult(const StructureResult& result)
 {
     // The keyboard goes on in the table, whatever had it before the command.
-    m_tasksOutline.setFocus();
+    m_taskTree.setFocus();
     if (result.expanded)
-        m_tasksOutline.expand(m_model.indexOf(*result.expanded));
+        m_taskTree.expand(m_model.indexOf(*result.expanded));
     if (!result.selected)
         return;
     // The cell of the same column in the task's row stays current.
-    const int column = std::max(0, m_tasksOutline.currentIndex().column());
+    const int column = std::max(0, m_taskTree.currentIndex().column());
     const QModelIndex index = m_model.indexOf(*result.selected, column);
-    m_tasksOutline.selectionModel()->setCurrentIndex(
+    m_taskTree.selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_tasksOutline.scrollTo(index);
+    m_taskTree.scrollTo(index);
 }
 
 void TaskToolBar::addTask()
@@ -90,7 +90,7 @@ void TaskToolBar::editNewTask(const StructureResult& added)
 {
     showResult(added);
     if (added.selected)
-        m_tasksOutline.editCell(m_model.indexOf(*added.selected, columnIndexOf(ColumnCode::Task)));
+        m_taskTree.editCell(m_model.indexOf(*added.selected, columnIndexOf(ColumnCode::Task)));
 }
 
 void TaskToolBar::removeTask()

@@ -7,7 +7,7 @@
 
 namespace tarnel {
 
-class NSOutlineViewDraggable;
+class TaskTreeView;
 class TaskTableModel;
 struct ProjectDocument;
 
@@ -17,7 +17,7 @@ class TaskToolBar : public QToolBar {
 
 public:
     TaskToolBar(ProjectDocument& document, StructureCommands& structure, TaskTableModel& model,
-                NSOutlineViewDraggable& tasksOutline, QWidget* parent = nullptr);
+                TaskTreeView& taskTree, QWidget* parent = nullptr);
 
     void addTask();
     void addSubTask();
@@ -33,7 +33,7 @@ private:
     ProjectDocument& m_document;
     StructureCommands& m_structure;
     TaskTableModel& m_model;
-    NSOutlineViewDraggable& m_tasksOutline;
+    TaskTreeView& m_taskTree;
 
     // The same for a task just added, whose name is then open for typing.
     void editNewTask(const StructureResult& added);

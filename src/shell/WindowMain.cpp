@@ -3,9 +3,9 @@
 #include "document/Clock.h"
 #include "document/MessageText.h"
 #include "engine/Diagnostics.h"
-#include "shell/MainVC.h"
-#include "shell/MainWC.h"
-#include "shell/TrayItem.h"
+#include "shell/ProjectView.h"
+#include "shell/MainWindow.h"
+#include "shell/TrayIcon.h"
 #include "shell/WorkingMemory.h"
 
 #include <QApplication>
@@ -56,21 +56,21 @@ int main(int argc, char* argv[])
             qCDebug(lcDiag).noquote() << QString::fromUtf8(line.data(), qsizetype(line.size()));
         });
 
-    tarnel::MainWC window(clock);
+    tarnel::MainWindow window(clock);
     window.show();
     // Only where the desktop has a tray; elsewhere there is nothing to stand in for it.
-    std::unique_ptr<tarnel::TrayItem> tray;
+    std::unique_ptr<tarnel::TrayIcon> tray;
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        tray = std::make_unique<tarnel::TrayItem>();
+        tray = std::make_unique<tarnel::TrayIcon>();
         tray->show();
     }
     // A file named on the command line is a file handed over by the desktop, which offers its
     // own recovery copy; without one, the copies a stopped session left are offered.
     QTimer::singleShot(0, &window, [&window, args] {
         if (args.empty())
-            window.mainVC().offerRecovery();
+            window.projectView().offerRecovery();
         else
-            window.mainVC().commands().openHandedOverFiles({args.front()});
+            window.projectView().commands().openHandedOverFiles({args.front()});
     });
     return app.exec();
 }

@@ -2,7 +2,7 @@
 #include "table/FindBar.h"
 
 #include "document/ColumnCode.h"
-#include "table/NSOutlineViewDraggable.h"
+#include "table/TaskTreeView.h"
 #include "table/TaskFinder.h"
 #include "table/TaskTableModel.h"
 
@@ -16,7 +16,7 @@
 
 namespace tarnel {
 
-FindBar::FindBar(const RowList& rows, TaskTableModel& model, NSOutlineViewDraggable& table,
+FindBar::FindBar(const RowList& rows, TaskTableModel& model, TaskTreeView& table,
                  QWidget* parent)
     : QWidget(parent)
     , m_rows(rows)

@@ -13,7 +13,7 @@ class QLineEdit;
 
 namespace tarnel {
 
-class NSOutlineViewDraggable;
+class TaskTreeView;
 class TaskTableModel;
 
 // Return and Shift+Return step to the next and previous match, Escape closes the bar. A match is
@@ -22,7 +22,7 @@ class FindBar : public QWidget {
     Q_OBJECT
 
 public:
-    FindBar(const RowList& rows, TaskTableModel& model, NSOutlineViewDraggable& table,
+    FindBar(const RowList& rows, TaskTableModel& model, TaskTreeView& table,
             QWidget* parent = nullptr);
 
     // Shows the bar with what it holds selected, ready for typing.
@@ -44,7 +44,7 @@ protected:
 private:
     const RowList& m_rows;
     TaskTableModel& m_model;
-    NSOutlineViewDraggable& m_table;
+    TaskTreeView& m_table;
     QLineEdit* m_input;
     QLabel* m_status;
     // The tasks that matched, in table order, while the tree and its values stay as they were:

@@ -57,8 +57,8 @@ TEST_F(CommandsTest, APromptWhileTheDocumentIsLockedFailsTheTest)
         std::lock_guard guard(document.lock);
         prompts.alert(prompt("held"));
         prompts.confirm(prompt("held"));
-        prompts.openPanel(prompt("held"), "trl");
-        prompts.savePanel(prompt("held"), "a.trl", "trl");
+        prompts.chooseFileToOpen(prompt("held"), "trl");
+        prompts.chooseFileToSave(prompt("held"), "a.trl", "trl");
     }
     EXPECT_EQ(failures.size(), 4);
     prompts.alert(prompt("free"));   // no failure, and the lock is free again
@@ -73,11 +73,11 @@ TEST_F(CommandsTest, StatesOfUnsavedChangesAndTitle)
     EXPECT_EQ(ui.title, "Tarnel - 未命名.trl（未保存）");
     EXPECT_TRUE(document.unsavedChanges);
 
-    ui.panelAnswers.push_back(FakeDocumentUi::chosen((folder / "plan.trl").string()));
+    ui.fileAnswers.push_back(FakeDocumentUi::chosen((folder / "plan.trl").string()));
     commands.save();
     EXPECT_EQ(ui.title, "Tarnel - plan.trl");
     EXPECT_FALSE(document.unsavedChanges);
-    EXPECT_EQ(document.savedFileUrl, (folder / "plan.trl").string());
+    EXPECT_EQ(document.savedFilePath, (folder / "plan.trl").string());
 
     markUnsaved(document, ui);
     EXPECT_EQ(ui.title, "Tarnel - plan.trl（未保存）");
@@ -114,7 +114,7 @@ TEST_F(CommandsTest, NewAsksFirstWhenThereAreUnsavedChanges)
 TEST_F(CommandsTest, OpenReadsTasksAsStored)
 {
     const auto path = test::writeFile(folder, "plan.trl", test::fiveTasks("1"));
-    ui.panelAnswers.push_back(FakeDocumentUi::chosen(path));
+    ui.fileAnswers.push_back(FakeDocumentUi::chosen(path));
     commands.open();
     EXPECT_EQ(names(), (std::vector<std::string>{"one", "two", "five", "three", "four"}));
     EXPECT_EQ(document.project.rows[1]->children[0]->no, 3);
@@ -134,7 +134,7 @@ TEST_F(CommandsTest, FailedOpenKeepsTheOpenProject)
 {
     struct Case {
         const char* name;
-        std::string file;       // empty: the panel gives no location
+        std::string file;       // empty: the dialog gives no location
         const char* message;
     };
     const Case cases[] = {
@@ -144,19 +144,19 @@ TEST_F(CommandsTest, FailedOpenKeepsTheOpenProject)
         {"missing key", test::writeFile(folder, "nokey.trl", "{\"rows\":[]}"), "alert 打开文件失败："},
     };
     addTask("mine");
-    document.savedFileUrl = (folder / "mine.trl").string();
+    document.savedFilePath = (folder / "mine.trl").string();
     document.fileName = "mine.trl";
     document.fileStatus = "（未保存）";
     document.unsavedChanges = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ui.confirmAnswers.push_back(true);
-        ui.panelAnswers.push_back(c.file.empty() ? PanelResult{true, std::nullopt}
+        ui.fileAnswers.push_back(c.file.empty() ? FileChoice{true, std::nullopt}
                                                  : FakeDocumentUi::chosen(c.file));
         commands.open();
         EXPECT_EQ(ui.shown.back().rfind(c.message, 0), 0u) << ui.shown.back();
         EXPECT_EQ(names(), std::vector<std::string>{"mine"});
-        EXPECT_EQ(document.savedFileUrl, (folder / "mine.trl").string());
+        EXPECT_EQ(document.savedFilePath, (folder / "mine.trl").string());
         EXPECT_EQ(document.fileName, "mine.trl");
         EXPECT_EQ(document.fileStatus, "（未保存）");
         EXPECT_EQ(document.fileUuid, "ORIGINAL");
@@ -165,7 +165,7 @@ TEST_F(CommandsTest, FailedOpenKeepsTheOpenProject)
     }
 }
 
-TEST_F(CommandsTest, CancelledPanelsAndRefusalsChangeNothing)
+TEST_F(CommandsTest, CancelledFileChoicesAndRefusalsChangeNothing)
 {
     addTask("mine");
     commands.open();
@@ -173,7 +173,7 @@ TEST_F(CommandsTest, CancelledPanelsAndRefusalsChangeNothing)
     commands.saveAs();
     commands.saveAsNew();
     EXPECT_EQ(names(), std::vector<std::string>{"mine"});
-    EXPECT_FALSE(document.savedFileUrl);
+    EXPECT_FALSE(document.savedFilePath);
     EXPECT_EQ(document.fileUuid, "ORIGINAL");
     EXPECT_EQ(document.project.rows[0]->uuid, "U-mine");
     EXPECT_TRUE(ui.title.empty());
@@ -182,7 +182,7 @@ TEST_F(CommandsTest, CancelledPanelsAndRefusalsChangeNothing)
 TEST_F(CommandsTest, SaveProposesATimeStampedNameAndWritesTheFile)
 {
     addTask("mine");
-    ui.panelAnswers.push_back(FakeDocumentUi::chosen((folder / "2024-03-01_093005120.trl").string()));
+    ui.fileAnswers.push_back(FakeDocumentUi::chosen((folder / "2024-03-01_093005120.trl").string()));
     commands.save();
     EXPECT_EQ(ui.shown.front(), "save 保存当前项目到文件 2024-03-01_093005120.trl .trl");
     const auto read = readStorageObject(test::readText((folder / "2024-03-01_093005120.trl").string()));
@@ -194,7 +194,7 @@ TEST_F(CommandsTest, SaveProposesATimeStampedNameAndWritesTheFile)
     document.project.rows[0]->task = "renamed";
     commands.save();
     EXPECT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(readStorageObject(test::readText(*document.savedFileUrl))->rows[0]->task, "renamed");
+    EXPECT_EQ(readStorageObject(test::readText(*document.savedFilePath))->rows[0]->task, "renamed");
 }
 
 // A large plan is written a slice of tasks at a time, with its progress shown, after the pending
@@ -206,7 +206,7 @@ TEST_F(CommandsTest, ALargeSaveShowsItsProgressAndCanBeCancelled)
     shortRenumberingPass(document.project);
     const std::string path = (folder / "plan.trl").string();
     test::writeText(path, "old");
-    document.savedFileUrl = path;
+    document.savedFilePath = path;
     document.unsavedChanges = true;
 
     ui.progressBeforeCancel = 1;
@@ -239,7 +239,7 @@ TEST_F(CommandsTest, ALargeOpenShowsItsProgressAndCanBeCancelled)
     addTask("mine");
 
     ui.progressBeforeCancel = 0;
-    ui.panelAnswers.push_back(FakeDocumentUi::chosen(path));
+    ui.fileAnswers.push_back(FakeDocumentUi::chosen(path));
     commands.open();
     const double firstMb = double(1 << 20) / double(std::filesystem::file_size(path));
     EXPECT_EQ(ui.progress, (std::vector<std::string>{"正在读入… " + std::to_string(firstMb),
@@ -250,7 +250,7 @@ TEST_F(CommandsTest, ALargeOpenShowsItsProgressAndCanBeCancelled)
 
     ui.progress.clear();
     ui.progressBeforeCancel = std::size_t(-1);
-    ui.panelAnswers.push_back(FakeDocumentUi::chosen(path));
+    ui.fileAnswers.push_back(FakeDocumentUi::chosen(path));
     commands.open();
     EXPECT_EQ(ui.progress.front(), "正在读入… " + std::to_string(firstMb));
     EXPECT_EQ(ui.progress.back(), "正在读入… 1.000000");
@@ -271,11 +271,11 @@ TEST_F(CommandsTest, FailedWriteForgetsTheLocationButKeepsTasksAndFlag)
         addTask("mine");
         document.project.rows[0]->days = c.days;
         document.unsavedChanges = true;
-        document.savedFileUrl = c.path;   // the plan's own file
+        document.savedFilePath = c.path;   // the plan's own file
         commands.save();
         EXPECT_EQ(ui.shown.back().rfind("alert 保存文件错误：", 0), 0u) << ui.shown.back();
         EXPECT_EQ(ui.title, "Tarnel - 未命名.trl（未保存）");
-        EXPECT_FALSE(document.savedFileUrl);
+        EXPECT_FALSE(document.savedFilePath);
         EXPECT_TRUE(document.unsavedChanges);
         EXPECT_EQ(names(), std::vector<std::string>{"mine"});
         EXPECT_FALSE(std::filesystem::exists(c.path));
@@ -290,9 +290,9 @@ TEST_F(CommandsTest, FailedWriteForgetsTheLocationButKeepsTasksAndFlag)
 TEST_F(CommandsTest, SaveAsNewGivesNewIdentitiesAndLeavesTheOldFile)
 {
     const auto original = test::writeFile(folder, "plan.trl", test::fiveTasks("1"));
-    ui.panelAnswers.push_back(FakeDocumentUi::chosen(original));
+    ui.fileAnswers.push_back(FakeDocumentUi::chosen(original));
     commands.open();
-    ui.panelAnswers.push_back(FakeDocumentUi::chosen((folder / "copy.trl").string()));
+    ui.fileAnswers.push_back(FakeDocumentUi::chosen((folder / "copy.trl").string()));
     commands.saveAsNew();
 
     EXPECT_EQ(test::readText(original), test::fiveTasks("1"));
@@ -322,7 +322,7 @@ struct Session {
 
     void open(const std::string& path)
     {
-        ui.panelAnswers.push_back(FakeDocumentUi::chosen(path));
+        ui.fileAnswers.push_back(FakeDocumentUi::chosen(path));
         commands.open();
     }
 };
@@ -343,7 +343,7 @@ std::string locationOf(const ProjectDocument& document, const FakeDocumentUi& ui
                        + std::to_string(s->modifiedNanoseconds)
                  : std::string("none");
     };
-    return document.savedFileUrl.value_or("untitled") + " | " + document.fileName + " | "
+    return document.savedFilePath.value_or("untitled") + " | " + document.fileName + " | "
            + document.fileStatus + " | " + ui.title + " | " + document.fileUuid + " | "
            + (document.unsavedChanges ? "unsaved" : "saved") + " | " + stamp(document.savedFileStamp)
            + " | " + stamp(document.toldFileStamp) + " | "
@@ -395,7 +395,7 @@ TEST_F(CommandsTest, ASaveAsThatDoesNotWriteLeavesThePlanAsItWas)
             ui.progress.clear();
             if (c.outcome == Outcome::Cancelled)
                 ui.progressBeforeCancel = 0;
-            ui.panelAnswers.push_back(FakeDocumentUi::chosen(c.path));
+            ui.fileAnswers.push_back(FakeDocumentUi::chosen(c.path));
             if (asNew)
                 commands.saveAsNew();
             else
@@ -411,7 +411,7 @@ TEST_F(CommandsTest, ASaveAsThatDoesNotWriteLeavesThePlanAsItWas)
             ASSERT_GE(ui.shown.size(), 1u);
             switch (c.outcome) {
             case Outcome::Cancelled:
-                EXPECT_EQ(ui.shown.size(), 1u) << ui.shown.back();   // the panel only
+                EXPECT_EQ(ui.shown.size(), 1u) << ui.shown.back();   // the file dialog only
                 EXPECT_EQ(ui.progress.back(), "正在保存… 1.000000");
                 EXPECT_FALSE(std::filesystem::exists(c.path));
                 break;
@@ -435,16 +435,16 @@ TEST_F(CommandsTest, ASaveAsThatDoesNotWriteLeavesThePlanAsItWas)
 TEST_F(CommandsTest, ASaveAsTakesTheNewLocationOnceWritten)
 {
     const auto original = test::writeFile(folder, "plan.trl", test::fiveTasks("1"));
-    ui.panelAnswers.push_back(FakeDocumentUi::chosen(original));
+    ui.fileAnswers.push_back(FakeDocumentUi::chosen(original));
     commands.open();
     const auto uuidsBefore = taskUuidsOf(document);
     markUnsaved(document, ui);
     ui.recalculationRequests.clear();
 
     const std::string copy = (folder / "copy.trl").string();
-    ui.panelAnswers.push_back(FakeDocumentUi::chosen(copy));
+    ui.fileAnswers.push_back(FakeDocumentUi::chosen(copy));
     commands.saveAs();
-    EXPECT_EQ(document.savedFileUrl, copy);
+    EXPECT_EQ(document.savedFilePath, copy);
     EXPECT_EQ(document.fileName, "copy.trl");
     EXPECT_EQ(ui.title, "Tarnel - copy.trl");
     EXPECT_FALSE(document.unsavedChanges);
@@ -457,9 +457,9 @@ TEST_F(CommandsTest, ASaveAsTakesTheNewLocationOnceWritten)
 
     // As a new project: the plan takes the identities the file was written with.
     const std::string fresh = (folder / "new.trl").string();
-    ui.panelAnswers.push_back(FakeDocumentUi::chosen(fresh));
+    ui.fileAnswers.push_back(FakeDocumentUi::chosen(fresh));
     commands.saveAsNew();
-    EXPECT_EQ(document.savedFileUrl, fresh);
+    EXPECT_EQ(document.savedFilePath, fresh);
     EXPECT_EQ(ui.title, "Tarnel - new.trl");
     EXPECT_EQ(document.savedFileHash, contentHashOf(fresh));
     const auto written = readStorageObject(test::readText(fresh));
@@ -483,9 +483,9 @@ TEST_F(CommandsTest, AFirstSaveThatIsCancelledLeavesThePlanUntitled)
     shortRenumberingPass(document.project);
     markUnsaved(document, ui);
     ui.progressBeforeCancel = 0;
-    ui.panelAnswers.push_back(FakeDocumentUi::chosen((folder / "plan.trl").string()));
+    ui.fileAnswers.push_back(FakeDocumentUi::chosen((folder / "plan.trl").string()));
     commands.save();
-    EXPECT_FALSE(document.savedFileUrl);
+    EXPECT_FALSE(document.savedFilePath);
     EXPECT_EQ(ui.title, "Tarnel - 未命名.trl（未保存）");
     EXPECT_TRUE(document.unsavedChanges);
     EXPECT_EQ(ui.savedFileChanges, 0);
@@ -577,7 +577,7 @@ TEST_F(CommandsTest, RevertRereadsTheFileWithoutAsking)
     EXPECT_EQ(ui.shown.back(), "alert 请先打开文件");
 
     const auto path = test::writeFile(folder, "plan.trl", test::fiveTasks("1"));
-    ui.panelAnswers.push_back(FakeDocumentUi::chosen(path));
+    ui.fileAnswers.push_back(FakeDocumentUi::chosen(path));
     commands.open();
     document.project.rows[0]->task = "edited";
     markUnsaved(document, ui);
@@ -608,14 +608,14 @@ TEST_F(CommandsTest, NewOpenAndRevertStartTheHistoryAndSavingMarksItsState)
     };
     const Case cases[] = {
         {"new", [](auto& t) { t.commands.newProject(); }, 1, 0},
-        {"open", [&](auto& t) { t.ui.panelAnswers.push_back(FakeDocumentUi::chosen(path)); t.commands.open(); }, 1, 0},
+        {"open", [&](auto& t) { t.ui.fileAnswers.push_back(FakeDocumentUi::chosen(path)); t.commands.open(); }, 1, 0},
         {"open of a bad file", [&](auto& t) {
-             t.ui.panelAnswers.push_back(FakeDocumentUi::chosen(test::writeFile(t.folder, "bad.trl", "{")));
+             t.ui.fileAnswers.push_back(FakeDocumentUi::chosen(test::writeFile(t.folder, "bad.trl", "{")));
              t.commands.open();
          }, 0, 0},
-        {"revert", [&](auto& t) { t.document.savedFileUrl = path; t.commands.revert(); }, 1, 0},
-        {"save", [&](auto& t) { t.document.savedFileUrl = path; t.commands.save(); }, 0, 1},
-        {"failed save", [&](auto& t) { t.document.savedFileUrl = (t.folder / "none" / "x.trl").string(); t.commands.save(); }, 0, 0},
+        {"revert", [&](auto& t) { t.document.savedFilePath = path; t.commands.revert(); }, 1, 0},
+        {"save", [&](auto& t) { t.document.savedFilePath = path; t.commands.save(); }, 0, 1},
+        {"failed save", [&](auto& t) { t.document.savedFilePath = (t.folder / "none" / "x.trl").string(); t.commands.save(); }, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -632,7 +632,7 @@ TEST_F(CommandsTest, AFileChangedOnDiskIsToldOnceAndNotWrittenOverUnasked)
 {
     using test::taskJson;
     const std::string path = test::writeFile(folder, "plan.trl", test::fiveTasks("1"));
-    ui.panelAnswers.push_back(FakeDocumentUi::chosen(path));
+    ui.fileAnswers.push_back(FakeDocumentUi::chosen(path));
     commands.open();
     ui.shown.clear();
     commands.fileChangedOnDisk();   // nothing changed: nothing to tell

@@ -16,9 +16,9 @@ namespace tarnel::test {
 
 class FakeDocumentUi : public DocumentUi, public DocumentObserver {
 public:
-    // Answers, taken in order; a question with no answer left is refused (and panels cancelled).
+    // Answers, taken in order; a question with no answer left is refused (and file dialogs cancelled).
     std::deque<bool> confirmAnswers;
-    std::deque<PanelResult> panelAnswers;
+    std::deque<FileChoice> fileAnswers;
 
     // What was shown, one entry per call, e.g. "alert 打开文件失败：..." or "title Tarnel - a.trl".
     std::vector<std::string> shown;
@@ -64,19 +64,19 @@ public:
         shown.push_back("confirm " + text);
         return take(confirmAnswers, false);
     }
-    PanelResult openPanel(PromptText title, std::string_view extension) override
+    FileChoice chooseFileToOpen(PromptText title, std::string_view extension) override
     {
-        expectUnlocked("open panel");
+        expectUnlocked("file dialog");
         shown.push_back("open " + std::string(title.text()) + " ." + std::string(extension));
-        return take(panelAnswers, PanelResult{});
+        return take(fileAnswers, FileChoice{});
     }
-    PanelResult savePanel(PromptText title, std::string_view initialName,
+    FileChoice chooseFileToSave(PromptText title, std::string_view initialName,
                           std::string_view extension) override
     {
-        expectUnlocked("save panel");
+        expectUnlocked("file dialog");
         shown.push_back("save " + std::string(title.text()) + " " + std::string(initialName) + " ."
                         + std::string(extension));
-        return take(panelAnswers, PanelResult{});
+        return take(fileAnswers, FileChoice{});
     }
     void setTitle(std::string_view fileName, std::string_view fileStatus) override
     {
@@ -129,7 +129,7 @@ public:
     }
     void stateSaved() override { ++savedStates; }
 
-    static PanelResult chosen(std::string path) { return {true, std::move(path)}; }
+    static FileChoice chosen(std::string path) { return {true, std::move(path)}; }
 
 private:
     void expectUnlocked(std::string_view prompt)

@@ -21,7 +21,7 @@ struct MergeTest : test::DocumentFixture {
     void open(const std::string& text)
     {
         DocumentCommands commands(document, ui, ui, clock);
-        ui.panelAnswers.push_back(FakeDocumentUi::chosen(test::writeFile(folder, "open.trl", text)));
+        ui.fileAnswers.push_back(FakeDocumentUi::chosen(test::writeFile(folder, "open.trl", text)));
         commands.open();
         ui.shown.clear();
         ui.recalculationRequests.clear();
@@ -29,7 +29,7 @@ struct MergeTest : test::DocumentFixture {
 
     void merge(const std::string& text)
     {
-        ui.panelAnswers.push_back(FakeDocumentUi::chosen(test::writeFile(folder, "other.trl", text)));
+        ui.fileAnswers.push_back(FakeDocumentUi::chosen(test::writeFile(folder, "other.trl", text)));
         // Merging over unsaved changes is asked first.
         ui.confirmAnswers.assign(document.unsavedChanges ? 2 : 1, true);
         mergeOtherTrl(document, ui, ui);
@@ -158,12 +158,12 @@ TEST_F(MergeTest, ErrorsAndRefusalsChangeNothing)
 {
     open(test::fiveTasks());
     const auto before = outline();
-    ui.panelAnswers.push_back(FakeDocumentUi::chosen(test::writeFile(folder, "bad.trl", "[1,2]")));
+    ui.fileAnswers.push_back(FakeDocumentUi::chosen(test::writeFile(folder, "bad.trl", "[1,2]")));
     ui.confirmAnswers.push_back(true);
     mergeOtherTrl(document, ui, ui);
     EXPECT_EQ(ui.shown.back().rfind("alert 打开文件失败：", 0), 0u);
 
-    ui.panelAnswers.push_back(FakeDocumentUi::chosen(test::writeFile(folder, "other.trl", test::projectJson(""))));
+    ui.fileAnswers.push_back(FakeDocumentUi::chosen(test::writeFile(folder, "other.trl", test::projectJson(""))));
     mergeOtherTrl(document, ui, ui);   // the notice is refused
 
     document.unsavedChanges = true;

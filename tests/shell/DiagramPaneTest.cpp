@@ -3,7 +3,7 @@
 #include "diagram/DiagramPane.h"
 
 #include "shell/DiagramWindowTest.h"
-#include "table/NSOutlineViewDraggable.h"
+#include "table/TaskTreeView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +24,7 @@ namespace {
 
 class DiagramPaneTest : public DiagramWindowTest {
 protected:
-    DiagramPane& pane = vc.diagram();
+    DiagramPane& pane = view.diagram();
 
     int horizontal() const { return pane.diagramCanvas().horizontalScrollBar()->value(); }
 };
@@ -35,7 +35,7 @@ TEST_F(DiagramPaneTest, FirstRedrawShowsTheProjectStartAtTheLeftEdge)
     EXPECT_EQ(pane.headerCanvas().horizontalScrollBar()->value(), 154);
     // Later redraws keep the place.
     pane.diagramCanvas().horizontalScrollBar()->setValue(200);
-    vc.requestRecalculation(std::nullopt, nullptr);
+    view.requestRecalculation(std::nullopt, nullptr);
     waitForRedraw();
     EXPECT_EQ(horizontal(), 200);
 }
@@ -43,12 +43,12 @@ TEST_F(DiagramPaneTest, FirstRedrawShowsTheProjectStartAtTheLeftEdge)
 TEST_F(DiagramPaneTest, KeepsEachTableRowBesideItsBand)
 {
     addChain(80);
-    NSOutlineViewDraggable& table = vc.tasksOutline();
+    TaskTreeView& table = view.taskTree();
     for (int scroll : {0, 37, 22 * 30, table.verticalScrollBar()->maximum()}) {
         SCOPED_TRACE(scroll);
         table.verticalScrollBar()->setValue(scroll);
         for (int row : {0, 5, 40, 79}) {
-            const QRect cell = table.visualRect(vc.model().index(row, 0));
+            const QRect cell = table.visualRect(view.model().index(row, 0));
             const int tableTop = table.viewport()->mapToGlobal(cell.topLeft()).y();
             const double bandTop = rowTop(row) - pane.diagramCanvas().origin().y();
             const int diagramTop =
@@ -58,7 +58,7 @@ TEST_F(DiagramPaneTest, KeepsEachTableRowBesideItsBand)
     }
     // And the other way round.
     pane.diagramCanvas().verticalScrollBar()->setValue(pane.diagramCanvas().verticalScrollBar()->value() - 50);
-    const QRect cell = table.visualRect(vc.model().index(10, 0));
+    const QRect cell = table.visualRect(view.model().index(10, 0));
     EXPECT_EQ(pane.diagramCanvas().viewport()->mapToGlobal(
                   QPoint(0, int(rowTop(10) - pane.diagramCanvas().origin().y()))).y(),
               table.viewport()->mapToGlobal(cell.topLeft()).y());
@@ -68,23 +68,23 @@ TEST_F(DiagramPaneTest, ClickingABandSelectsItsRowAndSelectingMovesTheBand)
 {
     addChain(5);
     emit pane.diagramCanvas().clicked(QPointF(300, 88 + 22 * 3 + 5));
-    EXPECT_EQ(vc.taskCommands().selectedTask(), vc.document().project.rows[3].get());
+    EXPECT_EQ(view.taskCommands().selectedTask(), view.document().project.rows[3].get());
     const DisplayItem& band = pane.lists().diagram[pane.lists().selectedRowView];
     EXPECT_FALSE(band.hidden);
     EXPECT_EQ(band.frame.y(), 88 + 22 * 3);
 
     emit pane.diagramCanvas().clicked(QPointF(300, 88 + 22 * 40));
-    EXPECT_EQ(vc.taskCommands().selectedTask(), nullptr);
+    EXPECT_EQ(view.taskCommands().selectedTask(), nullptr);
     EXPECT_TRUE(pane.lists().diagram[pane.lists().selectedRowView].hidden);
 
     emit pane.diagramCanvas().clicked(QPointF(300, 70));
-    EXPECT_EQ(vc.taskCommands().selectedTask(), vc.document().project.rows[0].get());
+    EXPECT_EQ(view.taskCommands().selectedTask(), view.document().project.rows[0].get());
 }
 
 TEST_F(DiagramPaneTest, CouplesEachLinkBoxToItsBarBox)
 {
-    QCheckBox& actual = pane.chkDisplayActualTasks();
-    QCheckBox& actualLinks = pane.chkDisplayActualTaskLink();
+    QCheckBox& actual = pane.displayActualTasksBox();
+    QCheckBox& actualLinks = pane.displayActualTaskLinkBox();
     actualLinks.setChecked(false);
     actual.setChecked(false);
     EXPECT_FALSE(actualLinks.isChecked());
@@ -92,16 +92,16 @@ TEST_F(DiagramPaneTest, CouplesEachLinkBoxToItsBarBox)
     actual.setChecked(true);
     EXPECT_TRUE(actualLinks.isChecked());
     EXPECT_TRUE(actualLinks.isEnabled());
-    EXPECT_TRUE(pane.chkDisplayTaskLink().isEnabled());
+    EXPECT_TRUE(pane.displayTaskLinkBox().isEnabled());
 }
 
 TEST_F(DiagramPaneTest, ScrollsANewTasksBarToTheLeftEdge)
 {
     addChain(30);
-    vc.tasksOutline().setCurrentIndex(vc.model().index(29, 0));
-    vc.taskCommands().addTask();
+    view.taskTree().setCurrentIndex(view.model().index(29, 0));
+    view.taskCommands().addTask();
     waitForRedraw();
-    const Row& added = *vc.document().project.rows.back();
+    const Row& added = *view.document().project.rows.back();
     ASSERT_TRUE(added.planningRealStartDate);
     EXPECT_EQ(horizontal(), int(pane.lists().timeline.x(*added.planningRealStartDate,
                                                          added.planningRealStartTime)));
@@ -126,7 +126,7 @@ TEST_F(DiagramPaneTest, GrowsTheAxisAtTheStartKeepingTheDatesInView)
 {
     pane.diagramCanvas().horizontalScrollBar()->setValue(100);
     waitForRedraw();
-    EXPECT_EQ(vc.document().prevDays, 36);
+    EXPECT_EQ(view.document().prevDays, 36);
     EXPECT_EQ(horizontal(), 100 + 638);
     EXPECT_EQ(pane.lists().timeline.dayAt(int((100 + 638) / 22)),
               test::day("2024/02/26") + std::chrono::days{100 / 22});
@@ -134,13 +134,13 @@ TEST_F(DiagramPaneTest, GrowsTheAxisAtTheStartKeepingTheDatesInView)
     // Scrolling in the header moves the diagram without growing the axis.
     pane.headerCanvas().horizontalScrollBar()->setValue(50);
     EXPECT_EQ(horizontal(), 50);
-    vc.requestRecalculation(std::nullopt, nullptr);
+    view.requestRecalculation(std::nullopt, nullptr);
     waitForRedraw();
-    EXPECT_EQ(vc.document().prevDays, 36);
+    EXPECT_EQ(view.document().prevDays, 36);
 
-    emit pane.btnCleanDiagram().clicked();
+    emit pane.cleanDiagramButton().clicked();
     waitForRedraw();
-    EXPECT_EQ(vc.document().prevDays, 7);
+    EXPECT_EQ(view.document().prevDays, 7);
     EXPECT_EQ(horizontal(), 154);
 }
 
@@ -186,9 +186,9 @@ TEST_F(DiagramPaneTest, ZoomingKeepsTheDayUnderTheAnchorWhereItIs)
 TEST_F(DiagramPaneTest, FitShowsTheWholePlanAndTodayComesToTheMiddle)
 {
     addChain(3);
-    Row& last = *vc.document().project.rows.back();
+    Row& last = *view.document().project.rows.back();
     last.planningStartDate = "2026/01/05";   // the plan spans two years
-    vc.requestRecalculation(std::nullopt, nullptr);
+    view.requestRecalculation(std::nullopt, nullptr);
     waitForRedraw();
     pane.fitToWindow();
     const int width = pane.diagramCanvas().viewport()->width();
@@ -207,17 +207,17 @@ TEST_F(DiagramPaneTest, SelectingATaskWhoseBarIsOutOfViewScrollsToIt)
 {
     addChain(40);
     pane.diagramCanvas().horizontalScrollBar()->setValue(0);
-    const QModelIndex lastRow = vc.model().index(39, 0);
-    vc.tasksOutline().selectionModel()->setCurrentIndex(
+    const QModelIndex lastRow = view.model().index(39, 0);
+    view.taskTree().selectionModel()->setCurrentIndex(
         lastRow, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     ASSERT_TRUE(pane.lists().plannedBar(39));
     const QRectF bar = *pane.lists().plannedBar(39);
-    const QRectF view = pane.diagramCanvas().visibleRect();
-    EXPECT_TRUE(bar.left() >= view.left() && bar.right() <= view.right());
+    const QRectF visible = pane.diagramCanvas().visibleRect();
+    EXPECT_TRUE(bar.left() >= visible.left() && bar.right() <= visible.right());
     // A bar already in view stays where it is.
     const int shown = horizontal();
-    vc.tasksOutline().selectionModel()->setCurrentIndex(
-        vc.model().index(38, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view.taskTree().selectionModel()->setCurrentIndex(
+        view.model().index(38, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     EXPECT_EQ(horizontal(), shown);
 }
 
@@ -225,16 +225,16 @@ TEST_F(DiagramPaneTest, BuildsTheDayColumnsAroundTheViewOfAnAxisOfCenturies)
 {
     // A project start in year 1 before a plan of today: the axis spans two thousand years.
     addChain(3);
-    vc.document().project.projStartDate = test::day("0001/01/01");
-    Row& last = *vc.document().project.rows.back();
+    view.document().project.projStartDate = test::day("0001/01/01");
+    Row& last = *view.document().project.rows.back();
     last.planningStartDate = "2024/03/04";
-    vc.requestRecalculation(std::nullopt, &last);
+    view.requestRecalculation(std::nullopt, &last);
     waitForRedraw();
     const DiagramLists& lists = pane.lists();
     ASSERT_GT(lists.timeline.dayCount, 700'000);
-    const QRectF view = pane.diagramCanvas().visibleRect();
+    const QRectF visible = pane.diagramCanvas().visibleRect();
     ASSERT_TRUE(lists.plannedBar(2));
-    EXPECT_TRUE(view.contains(lists.plannedBar(2)->topLeft()));
+    EXPECT_TRUE(visible.contains(lists.plannedBar(2)->topLeft()));
 
     const auto dayLabels = [&lists] {
         std::vector<double> found;
@@ -250,7 +250,7 @@ TEST_F(DiagramPaneTest, BuildsTheDayColumnsAroundTheViewOfAnAxisOfCenturies)
         for (double x = std::floor(visible.left() / 22) * 22; x < visible.right(); x += 22)
             EXPECT_NE(std::find(labels.begin(), labels.end(), x), labels.end()) << x;
     };
-    expectViewLabelled(view);
+    expectViewLabelled(visible);
     // Far away, the columns follow the view.
     pane.headerCanvas().horizontalScrollBar()->setValue(22 * 1000 + 5);
     expectViewLabelled(pane.diagramCanvas().visibleRect());

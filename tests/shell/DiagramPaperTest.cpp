@@ -30,7 +30,7 @@ protected:
         });
     }
 
-    DiagramLists paperLists() const { return vc.diagram().paperLists(clock.now().day); }
+    DiagramLists paperLists() const { return view.diagram().paperLists(clock.now().day); }
     QString path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
 };
 
@@ -47,13 +47,13 @@ TEST_F(DiagramPaperTest, PictureHoldsTheWholeDiagramBelowItsHeader)
 {
     addChineseChain(60);
     const DiagramLists lists = paperLists();
-    ASSERT_TRUE(writeDiagramPng(path("plan.png"), lists, vc.font()));
+    ASSERT_TRUE(writeDiagramPng(path("plan.png"), lists, view.font()));
     const QImage image(path("plan.png"));
     // Wider and taller than the window shows: every day column, every task row and the header.
     // The names stand at the left, the whole last row included.
-    EXPECT_EQ(image.size(), QSize(220 + int(vc.diagram().lists().documentSize.width()), 40 + 60 * 22));
-    EXPECT_GT(image.width(), vc.diagram().diagramCanvas().viewport()->width());
-    EXPECT_GT(image.height(), vc.diagram().diagramCanvas().viewport()->height());
+    EXPECT_EQ(image.size(), QSize(220 + int(view.diagram().lists().documentSize.width()), 40 + 60 * 22));
+    EXPECT_GT(image.width(), view.diagram().diagramCanvas().viewport()->width());
+    EXPECT_GT(image.height(), view.diagram().diagramCanvas().viewport()->height());
 
     const auto hasInk = [&](QRect area) {
         for (int y = area.top(); y <= area.bottom(); ++y)
@@ -71,7 +71,7 @@ TEST_F(DiagramPaperTest, PictureHoldsTheWholeDiagramBelowItsHeader)
 TEST_F(DiagramPaperTest, PdfCarriesTheChineseTaskNamesInEmbeddedFonts)
 {
     addChineseChain(int(chineseNames.size()));
-    ASSERT_TRUE(writeDiagramPdf(path("计划.pdf"), paperLists(), vc.font()));
+    ASSERT_TRUE(writeDiagramPdf(path("计划.pdf"), paperLists(), view.font()));
 
     const QString text = commandOutput("pdftotext", {path("计划.pdf"), "-"});
     for (int i = 0; i < chineseNames.size(); ++i)
@@ -93,20 +93,20 @@ TEST_F(DiagramPaperTest, FailuresGiveAMessageAndKeepTheOldFile)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
     }
-    const auto refused = writeDiagramPng(path("old.png"), lists, vc.font());
+    const auto refused = writeDiagramPng(path("old.png"), lists, view.font());
     ASSERT_FALSE(refused);
     EXPECT_TRUE(refused.error().contains("PDF")) << refused.error().toStdString();
     QFile old(path("old.png"));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old");
 
-    const DiagramLists small = redrawPass({.project = vc.document().project,
+    const DiagramLists small = redrawPass({.project = view.document().project,
                                            .shownRows = {},
                                            .today = clock.now().day,
                                            .diagramFrame = QSizeF(100, 0),
                                            .options = {}});
     for (const DiagramWriter write : {&writeDiagramPng, &writeDiagramPdf}) {
-        const auto failed = write(path("missing folder/plan"), small, vc.font());
+        const auto failed = write(path("missing folder/plan"), small, view.font());
         ASSERT_FALSE(failed);
         EXPECT_FALSE(failed.error().isEmpty());
     }

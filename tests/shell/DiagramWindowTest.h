@@ -22,18 +22,18 @@ protected:
     void addChain(int count, const std::function<std::string(int)>& name =
                                  [](int i) { return "task " + std::to_string(i); })
     {
-        vc.model().beginReplacingTasks();
+        view.model().beginReplacingTasks();
         for (int i = 1; i <= count; ++i) {
             auto task = test::task(0, name(i));
             task->days = 1;
             task->prevTasks = i > 1 ? std::to_string(i - 1) : "";
-            vc.document().project.rows.push_back(std::move(task));
+            view.document().project.rows.push_back(std::move(task));
         }
         std::int64_t counter = 1;
-        renumber(vc.document().project.rows, counter);
-        linkParents(vc.document().project.rows, nullptr);
-        vc.model().reload();
-        vc.requestRecalculation(std::nullopt, nullptr);
+        renumber(view.document().project.rows, counter);
+        linkParents(view.document().project.rows, nullptr);
+        view.model().reload();
+        view.requestRecalculation(std::nullopt, nullptr);
         waitForRedraw();
     }
 };

@@ -4,7 +4,7 @@
 
 #include "diagram/DiagramPane.h"
 #include "table/FindBar.h"
-#include "table/NSOutlineViewDraggable.h"
+#include "table/TaskTreeView.h"
 #include "table/TaskTableModel.h"
 
 #include <QApplication>
@@ -22,27 +22,27 @@ protected:
     {
         MainWindowTest::SetUp();
         // 1 阶段 (2 设计 (3 ＡＰＩ设计), 4 编码), 5 测试; everything collapsed.
-        auto& rows = vc.document().project.rows;
-        vc.model().beginReplacingTasks();
+        auto& rows = view.document().project.rows;
+        view.model().beginReplacingTasks();
         rows.push_back(test::task(1, "阶段"));
         Row& design = test::addChild(*rows[0], test::task(2, "设计"));
         test::addChild(design, test::task(3, "ＡＰＩ设计"));
         test::addChild(*rows[0], test::task(4, "编码"));
         rows.push_back(test::task(5, "api 测试"));
         linkParents(rows, nullptr);
-        vc.model().reload();
+        view.model().reload();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    const Row* selected() { return vc.taskCommands().selectedTask(); }
+    const Row* selected() { return view.taskCommands().selectedTask(); }
 };
 
 TEST_F(FindBarTest, StepsThroughMatchesOpeningTheirParents)
 {
-    FindBar& bar = vc.findBar();
+    FindBar& bar = view.findBar();
     EXPECT_TRUE(bar.isHidden());
-    QTest::keyClick(&vc.tasksOutline(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(&view.taskTree(), Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(bar.isVisible());
     ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&bar.input()));
 
@@ -52,9 +52,9 @@ TEST_F(FindBarTest, StepsThroughMatchesOpeningTheirParents)
     EXPECT_EQ(selected()->task, "ＡＰＩ设计");
     EXPECT_EQ(bar.status(), "1 / 2");
     // Its parents were opened to show it.
-    const Row& design = *vc.document().project.rows[0]->children[0];
-    EXPECT_TRUE(vc.tasksOutline().isExpanded(vc.model().indexOf(design)));
-    EXPECT_TRUE(vc.tasksOutline().isExpanded(vc.model().indexOf(*vc.document().project.rows[0])));
+    const Row& design = *view.document().project.rows[0]->children[0];
+    EXPECT_TRUE(view.taskTree().isExpanded(view.model().indexOf(design)));
+    EXPECT_TRUE(view.taskTree().isExpanded(view.model().indexOf(*view.document().project.rows[0])));
 
     QTest::keyClick(&bar.input(), Qt::Key_Return);
     EXPECT_EQ(selected()->task, "api 测试");
@@ -72,18 +72,18 @@ TEST_F(FindBarTest, StepsThroughMatchesOpeningTheirParents)
 
     QTest::keyClick(&bar.input(), Qt::Key_Escape);
     EXPECT_TRUE(bar.isHidden());
-    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&vc.tasksOutline()));
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&view.taskTree()));
 }
 
 TEST_F(FindBarTest, ForgetsItsMatchesWhenTasksLeave)
 {
-    FindBar& bar = vc.findBar();
+    FindBar& bar = view.findBar();
     bar.open();
     bar.input().setText("设计");
     bar.findNext();
     EXPECT_EQ(selected()->task, "设计");
     // The selected task and its subtask go: the next step searches again.
-    vc.taskCommands().removeTask();
+    view.taskCommands().removeTask();
     bar.findNext();
     EXPECT_EQ(bar.status(), QString("没有找到“设计”"));
 }

@@ -5,7 +5,7 @@
 
 #include "document/TestSupport.h"
 #include "platform/EmptyableDateEdit.h"
-#include "table/NSOutlineViewDraggable.h"
+#include "table/TaskTreeView.h"
 #include "table/TaskTableModel.h"
 
 #include <QAbstractButton>
@@ -25,8 +25,8 @@ namespace {
 
 class HistoryTest : public MainWindowTest {
 protected:
-    QUndoStack& history = vc.history();
-    TaskTableModel& model = vc.model();
+    QUndoStack& history = view.history();
+    TaskTableModel& model = view.model();
 
     QAction* editAction(int which)
     {
@@ -48,15 +48,15 @@ protected:
     void addTasks(std::initializer_list<const char*> names)
     {
         for (const char* name : names) {
-            vc.taskCommands().addTask();
-            commit(*vc.taskCommands().selectedTask(), ColumnCode::Task, name);
+            view.taskCommands().addTask();
+            commit(*view.taskCommands().selectedTask(), ColumnCode::Task, name);
         }
     }
 
     std::vector<std::string> names() const
     {
         std::vector<std::string> found;
-        forEachDepthFirst(vc.document().project.rows, [&found](const Row& task) { found.push_back(task.task); });
+        forEachDepthFirst(view.document().project.rows, [&found](const Row& task) { found.push_back(task.task); });
         return found;
     }
 
@@ -71,15 +71,15 @@ TEST_F(HistoryTest, TheEditMenuNamesEachStepAndTakesItBackAndDoesItAgain)
     EXPECT_EQ(undoAction()->text(), "撤销 修改任务名称");
     EXPECT_FALSE(redoAction()->isEnabled());
 
-    vc.tasksOutline().setCurrentIndex(model.indexOf(*vc.document().project.rows[1]));
-    Row* removed = vc.taskCommands().selectedTask();
-    vc.taskCommands().removeTask();
+    view.taskTree().setCurrentIndex(model.indexOf(*view.document().project.rows[1]));
+    Row* removed = view.taskCommands().selectedTask();
+    view.taskCommands().removeTask();
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(undoAction()->text(), "撤销 删除任务");
 
     undoAction()->trigger();
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_EQ(vc.taskCommands().selectedTask(), removed);
+    EXPECT_EQ(view.taskCommands().selectedTask(), removed);
     EXPECT_EQ(redoAction()->text(), "重做 删除任务");
     EXPECT_TRUE(redoAction()->isEnabled());
 
@@ -100,30 +100,30 @@ TEST_F(HistoryTest, TheUnsavedMarkFollowsTheSavedState)
 {
     test::TempFolder folder;
     addTasks({"A"});
-    vc.document().savedFileUrl = (folder / "plan.trl").string();
-    vc.commands().save();
+    view.document().savedFilePath = (folder / "plan.trl").string();
+    view.commands().save();
     EXPECT_EQ(title(), "Tarnel - plan.trl");
 
-    commit(*vc.document().project.rows[0], ColumnCode::Task, "renamed");
+    commit(*view.document().project.rows[0], ColumnCode::Task, "renamed");
     EXPECT_EQ(title(), "Tarnel - plan.trl（未保存）");
     undoAction()->trigger();
     EXPECT_EQ(title(), "Tarnel - plan.trl");
-    EXPECT_FALSE(vc.document().unsavedChanges);
+    EXPECT_FALSE(view.document().unsavedChanges);
     redoAction()->trigger();
     EXPECT_EQ(title(), "Tarnel - plan.trl（未保存）");
-    EXPECT_TRUE(vc.document().unsavedChanges);
+    EXPECT_TRUE(view.document().unsavedChanges);
 
     // Undoing past the saved state leaves something to save as well.
     undoAction()->trigger();
     undoAction()->trigger();
-    EXPECT_TRUE(vc.document().unsavedChanges);
+    EXPECT_TRUE(view.document().unsavedChanges);
 }
 
 TEST_F(HistoryTest, WhatTheRecalculationStretchedGoesBackWithTheStep)
 {
-    vc.taskCommands().addTask();
-    vc.taskCommands().addSubTask();
-    Row& parent = *vc.document().project.rows[0];
+    view.taskCommands().addTask();
+    view.taskCommands().addSubTask();
+    Row& parent = *view.document().project.rows[0];
     Row& child = *parent.children[0];
     waitForRedraw();
     ASSERT_EQ(parent.days, 1);
@@ -144,8 +144,8 @@ TEST_F(HistoryTest, EachConfirmedDateIsOneStepAndEscapeTakesTypingBack)
 {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    const std::optional<Day> before = vc.document().project.projPlanningEndDate;
-    EmptyableDateEdit& end = vc.dpProjPlanningEndDate();
+    const std::optional<Day> before = view.document().project.projPlanningEndDate;
+    EmptyableDateEdit& end = view.projPlanningEndDateEdit();
     end.setFocus();
     const auto retype = [&end](const char* text, Qt::Key key) {
         end.selectAll();
@@ -159,15 +159,15 @@ TEST_F(HistoryTest, EachConfirmedDateIsOneStepAndEscapeTakesTypingBack)
     EXPECT_EQ(history.count(), 2);
     EXPECT_EQ(undoAction()->text(), "撤销 修改计划结束日期");
     undoAction()->trigger();
-    EXPECT_EQ(vc.document().project.projPlanningEndDate, test::day("2024/05/01"));
+    EXPECT_EQ(view.document().project.projPlanningEndDate, test::day("2024/05/01"));
     undoAction()->trigger();
-    EXPECT_EQ(vc.document().project.projPlanningEndDate, before);
+    EXPECT_EQ(view.document().project.projPlanningEndDate, before);
 
     // A date cell: Escape leaves it as it was, Return writes it as one step and moves down.
     addTasks({"A", "B"});
     const int steps = history.index();
-    NSOutlineViewDraggable& table = vc.tasksOutline();
-    const Row& first = *vc.document().project.rows[0];
+    TaskTreeView& table = view.taskTree();
+    const Row& first = *view.document().project.rows[0];
     const QModelIndex cell = model.indexOf(first, columnIndexOf(ColumnCode::ActualStartDate));
     // Keys go where the keyboard is, as the user types them.
     const auto type = [](const char* keys) {
@@ -186,7 +186,7 @@ TEST_F(HistoryTest, EachConfirmedDateIsOneStepAndEscapeTakesTypingBack)
     QCoreApplication::processEvents();   // the table closes an editor on Return a moment later
     EXPECT_EQ(first.actualStartDate, "2024/03/05");
     EXPECT_EQ(history.index(), steps + 1);
-    EXPECT_EQ(table.currentIndex(), model.indexOf(*vc.document().project.rows[1], cell.column()));
+    EXPECT_EQ(table.currentIndex(), model.indexOf(*view.document().project.rows[1], cell.column()));
 }
 
 TEST_F(HistoryTest, KeysInACellBeingEditedAreTheEditors)
@@ -196,10 +196,10 @@ TEST_F(HistoryTest, KeysInACellBeingEditedAreTheEditors)
     const int steps = history.index();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    const QModelIndex cell = model.indexOf(*vc.document().project.rows[0], columnIndexOf(ColumnCode::Task));
-    vc.tasksOutline().setCurrentIndex(cell);
-    vc.tasksOutline().edit(cell);
-    auto* editor = qobject_cast<QLineEdit*>(vc.tasksOutline().indexWidget(cell));
+    const QModelIndex cell = model.indexOf(*view.document().project.rows[0], columnIndexOf(ColumnCode::Task));
+    view.taskTree().setCurrentIndex(cell);
+    view.taskTree().edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(view.taskTree().indexWidget(cell));
     ASSERT_NE(editor, nullptr);
     editor->setFocus();
     QTest::keyClicks(editor, "xy");
@@ -210,15 +210,15 @@ TEST_F(HistoryTest, KeysInACellBeingEditedAreTheEditors)
         QTest::keyClick(editor, keys.key(), keys.keyboardModifiers());
     EXPECT_EQ(history.index(), steps);
     EXPECT_TRUE(history.canRedo());
-    EXPECT_EQ(vc.tasksOutline().indexWidget(cell), editor);
+    EXPECT_EQ(view.taskTree().indexWidget(cell), editor);
 
     // Out of the editor, the same key takes the last step back.
     editor->selectAll();
     QTest::keyClicks(editor, "B");
-    vc.commitOpenEditor();
+    view.commitOpenEditor();
     EXPECT_EQ(history.index(), steps + 1);
-    vc.tasksOutline().setFocus();
-    QTest::keyClick(&vc.tasksOutline(), Qt::Key_Z, Qt::ControlModifier);
+    view.taskTree().setFocus();
+    QTest::keyClick(&view.taskTree(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(history.index(), steps);
     EXPECT_EQ(names(), (std::vector<std::string>{"（新的任务）"}));
 }
@@ -235,7 +235,7 @@ TEST_F(HistoryTest, ANewProjectStartsAnEmptyHistory)
                 return button->click();
         FAIL() << "no button 确定";
     });
-    vc.commands().newProject();
+    view.commands().newProject();
     EXPECT_EQ(history.count(), 0);
     EXPECT_FALSE(undoAction()->isEnabled());
     EXPECT_EQ(title(), "Tarnel - 未命名.trl");

@@ -2,8 +2,8 @@
 // predecessors and dates, row after row, and a wrong date taken back with Escape.
 #include "shell/MainWindowTest.h"
 
-#include "table/NSOutlineViewDraggable.h"
-#include "table/ResourceChooseVC.h"
+#include "table/TaskTreeView.h"
+#include "table/ResourceChooserDialog.h"
 #include "table/TaskTableModel.h"
 
 #include <QApplication>
@@ -47,13 +47,13 @@ protected:
         return QApplication::focusWidget() == widget;
     }
 
-    const Row& task(std::size_t index) const { return *vc.document().project.rows[index]; }
-    ColumnCode currentColumn() const { return columnCodeAt(vc.tasksOutline().currentIndex().column()); }
+    const Row& task(std::size_t index) const { return *view.document().project.rows[index]; }
+    ColumnCode currentColumn() const { return columnCodeAt(view.taskTree().currentIndex().column()); }
 };
 
 TEST_F(KeyboardEntryTest, ATwentyTaskPlanIsTypedWithoutTheMouse)
 {
-    ASSERT_EQ(QApplication::focusWidget(), &vc.tasksOutline());
+    ASSERT_EQ(QApplication::focusWidget(), &view.taskTree());
     for (int i = 1; i <= 20; ++i) {
         SCOPED_TRACE(i);
         press(Qt::Key_Insert);
@@ -68,10 +68,10 @@ TEST_F(KeyboardEntryTest, ATwentyTaskPlanIsTypedWithoutTheMouse)
         if (i % 5 == 0) {
             // Space opens the chooser; Return enters a name, Ctrl+Return confirms.
             QTimer::singleShot(0, [] {
-                auto* chooser = qobject_cast<ResourceChooseVC*>(QApplication::activeModalWidget());
+                auto* chooser = qobject_cast<ResourceChooserDialog*>(QApplication::activeModalWidget());
                 ASSERT_NE(chooser, nullptr);
                 // The keyboard arrives once the window system has made the chooser active.
-                if (!waitForFocus(&chooser->txtInputNewResource())) {
+                if (!waitForFocus(&chooser->inputNewResourceEdit())) {
                     ADD_FAILURE() << "the chooser's input does not have the keyboard";
                     return chooser->reject();
                 }
@@ -82,7 +82,7 @@ TEST_F(KeyboardEntryTest, ATwentyTaskPlanIsTypedWithoutTheMouse)
             press(Qt::Key_Space);
             // As the window manager does when a dialog closes.
             window.activateWindow();
-            ASSERT_TRUE(waitForFocus(&vc.tasksOutline()));
+            ASSERT_TRUE(waitForFocus(&view.taskTree()));
         }
         press(Qt::Key_Tab);
         ASSERT_EQ(currentColumn(), ColumnCode::PrevTasks);
@@ -95,7 +95,7 @@ TEST_F(KeyboardEntryTest, ATwentyTaskPlanIsTypedWithoutTheMouse)
         press(Qt::Key_Return);
     }
 
-    ASSERT_EQ(vc.document().project.rows.size(), 20u);
+    ASSERT_EQ(view.document().project.rows.size(), 20u);
     for (std::size_t k = 0; k < 20; ++k) {
         SCOPED_TRACE(k);
         const int i = int(k) + 1;
@@ -127,7 +127,7 @@ TEST_F(KeyboardEntryTest, TheRedrawKeepsANewNameReadyToTypeOverAndKeepsTyping)
     press(Qt::Key_Insert);
     waitForRedraw();
     type(QStringLiteral("写"));
-    vc.requestRecalculation(std::nullopt, nullptr);
+    view.requestRecalculation(std::nullopt, nullptr);
     waitForRedraw();
     type(QStringLiteral("代码"));
     press(Qt::Key_Return);

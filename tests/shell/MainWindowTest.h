@@ -2,8 +2,8 @@
 #pragma once
 
 #include "document/TestSupport.h"
-#include "shell/MainVC.h"
-#include "shell/MainWC.h"
+#include "shell/ProjectView.h"
+#include "shell/MainWindow.h"
 #include "shell/TaskToolBar.h"
 
 #include <QDir>
@@ -26,8 +26,8 @@ protected:
         return true;
     }();
     test::FixedClock clock{test::day("2024/03/04")};
-    MainWC window{clock};
-    MainVC& vc = window.mainVC();
+    MainWindow window{clock};
+    ProjectView& view = window.projectView();
 
     void SetUp() override
     {
@@ -37,7 +37,7 @@ protected:
 
     void waitForRedraw()
     {
-        QSignalSpy redrawn(&vc, &MainVC::redrawn);
+        QSignalSpy redrawn(&view, &ProjectView::redrawn);
         ASSERT_TRUE(redrawn.wait(5000));
     }
 };

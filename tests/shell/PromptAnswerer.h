@@ -3,8 +3,8 @@
 #pragma once
 
 #include "RandomPlanFiles.h"
-#include "diagram/DayOnOffSettingVC.h"
-#include "table/ResourceChooseVC.h"
+#include "diagram/DaySettingDialog.h"
+#include "table/ResourceChooserDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -79,10 +79,10 @@ private:
                 // As the user's click on the dialog's own button does.
                 QMetaObject::invokeMethod(files, "accept");
             }
-        } else if (auto* chooser = qobject_cast<ResourceChooseVC*>(dialog.data())) {
+        } else if (auto* chooser = qobject_cast<ResourceChooserDialog*>(dialog.data())) {
             const char* names[] = {"张三", "李四", "a,b", " ", "王五"};
-            chooser->txtInputNewResource().setText(QString::fromUtf8(m_draw.pick(names)));
-            chooser->txtInputNewResourceEntered();
+            chooser->inputNewResourceEdit().setText(QString::fromUtf8(m_draw.pick(names)));
+            chooser->inputNewResourceEntered();
             if (!chooser->resources().isEmpty() && m_draw.chance(30))
                 chooser->clickedRemoveResource(chooser->resources().front());
             m_draw.chance(80) ? chooser->accept() : chooser->reject();
@@ -91,9 +91,9 @@ private:
             auto* pages = preview->findChild<QPrintPreviewWidget*>();
             m_draw.chance(50) ? pages->setPortraitOrientation() : pages->setLandscapeOrientation();
             pages->updatePreview();
-        } else if (auto* day = qobject_cast<DayOnOffSettingVC*>(dialog.data())) {
-            day->popOnOffType().setCurrentIndex(m_draw.below(day->popOnOffType().count()));
-            day->txtMemo().setText(QStringLiteral("备注"));
+        } else if (auto* day = qobject_cast<DaySettingDialog*>(dialog.data())) {
+            day->onOffTypeBox().setCurrentIndex(m_draw.below(day->onOffTypeBox().count()));
+            day->memoEdit().setText(QStringLiteral("备注"));
             switch (m_draw.below(3)) {
             case 0:
                 day->clickedSetDayOnOff();

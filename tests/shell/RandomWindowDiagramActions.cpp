@@ -4,7 +4,7 @@
 #include "diagram/DiagramPane.h"
 #include "shell/DiagramExport.h"
 #include "table/FindBar.h"
-#include "table/NSOutlineViewDraggable.h"
+#include "table/TaskTreeView.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -20,7 +20,7 @@ void WindowUser::selectAndClick()
     Row* task = anyTask();
     log("select " + (task ? std::to_string(task->no) : "none") + " and click");
     select(task);
-    DiagramCanvas& canvas = m_draw.chance(70) ? vc.diagram().diagramCanvas() : vc.diagram().headerCanvas();
+    DiagramCanvas& canvas = m_draw.chance(70) ? view.diagram().diagramCanvas() : view.diagram().headerCanvas();
     const QRect area = canvas.viewport()->rect();
     const QPoint at(m_draw.below(area.width()), m_draw.below(area.height()));
     QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, at);
@@ -29,10 +29,10 @@ void WindowUser::selectAndClick()
 
 void WindowUser::checkBoxes()
 {
-    DiagramPane& diagram = vc.diagram();
-    QAbstractButton* controls[] = {&diagram.chkDisplayPlanningTasks(), &diagram.chkDisplayActualTasks(),
-                                   &diagram.chkDisplayTaskLink(), &diagram.chkDisplayActualTaskLink(),
-                                   &diagram.chkDisplayKeyRouteRows(), &diagram.btnCleanDiagram()};
+    DiagramPane& diagram = view.diagram();
+    QAbstractButton* controls[] = {&diagram.displayPlanningTasksBox(), &diagram.displayActualTasksBox(),
+                                   &diagram.displayTaskLinkBox(), &diagram.displayActualTaskLinkBox(),
+                                   &diagram.displayKeyRouteRowsBox(), &diagram.cleanDiagramButton()};
     QAbstractButton* control = m_draw.pick(controls);
     log("click " + control->text().toStdString());
     control->click();
@@ -40,17 +40,17 @@ void WindowUser::checkBoxes()
 
 void WindowUser::scrollDiagram()
 {
-    QScrollBar* bar = vc.diagram().diagramCanvas().horizontalScrollBar();
+    QScrollBar* bar = view.diagram().diagramCanvas().horizontalScrollBar();
     const int to = m_draw.chance(50) ? bar->minimum() : bar->maximum();
     log("scroll to " + std::to_string(to));
     bar->setValue(to);
-    QSignalSpy redrawn(&vc, &MainVC::redrawn);
+    QSignalSpy redrawn(&view, &ProjectView::redrawn);
     redrawn.wait(1000);
 }
 
 void WindowUser::zoomOrFind()
 {
-    DiagramPane& diagram = vc.diagram();
+    DiagramPane& diagram = view.diagram();
     switch (m_draw.below(5)) {
     case 0: {
         const ZoomLevel level = ZoomLevel(m_draw.below(int(coarsestZoom) + 1));
@@ -70,7 +70,7 @@ void WindowUser::zoomOrFind()
         const char* queries[] = {"任务", "1", "ｆｕｌｌ", "张三", "x", ""};
         const char* query = m_draw.pick(queries);
         log(std::string("find ") + query);
-        FindBar& bar = vc.findBar();
+        FindBar& bar = view.findBar();
         bar.open();
         bar.input().setText(QString::fromUtf8(query));
         for (int steps = m_draw.below(4); steps >= 0; --steps)
@@ -82,22 +82,22 @@ void WindowUser::zoomOrFind()
 void WindowUser::printPreview()
 {
     log("print preview");
-    vc.commitOpenEditor();
-    vc.diagramExport().print();
+    view.commitOpenEditor();
+    view.diagramExport().print();
 }
 
 void WindowUser::exportPicture()
 {
     // Pages of centuries of day columns take minutes; a preview of them is left out.
-    if (m_draw.chance(30) && vc.diagram().lists().timeline.dayCount < 3000)
+    if (m_draw.chance(30) && view.diagram().lists().timeline.dayCount < 3000)
         return printPreview();
     // Pages of centuries of day columns take minutes, as any export of thousands of pages
     // does; the picture of them is refused at once.
-    const bool pdf = m_draw.chance(50) && vc.diagram().lists().timeline.dayCount < 3000;
+    const bool pdf = m_draw.chance(50) && view.diagram().lists().timeline.dayCount < 3000;
     m_prompts.filePath = QString::fromStdString((m_folder / (pdf ? "out.pdf" : "out.png")).string());
     log(pdf ? "export pdf" : "export png");
-    vc.commitOpenEditor();
-    pdf ? vc.diagramExport().exportPdf() : vc.diagramExport().exportImage();
+    view.commitOpenEditor();
+    pdf ? view.diagramExport().exportPdf() : view.diagramExport().exportImage();
     m_prompts.filePath.clear();
 }
 

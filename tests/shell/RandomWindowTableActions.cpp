@@ -3,7 +3,7 @@
 
 #include "engine/TaskTree.h"
 #include "shell/TaskToolBar.h"
-#include "table/NSOutlineViewDraggable.h"
+#include "table/TaskTreeView.h"
 #include "table/TaskColumns.h"
 #include "table/TaskTableModel.h"
 
@@ -27,7 +27,7 @@ void WindowUser::commitText()
     const ColumnCode code = m_draw.pick(codes);
     const char* text = m_draw.pick(texts);
     log("commit " + std::to_string(task->no) + " column " + std::to_string(int(code)) + " '" + text + "'");
-    vc.model().setData(vc.model().indexOf(*task, columnIndexOf(code)), QString::fromUtf8(text));
+    view.model().setData(view.model().indexOf(*task, columnIndexOf(code)), QString::fromUtf8(text));
 }
 
 void WindowUser::commitDate()
@@ -41,7 +41,7 @@ void WindowUser::commitDate()
     const QDate date = anyDate();
     log("date " + std::to_string(task->no) + " column " + std::to_string(int(code)) + " "
         + date.toString(Qt::ISODate).toStdString());
-    vc.model().setData(vc.model().indexOf(*task, columnIndexOf(code)), date);
+    view.model().setData(view.model().indexOf(*task, columnIndexOf(code)), date);
 }
 
 void WindowUser::structureCommand()
@@ -50,7 +50,7 @@ void WindowUser::structureCommand()
     select(task);
     const int command = m_draw.below(5);
     log("structure " + std::to_string(command) + " on " + (task ? std::to_string(task->no) : "none"));
-    QList<QAction*> actions = vc.taskCommands().actions();
+    QList<QAction*> actions = view.taskCommands().actions();
     actions[command]->trigger();
 }
 
@@ -62,12 +62,12 @@ void WindowUser::drop()
     Row* parent = m_draw.chance(40) ? nullptr : anyTask();
     if (parent && isInSubtree(*parent, *task))
         parent = nullptr;
-    const auto& siblings = childrenOf(vc.document().project.rows, parent);
+    const auto& siblings = childrenOf(view.document().project.rows, parent);
     const int row = m_draw.below(int(siblings.size()) + 1);
     log("drop " + std::to_string(task->no) + " under " + (parent ? std::to_string(parent->no) : "top")
         + " at " + std::to_string(row));
-    emit vc.tasksOutline().taskDropped(vc.model().indexOf(*task),
-                                       parent ? vc.model().indexOf(*parent) : QModelIndex(), row);
+    emit view.taskTree().taskDropped(view.model().indexOf(*task),
+                                       parent ? view.model().indexOf(*parent) : QModelIndex(), row);
 }
 
 void WindowUser::resourceChooser()
@@ -76,12 +76,12 @@ void WindowUser::resourceChooser()
     if (!task)
         return;
     log("resources of " + std::to_string(task->no));
-    vc.cellResourceButtonClicked(vc.model().indexOf(*task, columnIndexOf(ColumnCode::Resource)));
+    view.cellResourceButtonClicked(view.model().indexOf(*task, columnIndexOf(ColumnCode::Resource)));
 }
 
 void WindowUser::undoOrRedo()
 {
-    QUndoStack& history = vc.history();
+    QUndoStack& history = view.history();
     for (int times = 1 + m_draw.below(3); times > 0; --times) {
         const bool undo = m_draw.chance(60);
         log(undo ? "undo" : "redo");
@@ -91,7 +91,7 @@ void WindowUser::undoOrRedo()
 
 void WindowUser::expandOrCollapse()
 {
-    NSOutlineViewDraggable& table = vc.tasksOutline();
+    TaskTreeView& table = view.taskTree();
     switch (m_draw.below(3)) {
     case 0:
         log("expand all");
@@ -104,7 +104,7 @@ void WindowUser::expandOrCollapse()
     default:
         if (Row* task = anyTask()) {
             log("toggle " + std::to_string(task->no));
-            const QModelIndex index = vc.model().indexOf(*task);
+            const QModelIndex index = view.model().indexOf(*task);
             table.setExpanded(index, !table.isExpanded(index));
         }
     }
@@ -116,18 +116,18 @@ void WindowUser::typeInEditor()
     if (!task)
         return;
     const int column = m_draw.below(columnCount);
-    const QModelIndex cell = vc.model().indexOf(*task, column);
+    const QModelIndex cell = view.model().indexOf(*task, column);
     log("type into " + std::to_string(task->no) + " column " + std::to_string(column + 1));
-    NSOutlineViewDraggable& table = vc.tasksOutline();
+    TaskTreeView& table = view.taskTree();
     table.setCurrentIndex(cell);
     table.edit(cell);
     if (QWidget* editor = table.indexWidget(cell)) {
         QTest::keyClicks(editor, QStringLiteral("12"));
         if (m_draw.chance(50))
-            vc.commitOpenEditor();
+            view.commitOpenEditor();
     }
     // Moving on closes the editor, as a click elsewhere does.
-    table.setCurrentIndex(vc.model().index(0, 0));
+    table.setCurrentIndex(view.model().index(0, 0));
 }
 
 } // namespace tarnel::test

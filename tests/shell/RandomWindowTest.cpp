@@ -8,7 +8,7 @@
 #include "RandomWindowUser.h"
 #include "diagram/DiagramPane.h"
 #include "engine/TaskTree.h"
-#include "table/NSOutlineViewDraggable.h"
+#include "table/TaskTreeView.h"
 #include "table/TaskColumns.h"
 #include "table/TaskTableModel.h"
 
@@ -120,7 +120,7 @@ protected:
             user.act();
         user.settle();
         user.paintEverything();
-        user.vc.tasksOutline().expandAll();
+        user.view.taskTree().expandAll();
         user.settle();
         user.paintEverything();
         for (int i = 0; i < actions && !failed(); ++i) {
@@ -129,9 +129,9 @@ protected:
             if (settled)
                 user.settle();
             user.paintEverything();
-            expectWellLinked(user.vc.document().project, settled);
+            expectWellLinked(user.view.document().project, settled);
         }
-        user.vc.finishRecalculation();
+        user.view.finishRecalculation();
         user.paintEverything();
     }
 };
@@ -167,12 +167,12 @@ TEST_F(RandomWindowTest, PlansTheScheduleCannotPlaceOpenAndDraw)
         user.open(c.file);
         user.settle();
         user.paintEverything();
-        ASSERT_EQ(user.vc.document().project.rows.size(), 2u);
-        Row& second = *user.vc.document().project.rows[1];
-        user.vc.model().setData(user.vc.model().indexOf(second, int(c.column) - 1), QString::fromUtf8(c.text));
-        user.vc.finishRecalculation();
+        ASSERT_EQ(user.view.document().project.rows.size(), 2u);
+        Row& second = *user.view.document().project.rows[1];
+        user.view.model().setData(user.view.model().indexOf(second, int(c.column) - 1), QString::fromUtf8(c.text));
+        user.view.finishRecalculation();
         user.paintEverything();
-        const DiagramLists& lists = user.vc.diagram().lists();
+        const DiagramLists& lists = user.view.diagram().lists();
         EXPECT_EQ(lists.allShowingRows.size(), 2u);
         // The first task stays drawn whatever the second does.
         EXPECT_TRUE(lists.plannedBar(0));
@@ -185,16 +185,16 @@ TEST_F(RandomWindowTest, ClicksAndKeysBeforeTheFirstRedrawAreSafe)
     Draw draw(1);
     WindowUser user(draw, folder, false);
     user.open(test::projectJson(test::taskJson("A", 1, "one") + "," + test::taskJson("B", 2, "two", "1")));
-    ASSERT_EQ(user.vc.document().project.rows.size(), 2u);
-    QWidget* canvas = user.vc.diagram().diagramCanvas().viewport();
+    ASSERT_EQ(user.view.document().project.rows.size(), 2u);
+    QWidget* canvas = user.view.diagram().diagramCanvas().viewport();
     QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(40, 100));
     QTest::mouseMove(canvas, QPoint(60, 100));
-    QTest::keyClick(&user.vc.tasksOutline(), Qt::Key_Down);
-    for (QCheckBox* box : user.vc.diagram().findChildren<QCheckBox*>())
+    QTest::keyClick(&user.view.taskTree(), Qt::Key_Down);
+    for (QCheckBox* box : user.view.diagram().findChildren<QCheckBox*>())
         box->click();
     user.settle();
     user.paintEverything();
-    EXPECT_EQ(user.vc.diagram().lists().allShowingRows.size(), 2u);
+    EXPECT_EQ(user.view.diagram().lists().allShowingRows.size(), 2u);
 }
 
 TEST_F(RandomWindowTest, GeneratedPlansSurviveRandomActions)

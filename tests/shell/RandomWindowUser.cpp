@@ -8,7 +8,7 @@
 #include "platform/EmptyableDateEdit.h"
 #include "platform/QtDay.h"
 #include "shell/RecoveryKeeper.h"
-#include "table/NSOutlineViewDraggable.h"
+#include "table/TaskTreeView.h"
 #include "table/TaskTableModel.h"
 
 #include <QHelpEvent>
@@ -53,34 +53,34 @@ WindowUser::WindowUser(Draw& draw, const test::TempFolder& folder, bool waitForF
     };
     if (!waitForFirstRedraw)
         return;
-    QSignalSpy redrawn(&vc, &MainVC::redrawn);
+    QSignalSpy redrawn(&view, &ProjectView::redrawn);
     redrawn.wait(5000);
 }
 
 void WindowUser::open(const std::string& text)
 {
     const std::string path = test::writeFile(m_folder, "plan" + std::to_string(m_files++) + ".trl", text);
-    vc.commands().openHandedOverFiles({path});
+    view.commands().openHandedOverFiles({path});
 }
 
 void WindowUser::settle()
 {
     if (m_draw.chance(10)) {
-        QSignalSpy redrawn(&vc, &MainVC::redrawn);
-        vc.requestRecalculation(std::nullopt, nullptr);
+        QSignalSpy redrawn(&view, &ProjectView::redrawn);
+        view.requestRecalculation(std::nullopt, nullptr);
         redrawn.wait(5000);
     } else {
-        vc.finishRecalculation();
+        view.finishRecalculation();
     }
     QCoreApplication::processEvents();
     // Work held back while a dialog was up (a change of the file on disk) may have read a plan in.
-    vc.finishRecalculation();
+    view.finishRecalculation();
 }
 
 void WindowUser::paintEverything()
 {
-    vc.tasksOutline().grab();
-    DiagramPane& diagram = vc.diagram();
+    view.taskTree().grab();
+    DiagramPane& diagram = view.diagram();
     diagram.headerCanvas().grab();
     DiagramCanvas& canvas = diagram.diagramCanvas();
     canvas.grab();
@@ -158,7 +158,7 @@ void WindowUser::act()
 std::vector<Row*> WindowUser::tasks()
 {
     std::vector<Row*> all;
-    forEachDepthFirst(vc.document().project.rows, [&all](Row& task) { all.push_back(&task); });
+    forEachDepthFirst(view.document().project.rows, [&all](Row& task) { all.push_back(&task); });
     return all;
 }
 
@@ -170,13 +170,13 @@ Row* WindowUser::anyTask()
 
 void WindowUser::select(Row* task)
 {
-    auto* selection = vc.tasksOutline().selectionModel();
+    auto* selection = view.taskTree().selectionModel();
     if (!task) {
         selection->clear();
         return;
     }
-    const QModelIndex index = vc.model().indexOf(*task);
-    vc.tasksOutline().setCurrentIndex(index);
+    const QModelIndex index = view.model().indexOf(*task);
+    view.taskTree().setCurrentIndex(index);
     selection->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
@@ -194,13 +194,13 @@ void WindowUser::dayDialog()
     if (!date.isValid())
         return;
     log("day dialog " + date.toString(Qt::ISODate).toStdString());
-    vc.showDayOnOffSetting(*dayOf(date));
+    view.showDaySetting(*dayOf(date));
 }
 
 void WindowUser::projectDate()
 {
-    EmptyableDateEdit* pickers[] = {&vc.dpProjStartDate(), &vc.dpMyStartDate(),
-                                    &vc.dpProjPlanningEndDate()};
+    EmptyableDateEdit* pickers[] = {&view.projStartDateEdit(), &view.myStartDateEdit(),
+                                    &view.projPlanningEndDateEdit()};
     EmptyableDateEdit* picker = m_draw.pick(pickers);
     const QDate date = anyDate();
     log("picker " + picker->accessibleName().toStdString() + " " + date.toString(Qt::ISODate).toStdString());
@@ -212,16 +212,16 @@ void WindowUser::save()
 {
     m_prompts.filePath = QString::fromStdString((m_folder / "saved.trl").string());
     log("save");
-    vc.commands().save();
+    view.commands().save();
     m_prompts.filePath.clear();
-    const auto& path = vc.document().savedFileUrl;
-    if (vc.document().unsavedChanges || !path)
+    const auto& path = view.document().savedFilePath;
+    if (view.document().unsavedChanges || !path)
         return;
     // What was saved reads back as the same tree.
     auto read = readProjectFile(*path);
     ASSERT_TRUE(read) << read.error().message;
     linkParents(read->rows, nullptr);
-    EXPECT_EQ(outline(read->rows), outline(vc.document().project.rows));
+    EXPECT_EQ(outline(read->rows), outline(view.document().project.rows));
 }
 
 void WindowUser::goOnUnderDialog()
@@ -229,7 +229,7 @@ void WindowUser::goOnUnderDialog()
     if (!m_draw.chance(30))
         return;
     log("under a dialog");
-    if (const auto& path = vc.document().savedFileUrl; path && m_draw.chance(50)) {
+    if (const auto& path = view.document().savedFilePath; path && m_draw.chance(50)) {
         log("  the file changes on disk");
         test::writeText(*path, test::randomPlanFile(m_draw));
     }
@@ -239,7 +239,7 @@ void WindowUser::goOnUnderDialog()
     }
     if (m_draw.chance(50)) {
         log("  recalculation asked for");
-        vc.requestRecalculation(std::nullopt, nullptr);
+        view.requestRecalculation(std::nullopt, nullptr);
     }
     QTest::qWait(300);
 }
@@ -249,21 +249,21 @@ void WindowUser::fileCommand()
     switch (m_draw.below(5)) {
     case 4:
         log("recovery copy");
-        vc.recovery().writeNow();
+        view.recovery().writeNow();
         break;
     case 0:
         log("revert");
-        vc.commands().revert();
+        view.commands().revert();
         break;
     case 1:
         log("new");
-        vc.commands().newProject();
+        view.commands().newProject();
         break;
     case 2: {
         const std::string other = test::randomPlanFile(m_draw);
         m_prompts.filePath = QString::fromStdString(test::writeFile(m_folder, "other.trl", other));
         log("merge");
-        vc.mergeOtherTrl();
+        view.mergeOtherTrl();
         m_prompts.filePath.clear();
         break;
     }

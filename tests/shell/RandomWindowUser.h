@@ -4,8 +4,8 @@
 #include "PromptAnswerer.h"
 #include "RandomPlanFiles.h"
 #include "document/TestSupport.h"
-#include "shell/MainVC.h"
-#include "shell/MainWC.h"
+#include "shell/ProjectView.h"
+#include "shell/MainWindow.h"
 #include "table/TaskTableModel.h"
 
 #include <QAbstractItemModelTester>
@@ -26,9 +26,9 @@ public:
     WindowUser(Draw& draw, const test::TempFolder& folder, bool waitForFirstRedraw = true);
 
     test::FixedClock clock{test::day("2024/03/04")};
-    MainWC window{clock};
-    MainVC& vc = window.mainVC();
-    QAbstractItemModelTester tester{&vc.model(), QAbstractItemModelTester::FailureReportingMode::Warning};
+    MainWindow window{clock};
+    ProjectView& view = window.projectView();
+    QAbstractItemModelTester tester{&view.model(), QAbstractItemModelTester::FailureReportingMode::Warning};
 
     // Opens the text as a file handed over, as the desktop opens it.
     void open(const std::string& text);

@@ -71,21 +71,21 @@ protected:
         const std::string path = test::writeFile(
             folder, "plan.trl", test::projectJson(test::taskJson("A", 1, "one") + "," + test::taskJson("B", 2, "two")));
         const Answers ok(true);
-        vc.commands().openHandedOverFiles({path});
+        view.commands().openHandedOverFiles({path});
         return path;
     }
 
     void edit(const char* name)
     {
-        TaskTableModel& model = vc.model();
-        model.setData(model.indexOf(*vc.document().project.rows[1], columnIndexOf(ColumnCode::Task)),
+        TaskTableModel& model = view.model();
+        model.setData(model.indexOf(*view.document().project.rows[1], columnIndexOf(ColumnCode::Task)),
                       QString::fromUtf8(name));
     }
 
     void writeCopy()
     {
-        QSignalSpy written(&vc.recovery(), &RecoveryKeeper::copyWritten);
-        vc.recovery().writeNow();
+        QSignalSpy written(&view.recovery(), &RecoveryKeeper::copyWritten);
+        view.recovery().writeNow();
         ASSERT_TRUE(written.wait(5000));
     }
 
@@ -103,7 +103,7 @@ protected:
 
     std::string keyOfOpenPlan() const
     {
-        return RecoveryCopies::keyOf(vc.document().savedFileUrl, vc.document().fileUuid);
+        return RecoveryCopies::keyOf(view.document().savedFilePath, view.document().fileUuid);
     }
 };
 
@@ -112,28 +112,28 @@ TEST_F(RecoveryTest, EditsComeBackAfterACrashByteForByte)
     const std::string path = openPlan();
     edit("edited, not saved");
     writeCopy();
-    const std::string expected = *writeStorageObject(vc.document().project, vc.document().fileUuid);
+    const std::string expected = *writeStorageObject(view.document().project, view.document().fileUuid);
     leaveAsAfterACrash(keyOfOpenPlan());
 
     // The next start: a new window, an empty plan, and the copy offered.
-    MainWC next{clock};
-    MainVC& nextVC = next.mainVC();
+    MainWindow next{clock};
+    ProjectView& nextView = next.projectView();
     Answers recover(true);
-    nextVC.offerRecovery();
+    nextView.offerRecovery();
     ASSERT_FALSE(recover.told.isEmpty());
     EXPECT_TRUE(recover.told.front().startsWith(QStringLiteral("恢复未保存的修改？\nplan.trl（")));
-    ASSERT_EQ(nextVC.document().project.rows.size(), 2u);
-    EXPECT_EQ(nextVC.document().project.rows[1]->task, "edited, not saved");
-    EXPECT_TRUE(nextVC.document().unsavedChanges);
+    ASSERT_EQ(nextView.document().project.rows.size(), 2u);
+    EXPECT_EQ(nextView.document().project.rows[1]->task, "edited, not saved");
+    EXPECT_TRUE(nextView.document().unsavedChanges);
     EXPECT_EQ(next.windowTitle(), "Tarnel - plan.trl（未保存）");
-    EXPECT_FALSE(nextVC.history().canUndo());
+    EXPECT_FALSE(nextView.history().canUndo());
 
     // Saved, it goes to the file it belongs to, as the crashed window would have written it.
-    nextVC.commands().save();
+    nextView.commands().save();
     EXPECT_EQ(test::readText(path), expected);
-    nextVC.recovery().waitForDisk();
-    EXPECT_TRUE(nextVC.recovery().copies().unclaimed().empty());
-    EXPECT_FALSE(nextVC.recovery().copies().unclaimedFor(std::string(path), ""));
+    nextView.recovery().waitForDisk();
+    EXPECT_TRUE(nextView.recovery().copies().unclaimed().empty());
+    EXPECT_FALSE(nextView.recovery().copies().unclaimedFor(std::string(path), ""));
 }
 
 // The window of a real process that is killed after its edits, before any save. The test runs
@@ -148,14 +148,14 @@ TEST_F(RecoveryTest, EditsComeBackAfterTheProcessIsKilled)
         // the test), keeps what a save would have written, and waits.
         const std::string planFolder = qEnvironmentVariable(killedWindowFolder).toStdString();
         const Answers ok(true);
-        vc.commands().openHandedOverFiles({planFolder + "/plan.trl"});
-        QSignalSpy written(&vc.recovery(), &RecoveryKeeper::copyWritten);
+        view.commands().openHandedOverFiles({planFolder + "/plan.trl"});
+        QSignalSpy written(&view.recovery(), &RecoveryKeeper::copyWritten);
         edit("typed, then killed");
-        vc.model().setData(vc.model().indexOf(*vc.document().project.rows[0], columnIndexOf(ColumnCode::Days)),
+        view.model().setData(view.model().indexOf(*view.document().project.rows[0], columnIndexOf(ColumnCode::Days)),
                            QStringLiteral("7"));
         ASSERT_TRUE(written.wait(10000));
         std::ofstream(planFolder + "/expected.trl", std::ios::binary)
-            << *writeStorageObject(vc.document().project, vc.document().fileUuid);
+            << *writeStorageObject(view.document().project, view.document().fileUuid);
         std::printf("%s\n", killedWindowReady);
         std::fflush(stdout);
         for (;;)
@@ -181,15 +181,15 @@ TEST_F(RecoveryTest, EditsComeBackAfterTheProcessIsKilled)
     EXPECT_EQ(test::readText(path), original);
 
     // The next start offers the edits; saved, they are what the killed window would have saved.
-    MainWC next{clock};
-    MainVC& nextVC = next.mainVC();
+    MainWindow next{clock};
+    ProjectView& nextView = next.projectView();
     const Answers recover(true);
-    nextVC.offerRecovery();
+    nextView.offerRecovery();
     ASSERT_EQ(recover.told.size(), 1);
-    EXPECT_TRUE(nextVC.document().unsavedChanges);
-    nextVC.commands().save();
+    EXPECT_TRUE(nextView.document().unsavedChanges);
+    nextView.commands().save();
     EXPECT_EQ(test::readText(path), test::readText(folder.path() / "expected.trl"));
-    EXPECT_EQ(nextVC.document().project.rows[1]->task, "typed, then killed");
+    EXPECT_EQ(nextView.document().project.rows[1]->task, "typed, then killed");
 }
 
 TEST_F(RecoveryTest, ACopyGoesWhenSavedOrRefusedAndIsSetAsideWhenUnreadable)
@@ -197,10 +197,10 @@ TEST_F(RecoveryTest, ACopyGoesWhenSavedOrRefusedAndIsSetAsideWhenUnreadable)
     openPlan();
     edit("saved");
     writeCopy();
-    const RecoveryCopies& copies = vc.recovery().copies();
+    const RecoveryCopies& copies = view.recovery().copies();
     ASSERT_TRUE(copies.read(keyOfOpenPlan()));
-    vc.commands().save();
-    vc.recovery().waitForDisk();
+    view.commands().save();
+    view.recovery().waitForDisk();
     EXPECT_FALSE(copies.read(keyOfOpenPlan()));
 
     // Put off in any way but a deliberate delete: kept for the next start.
@@ -211,14 +211,14 @@ TEST_F(RecoveryTest, ACopyGoesWhenSavedOrRefusedAndIsSetAsideWhenUnreadable)
     for (const QStringList& answers : keptBy) {
         SCOPED_TRACE(answers.join(' ').toStdString());
         Answers putOff(answers);
-        vc.offerRecovery();
+        view.offerRecovery();
         EXPECT_EQ(putOff.told.size(), answers.size());
         EXPECT_TRUE(copies.read(keyOfOpenPlan()));
-        EXPECT_EQ(vc.document().project.rows[1]->task, "refused");
+        EXPECT_EQ(view.document().project.rows[1]->task, "refused");
     }
     {
         Answers refuse(QStringList{"删除副本…", "确定"});
-        vc.offerRecovery();
+        view.offerRecovery();
         ASSERT_EQ(refuse.told.size(), 2);
         EXPECT_EQ(refuse.told[1], QStringLiteral("确定删除这份恢复副本吗？其中未保存的修改将无法找回。"));
     }
@@ -228,33 +228,33 @@ TEST_F(RecoveryTest, ACopyGoesWhenSavedOrRefusedAndIsSetAsideWhenUnreadable)
     const std::string key = RecoveryCopies::keyOf(std::nullopt, "BROKEN");
     ASSERT_TRUE(copies.write(key, "{\"fileUuid\":\"BROKEN\",\"rows\":[", std::nullopt));
     Answers recover(true);
-    vc.offerRecovery();
+    view.offerRecovery();
     ASSERT_EQ(recover.told.size(), 2);
     EXPECT_TRUE(recover.told[1].startsWith(QStringLiteral("这份恢复副本无法读取，已移到：")));
-    EXPECT_EQ(vc.document().project.rows[1]->task, "refused");
+    EXPECT_EQ(view.document().project.rows[1]->task, "refused");
     EXPECT_TRUE(copies.unclaimed().empty());
 }
 
 TEST_F(RecoveryTest, TheCopyFollowsUndoAndRedoAcrossASave)
 {
     openPlan();
-    const RecoveryCopies& copies = vc.recovery().copies();
+    const RecoveryCopies& copies = view.recovery().copies();
     edit("saved name");
-    vc.commands().save();
-    vc.recovery().waitForDisk();
+    view.commands().save();
+    view.recovery().waitForDisk();
 
     // Undone past the save: changes to save again, and so a copy.
-    vc.history().undo();
-    EXPECT_TRUE(vc.document().unsavedChanges);
+    view.history().undo();
+    EXPECT_TRUE(view.document().unsavedChanges);
     EXPECT_EQ(window.windowTitle(), "Tarnel - plan.trl（未保存）");
     writeCopy();
     EXPECT_TRUE(copies.read(keyOfOpenPlan()));
 
     // Redone back to the saved state: nothing to save, and the copy goes.
-    vc.history().redo();
-    EXPECT_FALSE(vc.document().unsavedChanges);
+    view.history().redo();
+    EXPECT_FALSE(view.document().unsavedChanges);
     EXPECT_EQ(window.windowTitle(), "Tarnel - plan.trl");
-    vc.recovery().waitForDisk();
+    view.recovery().waitForDisk();
     EXPECT_FALSE(copies.read(keyOfOpenPlan()));
 }
 

@@ -33,12 +33,12 @@ public:
     virtual bool remove(const QString& name) = 0;
 };
 
-class ResourceChooseVC : public QDialog {
+class ResourceChooserDialog : public QDialog {
     Q_OBJECT
 
 public:
     // For a task of this name and resource text; the candidates may be none (no store).
-    ResourceChooseVC(const std::string& taskName, const std::string& resource,
+    ResourceChooserDialog(const std::string& taskName, const std::string& resource,
                      ResourceNameCandidates* candidates, QWidget* parent = nullptr);
 
     // The chosen names as a resource text.
@@ -48,13 +48,13 @@ public:
 
     // The user's steps, as the controls run them. Return in the chooser enters the typed name
     // and keeps it open; confirming enters a name still typed before it closes.
-    void txtInputNewResourceEntered();
+    void inputNewResourceEntered();
     void clickConfirm();
     void clickedResourceCandidateName(const QString& name);
     void clickedRemoveResource(const QString& name);
     void clickedRemoveResourceCandidate(const QString& name);
-    QLineEdit& txtInputNewResource() { return *m_txtInputNewResource; }
-    QPushButton& btnConfirm() { return *m_btnConfirm; }
+    QLineEdit& inputNewResourceEdit() { return *m_txtInputNewResource; }
+    QPushButton& confirmButton() { return *m_btnConfirm; }
     // What the chooser says of the store, or nothing while all is well.
     QString storeMessage() const;
 

@@ -11,11 +11,11 @@ namespace tarnel {
 
 class ResourceCellDelegate;
 
-class NSOutlineViewDraggable : public QTreeView {
+class TaskTreeView : public QTreeView {
     Q_OBJECT
 
 public:
-    explicit NSOutlineViewDraggable(QWidget* parent = nullptr);
+    explicit TaskTreeView(QWidget* parent = nullptr);
 
     // Takes the model and gives each column the delegate of its kind of cell.
     void setTaskModel(TaskTableModel* model);

@@ -1,5 +1,5 @@
 // The task table's view.
-#include "table/NSOutlineViewDraggable.h"
+#include "table/TaskTreeView.h"
 
 #include "engine/Diagnostics.h"
 #include "table/TaskCellDelegates.h"
@@ -19,7 +19,7 @@
 
 namespace tarnel {
 
-NSOutlineViewDraggable::NSOutlineViewDraggable(QWidget* parent)
+TaskTreeView::TaskTreeView(QWidget* parent)
     : QTreeView(parent)
     , m_resourceDelegate(new ResourceCellDelegate(this))
 {
@@ -42,7 +42,7 @@ NSOutlineViewDraggable::NSOutlineViewDraggable(QWidget* parent)
     header()->setSectionsMovable(true);
 
     connect(m_resourceDelegate, &ResourceCellDelegate::clicked, this,
-            &NSOutlineViewDraggable::resourceClicked);
+            &TaskTreeView::resourceClicked);
     connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         if (diagnosticsEnabled())
             diag("doubleClickedTasksCell:::" + std::to_string(shownRowOf(index)) + "::"
@@ -50,7 +50,7 @@ NSOutlineViewDraggable::NSOutlineViewDraggable(QWidget* parent)
     });
 }
 
-void NSOutlineViewDraggable::setTaskModel(TaskTableModel* model)
+void TaskTreeView::setTaskModel(TaskTableModel* model)
 {
     setModel(model);
     for (int column = 0; column < model->columnCount(); ++column) {
@@ -73,12 +73,12 @@ void NSOutlineViewDraggable::setTaskModel(TaskTableModel* model)
     header()->resizeSection(columnIndexOf(ColumnCode::Task), 240);
 }
 
-TaskTableModel::ChildrenShown NSOutlineViewDraggable::childrenShown() const
+TaskTableModel::ChildrenShown TaskTreeView::childrenShown() const
 {
     return [this](const QModelIndex& index) { return isExpanded(index); };
 }
 
-void NSOutlineViewDraggable::commitOpenEditor()
+void TaskTreeView::commitOpenEditor()
 {
     if (state() != EditingState)
         return;
@@ -86,7 +86,7 @@ void NSOutlineViewDraggable::commitOpenEditor()
         commitData(editor);
 }
 
-void NSOutlineViewDraggable::mousePressEvent(QMouseEvent* event)
+void TaskTreeView::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex pressed = indexAt(event->position().toPoint());
     const TaskColumn* column = taskColumnAt(pressed.column());
@@ -94,7 +94,7 @@ void NSOutlineViewDraggable::mousePressEvent(QMouseEvent* event)
     QTreeView::mousePressEvent(event);
 }
 
-void NSOutlineViewDraggable::startDrag(Qt::DropActions)
+void TaskTreeView::startDrag(Qt::DropActions)
 {
     if (!m_pressedNumberCell.isValid())
         return;
@@ -109,13 +109,13 @@ void NSOutlineViewDraggable::startDrag(Qt::DropActions)
     m_draggingRow = QPersistentModelIndex();
 }
 
-bool NSOutlineViewDraggable::isOwnDrag(const QDropEvent* event) const
+bool TaskTreeView::isOwnDrag(const QDropEvent* event) const
 {
     return event->source() == this && m_draggingRow.isValid()
            && event->mimeData()->hasFormat(TaskTableModel::taskRowMimeType);
 }
 
-void NSOutlineViewDraggable::dragEnterEvent(QDragEnterEvent* event)
+void TaskTreeView::dragEnterEvent(QDragEnterEvent* event)
 {
     if (isOwnDrag(event))
         QTreeView::dragEnterEvent(event);
@@ -123,7 +123,7 @@ void NSOutlineViewDraggable::dragEnterEvent(QDragEnterEvent* event)
         event->ignore();
 }
 
-void NSOutlineViewDraggable::dragMoveEvent(QDragMoveEvent* event)
+void TaskTreeView::dragMoveEvent(QDragMoveEvent* event)
 {
     if (isOwnDrag(event))
         QTreeView::dragMoveEvent(event);
@@ -131,7 +131,7 @@ void NSOutlineViewDraggable::dragMoveEvent(QDragMoveEvent* event)
         event->ignore();
 }
 
-void NSOutlineViewDraggable::dropEvent(QDropEvent* event)
+void TaskTreeView::dropEvent(QDropEvent* event)
 {
     const QModelIndex target = indexAt(event->position().toPoint());
     if (!isOwnDrag(event) || !target.isValid()) {
@@ -177,7 +177,7 @@ bool isPrintable(const QKeyEvent* event)
 
 } // namespace
 
-QModelIndex NSOutlineViewDraggable::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+QModelIndex TaskTreeView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex current = currentIndex();
     if (!current.isValid())
@@ -221,7 +221,7 @@ QModelIndex NSOutlineViewDraggable::moveCursor(CursorAction action, Qt::Keyboard
     }
 }
 
-void NSOutlineViewDraggable::keyPressEvent(QKeyEvent* event)
+void TaskTreeView::keyPressEvent(QKeyEvent* event)
 {
     const QModelIndex current = currentIndex();
     if (state() == EditingState || !current.isValid()) {
@@ -259,12 +259,12 @@ void NSOutlineViewDraggable::keyPressEvent(QKeyEvent* event)
     QTreeView::keyPressEvent(event);
 }
 
-void NSOutlineViewDraggable::keyboardSearch(const QString&)
+void TaskTreeView::keyboardSearch(const QString&)
 {
     // Typing edits the current cell instead of jumping to a row that starts with the text.
 }
 
-void NSOutlineViewDraggable::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+void TaskTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     QTreeView::closeEditor(editor, hint);
     // Return confirms and moves down, as in a spreadsheet.
@@ -275,7 +275,7 @@ void NSOutlineViewDraggable::closeEditor(QWidget* editor, QAbstractItemDelegate:
     }
 }
 
-void NSOutlineViewDraggable::editCell(const QModelIndex& cell)
+void TaskTreeView::editCell(const QModelIndex& cell)
 {
     setFocus();
     selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -283,7 +283,7 @@ void NSOutlineViewDraggable::editCell(const QModelIndex& cell)
     edit(cell);
 }
 
-int NSOutlineViewDraggable::shownRowOf(const QModelIndex& index) const
+int TaskTreeView::shownRowOf(const QModelIndex& index) const
 {
     const QRect rect = visualRect(index);
     if (!rect.isValid())

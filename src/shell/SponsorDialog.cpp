@@ -1,5 +1,5 @@
 // The sponsorship window.
-#include "shell/SponsorWindow.h"
+#include "shell/SponsorDialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -7,7 +7,7 @@
 
 namespace tarnel {
 
-SponsorWindow::SponsorWindow(QWidget* parent)
+SponsorDialog::SponsorDialog(QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(tr("支持 Tarnel"));

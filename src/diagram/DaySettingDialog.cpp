@@ -1,5 +1,5 @@
 // The day dialog.
-#include "diagram/DayOnOffSettingVC.h"
+#include "diagram/DaySettingDialog.h"
 
 #include "diagram/LunarDate.h"
 #include "document/ProjectChanges.h"
@@ -24,7 +24,7 @@ const std::string* memoOf(const DayMap& map, const std::string& day)
 
 } // namespace
 
-DayOnOffSettingVC::DayOnOffSettingVC(const std::string& day, const Project& project,
+DaySettingDialog::DaySettingDialog(const std::string& day, const Project& project,
                                      ProjectChanges& changes, QWidget* parent)
     : QDialog(parent)
     , m_day(day)
@@ -56,8 +56,8 @@ DayOnOffSettingVC::DayOnOffSettingVC(const std::string& day, const Project& proj
     QPushButton* set = buttons->addButton(tr("设置"), QDialogButtonBox::AcceptRole);
     QPushButton* clear = buttons->addButton(tr("清除设置"), QDialogButtonBox::DestructiveRole);
     buttons->addButton(QDialogButtonBox::Cancel);
-    connect(set, &QPushButton::clicked, this, &DayOnOffSettingVC::clickedSetDayOnOff);
-    connect(clear, &QPushButton::clicked, this, &DayOnOffSettingVC::clickedClearDateSetting);
+    connect(set, &QPushButton::clicked, this, &DaySettingDialog::clickedSetDayOnOff);
+    connect(clear, &QPushButton::clicked, this, &DaySettingDialog::clickedClearDateSetting);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* form = new QFormLayout(this);
@@ -68,18 +68,18 @@ DayOnOffSettingVC::DayOnOffSettingVC(const std::string& day, const Project& proj
     form->addRow(buttons);
 }
 
-QString DayOnOffSettingVC::lunarDate() const
+QString DaySettingDialog::lunarDate() const
 {
     return m_labLunarDate->text();
 }
 
-void DayOnOffSettingVC::clickedSetDayOnOff()
+void DaySettingDialog::clickedSetDayOnOff()
 {
     m_changes.setDayOnOff(m_day, m_popOnOffType->currentIndex() == 0, m_txtMemo->text().toStdString());
     accept();
 }
 
-void DayOnOffSettingVC::clickedClearDateSetting()
+void DaySettingDialog::clickedClearDateSetting()
 {
     m_changes.clearDaySetting(m_day);
     accept();

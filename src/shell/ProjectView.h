@@ -25,9 +25,9 @@ namespace tarnel {
 class DiagramExport;
 class DiagramPane;
 class FindBar;
-class NSOutlineViewDraggable;
+class TaskTreeView;
 class RecoveryKeeper;
-class RedrawSchedule;
+class DeferredRecalculation;
 class ResourceNameStore;
 class SavedFileWatch;
 class TaskToolBar;
@@ -35,12 +35,12 @@ class TaskTableModel;
 
 // Answers every notice of the document itself: the table follows the tree, the history keeps the
 // steps, the recovery copy follows the changes.
-class MainVC : public QWidget, private DocumentObserver {
+class ProjectView : public QWidget, private DocumentObserver {
     Q_OBJECT
 
 public:
-    explicit MainVC(const Clock& clock, QWidget* parent = nullptr);
-    ~MainVC() override;
+    explicit ProjectView(const Clock& clock, QWidget* parent = nullptr);
+    ~ProjectView() override;
 
     ProjectDocument& document() { return m_document; }
     DocumentUi& ui() { return m_ui; }
@@ -48,10 +48,10 @@ public:
     ProjectChanges& changes() { return m_changes; }
     StructureCommands& structure() { return m_structure; }
     TaskTableModel& model() { return *m_model; }
-    NSOutlineViewDraggable& tasksOutline() { return *m_tasksOutline; }
-    EmptyableDateEdit& dpProjStartDate() { return m_pickers->dpProjStartDate(); }
-    EmptyableDateEdit& dpMyStartDate() { return m_pickers->dpMyStartDate(); }
-    EmptyableDateEdit& dpProjPlanningEndDate() { return m_pickers->dpProjPlanningEndDate(); }
+    TaskTreeView& taskTree() { return *m_taskTree; }
+    EmptyableDateEdit& projStartDateEdit() { return m_pickers->projStartDateEdit(); }
+    EmptyableDateEdit& myStartDateEdit() { return m_pickers->myStartDateEdit(); }
+    EmptyableDateEdit& projPlanningEndDateEdit() { return m_pickers->projPlanningEndDateEdit(); }
     DiagramPane& diagram() { return *m_diagram; }
     FindBar& findBar() { return *m_findBar; }
     // PNG, PDF and print of the diagram.
@@ -69,7 +69,7 @@ public:
     // The resource chooser for the task of a resource cell; its choice goes through the change road.
     void cellResourceButtonClicked(const QModelIndex& index);
     // The day dialog for a day of the diagram's header.
-    void showDayOnOffSetting(Day day);
+    void showDaySetting(Day day);
 
     // Offers the recovery copies a stopped session left, the newest first, until one is taken.
     void offerRecovery();
@@ -98,9 +98,9 @@ private:
     ProjectChanges m_changes;
     StructureCommands m_structure;
     TaskTableModel* m_model;
-    NSOutlineViewDraggable* m_tasksOutline;
+    TaskTreeView* m_taskTree;
     QUndoStack* m_history;
-    RedrawSchedule* m_schedule;
+    DeferredRecalculation* m_schedule;
     RecoveryKeeper* m_recovery;
     SavedFileWatch* m_fileWatch;
     QSplitter* m_splitter;

@@ -1,5 +1,5 @@
 // The recalculation after a burst of changes, and the redraw after it.
-#include "shell/RedrawSchedule.h"
+#include "shell/DeferredRecalculation.h"
 
 #include "document/ChangeRecorder.h"
 #include "document/ProjectDocument.h"
@@ -19,7 +19,7 @@ constexpr int recalculationDelayMs = 231;
 
 } // namespace
 
-RedrawSchedule::RedrawSchedule(ProjectDocument& document, const QUndoStack& history, Redraw redraw,
+DeferredRecalculation::DeferredRecalculation(ProjectDocument& document, const QUndoStack& history, Redraw redraw,
                                QObject* parent)
     : QObject(parent)
     , m_document(document)
@@ -37,11 +37,11 @@ RedrawSchedule::RedrawSchedule(ProjectDocument& document, const QUndoStack& hist
         }
         recalculate();
         // The redraw is an event of its own, after those already waiting.
-        QMetaObject::invokeMethod(this, &RedrawSchedule::redraw, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &DeferredRecalculation::redraw, Qt::QueuedConnection);
     });
 }
 
-void RedrawSchedule::request(std::optional<double> scrollPosition, const Row* focusTask)
+void DeferredRecalculation::request(std::optional<double> scrollPosition, const Row* focusTask)
 {
     if (scrollPosition)
         m_pendingScrollPosition = scrollPosition;
@@ -50,7 +50,7 @@ void RedrawSchedule::request(std::optional<double> scrollPosition, const Row* fo
     m_timer.start();
 }
 
-void RedrawSchedule::flush()
+void DeferredRecalculation::flush()
 {
     if (!m_timer.isActive())
         return;
@@ -59,12 +59,12 @@ void RedrawSchedule::flush()
     redraw();
 }
 
-void RedrawSchedule::stop()
+void DeferredRecalculation::stop()
 {
     m_timer.stop();
 }
 
-ChangeStep* RedrawSchedule::stepOfState() const
+ChangeStep* DeferredRecalculation::stepOfState() const
 {
     const int done = m_history.index();
     const auto* command = done > 0 ? dynamic_cast<const ChangeCommand*>(m_history.command(done - 1))
@@ -72,7 +72,7 @@ ChangeStep* RedrawSchedule::stepOfState() const
     return command ? &command->step() : nullptr;
 }
 
-void RedrawSchedule::recalculate()
+void DeferredRecalculation::recalculate()
 {
     if (!std::exchange(m_reportRemovedPrevNumbers, false)) {
         recalculateIntoStep(m_document, stepOfState());
@@ -84,7 +84,7 @@ void RedrawSchedule::recalculate()
         emit prevNumbersRemoved(QString::fromStdString(detail));
 }
 
-void RedrawSchedule::redraw()
+void DeferredRecalculation::redraw()
 {
     m_redraw(std::exchange(m_pendingScrollPosition, std::nullopt), std::exchange(m_pendingFocusTask, nullptr));
 }

@@ -3,17 +3,17 @@
 #include "document/FileNormalisation.h"
 #include "document/StorageObject.h"
 #include "shell/DiagramExport.h"
-#include "shell/MainVC.h"
+#include "shell/ProjectView.h"
 #include "shell/MainWindowTest.h"
 
 #include "document/TestSupport.h"
 #include "platform/EmptyableDateEdit.h"
-#include "shell/MainWC.h"
-#include "shell/TrayItem.h"
-#include "diagram/DayOnOffSettingVC.h"
+#include "shell/MainWindow.h"
+#include "shell/TrayIcon.h"
+#include "diagram/DaySettingDialog.h"
 #include "diagram/DiagramPane.h"
-#include "table/ResourceChooseVC.h"
-#include "table/NSOutlineViewDraggable.h"
+#include "table/ResourceChooserDialog.h"
+#include "table/TaskTreeView.h"
 #include "table/TaskTableModel.h"
 
 #include <QApplication>
@@ -65,95 +65,95 @@ struct MessageBoxesAnswered {
     }
 };
 
-class MainVCTest : public MainWindowTest {
+class ProjectViewTest : public MainWindowTest {
 protected:
     // An editor opened on the cell, as a double click opens it.
     QLineEdit* openEditor(const QModelIndex& cell)
     {
-        vc.tasksOutline().setCurrentIndex(cell);
-        vc.tasksOutline().edit(cell);
-        return qobject_cast<QLineEdit*>(vc.tasksOutline().indexWidget(cell));
+        view.taskTree().setCurrentIndex(cell);
+        view.taskTree().edit(cell);
+        return qobject_cast<QLineEdit*>(view.taskTree().indexWidget(cell));
     }
 
     // Top-level tasks named as given, shown in the table.
     void addTasks(std::initializer_list<const char*> names)
     {
-        vc.model().beginReplacingTasks();
+        view.model().beginReplacingTasks();
         for (const char* name : names)
-            vc.document().project.rows.push_back(test::task(0, name));
+            view.document().project.rows.push_back(test::task(0, name));
         std::int64_t counter = 1;
-        renumber(vc.document().project.rows, counter);
-        linkParents(vc.document().project.rows, nullptr);
-        vc.model().reload();
+        renumber(view.document().project.rows, counter);
+        linkParents(view.document().project.rows, nullptr);
+        view.model().reload();
     }
 };
 
-TEST_F(MainVCTest, StartsWithAnUntitledProjectFromToday)
+TEST_F(ProjectViewTest, StartsWithAnUntitledProjectFromToday)
 {
-    EXPECT_EQ(MainWC::current(), &window);
+    EXPECT_EQ(MainWindow::current(), &window);
     EXPECT_EQ(window.windowTitle(), "Tarnel - 未命名.trl");
-    EXPECT_EQ(vc.dpProjStartDate().date(), QDate(2024, 3, 4));
-    EXPECT_EQ(vc.dpMyStartDate().date(), QDate(2024, 3, 4));
-    EXPECT_EQ(vc.dpProjPlanningEndDate().date(), QDate(2024, 4, 3));
-    EXPECT_FALSE(vc.document().fileUuid.empty());
+    EXPECT_EQ(view.projStartDateEdit().date(), QDate(2024, 3, 4));
+    EXPECT_EQ(view.myStartDateEdit().date(), QDate(2024, 3, 4));
+    EXPECT_EQ(view.projPlanningEndDateEdit().date(), QDate(2024, 4, 3));
+    EXPECT_FALSE(view.document().fileUuid.empty());
 }
 
-TEST_F(MainVCTest, RedrawShowsNewValuesAndKeepsTheTypedText)
+TEST_F(ProjectViewTest, RedrawShowsNewValuesAndKeepsTheTypedText)
 {
     addTasks({"one", "two"});
-    vc.document().project.rows[0]->days = 3;
-    vc.document().project.rows[1]->prevTasks = "1";
-    QSignalSpy resets(&vc.model(), &QAbstractItemModel::modelReset);
+    view.document().project.rows[0]->days = 3;
+    view.document().project.rows[1]->prevTasks = "1";
+    QSignalSpy resets(&view.model(), &QAbstractItemModel::modelReset);
 
-    NSOutlineViewDraggable& table = vc.tasksOutline();
-    const QModelIndex name = vc.model().index(1, columnIndexOf(ColumnCode::Task));
+    TaskTreeView& table = view.taskTree();
+    const QModelIndex name = view.model().index(1, columnIndexOf(ColumnCode::Task));
     QLineEdit* editor = openEditor(name);
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, "typing");
 
-    vc.requestRecalculation(std::nullopt, nullptr);
+    view.requestRecalculation(std::nullopt, nullptr);
     waitForRedraw();
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(table.indexWidget(name), editor);
     EXPECT_EQ(editor->text(), "typing");
-    EXPECT_EQ(vc.model().index(1, columnIndexOf(ColumnCode::PredictStartDate)).data().toString(), "2024/03/07");
+    EXPECT_EQ(view.model().index(1, columnIndexOf(ColumnCode::PredictStartDate)).data().toString(), "2024/03/07");
 
     // A command writes the open editor first.
-    vc.commitOpenEditor();
-    EXPECT_EQ(vc.document().project.rows[1]->task, "typing");
-    EXPECT_TRUE(vc.document().unsavedChanges);
+    view.commitOpenEditor();
+    EXPECT_EQ(view.document().project.rows[1]->task, "typing");
+    EXPECT_TRUE(view.document().unsavedChanges);
     EXPECT_EQ(window.windowTitle(), "Tarnel - 未命名.trl（未保存）");
 }
 
-TEST_F(MainVCTest, ClosingAnEditorUnchangedWritesNothing)
+TEST_F(ProjectViewTest, ClosingAnEditorUnchangedWritesNothing)
 {
     addTasks({"one"});
-    vc.document().project.rows[0]->days = 2.555;
-    ASSERT_NE(openEditor(vc.model().index(0, columnIndexOf(ColumnCode::Days))), nullptr);
-    vc.tasksOutline().setCurrentIndex(vc.model().index(0, 0));   // leaves the cell
-    EXPECT_EQ(vc.document().project.rows[0]->days, 2.555);
-    EXPECT_FALSE(vc.document().unsavedChanges);
+    view.document().project.rows[0]->days = 2.555;
+    ASSERT_NE(openEditor(view.model().index(0, columnIndexOf(ColumnCode::Days))), nullptr);
+    view.taskTree().setCurrentIndex(view.model().index(0, 0));   // leaves the cell
+    EXPECT_EQ(view.document().project.rows[0]->days, 2.555);
+    EXPECT_FALSE(view.document().unsavedChanges);
 }
 
-TEST_F(MainVCTest, AProjectDateThatChangesMarksTheDocument)
+TEST_F(ProjectViewTest, AProjectDateThatChangesMarksTheDocument)
 {
-    EmptyableDateEdit& end = vc.dpProjPlanningEndDate();
+    EmptyableDateEdit& end = view.projPlanningEndDateEdit();
     end.setDate(QDate(2024, 4, 3));
     emit end.dateChanged();   // the same day: nothing to save
-    EXPECT_FALSE(vc.document().unsavedChanges);
+    EXPECT_FALSE(view.document().unsavedChanges);
 
     end.setDate(std::nullopt);
     emit end.dateChanged();
-    EXPECT_FALSE(vc.document().project.projPlanningEndDate);
-    EXPECT_TRUE(vc.document().unsavedChanges);
+    EXPECT_FALSE(view.document().project.projPlanningEndDate);
+    EXPECT_TRUE(view.document().unsavedChanges);
     EXPECT_EQ(window.windowTitle(), "Tarnel - 未命名.trl（未保存）");
 }
 
-TEST_F(MainVCTest, ClosingOrQuittingWithUnsavedChangesAsksFirst)
+TEST_F(ProjectViewTest, ClosingOrQuittingWithUnsavedChangesAsksFirst)
 {
     addTasks({"one"});
-    vc.model().setData(vc.model().index(0, columnIndexOf(ColumnCode::Task)), QStringLiteral("edited"));
+    view.model().setData(view.model().index(0, columnIndexOf(ColumnCode::Task)), QStringLiteral("edited"));
     QAction* quit = nullptr;
     for (QAction* menu : window.menuBar()->actions())
         for (QAction* action : menu->menu()->actions())
@@ -171,19 +171,19 @@ TEST_F(MainVCTest, ClosingOrQuittingWithUnsavedChangesAsksFirst)
     EXPECT_TRUE(window.close());
 }
 
-TEST_F(MainVCTest, ClosingWithoutChangesAsksNothing)
+TEST_F(ProjectViewTest, ClosingWithoutChangesAsksNothing)
 {
     EXPECT_TRUE(window.close());
 }
 
 // While a file is read or written with its progress shown, the command holds the project: the
 // window stays, without asking anything.
-TEST_F(MainVCTest, TheWindowStaysWhileAFileIsReadOrWritten)
+TEST_F(ProjectViewTest, TheWindowStaysWhileAFileIsReadOrWritten)
 {
-    vc.document().workingOnFile = true;
+    view.document().workingOnFile = true;
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
-    vc.document().workingOnFile = false;
+    view.document().workingOnFile = false;
     EXPECT_TRUE(window.close());
 }
 
@@ -206,9 +206,9 @@ std::vector<std::string> outline(const RowList& rows)
     return lines;
 }
 
-class StructureInWindowTest : public MainVCTest {
+class StructureInWindowTest : public ProjectViewTest {
 protected:
-    NSOutlineViewDraggable& table = vc.tasksOutline();
+    TaskTreeView& table = view.taskTree();
 
     void press(QKeyCombination keys)
     {
@@ -217,9 +217,9 @@ protected:
 
     void rename(const char* name)
     {
-        Row* task = vc.taskCommands().selectedTask();
+        Row* task = view.taskCommands().selectedTask();
         ASSERT_NE(task, nullptr);
-        vc.model().setData(vc.model().indexOf(*task, columnIndexOf(ColumnCode::Task)), QString::fromUtf8(name));
+        view.model().setData(view.model().indexOf(*task, columnIndexOf(ColumnCode::Task)), QString::fromUtf8(name));
     }
 };
 
@@ -237,33 +237,33 @@ TEST_F(StructureInWindowTest, BuildsAThreeLevelPlanFromTheKeyboard)
     press(Qt::CTRL | Qt::Key_Return);
     rename("review");
     press(Qt::ALT | Qt::SHIFT | Qt::Key_Left);
-    EXPECT_EQ(outline(vc.document().project.rows),
+    EXPECT_EQ(outline(view.document().project.rows),
               (std::vector<std::string>{"1 phase", "  2 package", "    3 step", "  4 review"}));
-    EXPECT_EQ(vc.taskCommands().selectedTask()->task, "review");
+    EXPECT_EQ(view.taskCommands().selectedTask()->task, "review");
 
     press(Qt::ALT | Qt::SHIFT | Qt::Key_Right);
-    EXPECT_EQ(outline(vc.document().project.rows),
+    EXPECT_EQ(outline(view.document().project.rows),
               (std::vector<std::string>{"1 phase", "  2 package", "    3 step", "    4 review"}));
-    EXPECT_TRUE(table.isExpanded(vc.model().indexOf(*vc.document().project.rows[0]->children[0])));
+    EXPECT_TRUE(table.isExpanded(view.model().indexOf(*view.document().project.rows[0]->children[0])));
 
     // Saved and read back, the plan has the same tree, numbers and lists.
-    vc.document().project.rows[0]->children[0]->children[1]->prevTasks = "3";
-    const auto text = writeStorageObject(vc.document().project, vc.document().fileUuid);
+    view.document().project.rows[0]->children[0]->children[1]->prevTasks = "3";
+    const auto text = writeStorageObject(view.document().project, view.document().fileUuid);
     ASSERT_TRUE(text);
     auto read = readStorageObject(*text);
     ASSERT_TRUE(read);
     const Project reopened = std::move(adoptStorageObject(std::move(*read), clock).project);
-    EXPECT_EQ(outline(reopened.rows), outline(vc.document().project.rows));
+    EXPECT_EQ(outline(reopened.rows), outline(view.document().project.rows));
     EXPECT_EQ(reopened.rows[0]->children[0]->children[1]->prevTasks, "3");
 
     // Delete removes the selected task; the row after it is selected in its place.
-    table.selectionModel()->setCurrentIndex(vc.model().indexOf(*vc.document().project.rows[0]->children[0]),
+    table.selectionModel()->setCurrentIndex(view.model().indexOf(*view.document().project.rows[0]->children[0]),
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     table.setFocus();
     press(Qt::Key_Delete);
-    EXPECT_EQ(outline(vc.document().project.rows), (std::vector<std::string>{"1 phase"}));
-    EXPECT_FALSE(vc.taskCommands().selectedTask());
-    EXPECT_TRUE(vc.document().unsavedChanges);
+    EXPECT_EQ(outline(view.document().project.rows), (std::vector<std::string>{"1 phase"}));
+    EXPECT_FALSE(view.taskCommands().selectedTask());
+    EXPECT_TRUE(view.document().unsavedChanges);
 }
 
 TEST_F(StructureInWindowTest, DeleteInACellBeingEditedDeletesText)
@@ -271,21 +271,21 @@ TEST_F(StructureInWindowTest, DeleteInACellBeingEditedDeletesText)
     addTasks({"one", "two"});
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QLineEdit* editor = openEditor(vc.model().index(0, columnIndexOf(ColumnCode::Task)));
+    QLineEdit* editor = openEditor(view.model().index(0, columnIndexOf(ColumnCode::Task)));
     ASSERT_NE(editor, nullptr);
     editor->setFocus();
     editor->setCursorPosition(0);
     QTest::keyClick(editor, Qt::Key_Delete);
     EXPECT_EQ(editor->text(), "ne");
-    EXPECT_EQ(vc.document().project.rows.size(), 2u);
+    EXPECT_EQ(view.document().project.rows.size(), 2u);
 }
 
 TEST_F(StructureInWindowTest, DropsMoveTasksAndForeignDragsAreRefused)
 {
     addTasks({"A", "B", "C"});
-    const QModelIndex a = vc.model().index(0, 0);
+    const QModelIndex a = view.model().index(0, 0);
     emit table.taskDropped(a, QModelIndex(), 2);
-    EXPECT_EQ(outline(vc.document().project.rows), (std::vector<std::string>{"1 B", "2 A", "3 C"}));
+    EXPECT_EQ(outline(view.document().project.rows), (std::vector<std::string>{"1 B", "2 A", "3 C"}));
 
     // Another application's drag, even one that carries the table's own type, never drops here.
     QMimeData data;
@@ -302,9 +302,9 @@ TEST_F(StructureInWindowTest, DropsMoveTasksAndForeignDragsAreRefused)
 namespace tarnel {
 namespace {
 
-TEST_F(MainVCTest, ATrayDoubleClickShowsTheMainWindow)
+TEST_F(ProjectViewTest, ATrayDoubleClickShowsTheMainWindow)
 {
-    TrayItem tray;
+    TrayIcon tray;
     window.showMinimized();
     tray.activate(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(window.isMinimized());
@@ -330,67 +330,67 @@ void onNextDialog(Step step)
     });
 }
 
-TEST_F(MainVCTest, TheResourceCellOpensTheChooserAndItsChoiceIsSaved)
+TEST_F(ProjectViewTest, TheResourceCellOpensTheChooserAndItsChoiceIsSaved)
 {
     addTasks({"one"});
-    onNextDialog<ResourceChooseVC>([](ResourceChooseVC& chooser) {
-        chooser.txtInputNewResource().setText(QStringLiteral("王芳"));
-        QTest::keyClick(&chooser.txtInputNewResource(), Qt::Key_Return);
+    onNextDialog<ResourceChooserDialog>([](ResourceChooserDialog& chooser) {
+        chooser.inputNewResourceEdit().setText(QStringLiteral("王芳"));
+        QTest::keyClick(&chooser.inputNewResourceEdit(), Qt::Key_Return);
         chooser.accept();
     });
-    vc.cellResourceButtonClicked(vc.model().index(0, columnIndexOf(ColumnCode::Resource)));
-    EXPECT_EQ(vc.document().project.rows[0]->resource, "王芳");
-    EXPECT_TRUE(vc.document().unsavedChanges);
+    view.cellResourceButtonClicked(view.model().index(0, columnIndexOf(ColumnCode::Resource)));
+    EXPECT_EQ(view.document().project.rows[0]->resource, "王芳");
+    EXPECT_TRUE(view.document().unsavedChanges);
 
     // The name entered is offered the next time, in this run or the next.
     QStringList offered;
-    onNextDialog<ResourceChooseVC>([&offered](ResourceChooseVC& chooser) {
+    onNextDialog<ResourceChooserDialog>([&offered](ResourceChooserDialog& chooser) {
         offered = chooser.shownCandidates();
         chooser.reject();
     });
-    vc.cellResourceButtonClicked(vc.model().index(0, columnIndexOf(ColumnCode::Resource)));
+    view.cellResourceButtonClicked(view.model().index(0, columnIndexOf(ColumnCode::Resource)));
     EXPECT_TRUE(offered.contains(QStringLiteral("王芳")));
 }
 
-TEST_F(MainVCTest, ADayOfTheHeaderOpensTheDayDialog)
+TEST_F(ProjectViewTest, ADayOfTheHeaderOpensTheDayDialog)
 {
-    onNextDialog<DayOnOffSettingVC>([](DayOnOffSettingVC& dialog) {
-        dialog.popOnOffType().setCurrentIndex(0);
+    onNextDialog<DaySettingDialog>([](DaySettingDialog& dialog) {
+        dialog.onOffTypeBox().setCurrentIndex(0);
         dialog.clickedSetDayOnOff();
     });
-    emit vc.diagram().dayClicked(test::day("2024/03/09"));
-    EXPECT_TRUE(vc.document().project.dayOnMap.contains("2024/03/09"));
-    EXPECT_TRUE(vc.document().unsavedChanges);
+    emit view.diagram().dayClicked(test::day("2024/03/09"));
+    EXPECT_TRUE(view.document().project.dayOnMap.contains("2024/03/09"));
+    EXPECT_TRUE(view.document().unsavedChanges);
 }
 
-TEST_F(MainVCTest, AnotherProgramsChangeOfTheOpenFileOffersToReadItAgain)
+TEST_F(ProjectViewTest, AnotherProgramsChangeOfTheOpenFileOffersToReadItAgain)
 {
     test::TempFolder folder;
     const std::string path = test::writeFile(
         folder, "plan.trl", test::projectJson(test::taskJson("A", 1, "ours")));
     MessageBoxesAnswered answered;
     QStringList& told = answered.told;
-    vc.commands().openHandedOverFiles({path});
-    ASSERT_EQ(vc.document().project.rows.size(), 1u);
+    view.commands().openHandedOverFiles({path});
+    ASSERT_EQ(view.document().project.rows.size(), 1u);
 
     told.clear();
     test::writeText(folder / "plan.trl", test::projectJson(test::taskJson("A", 1, "theirs")));
-    QTRY_VERIFY_WITH_TIMEOUT(!vc.document().project.rows.empty()
-                                 && vc.document().project.rows[0]->task == "theirs",
+    QTRY_VERIFY_WITH_TIMEOUT(!view.document().project.rows.empty()
+                                 && view.document().project.rows[0]->task == "theirs",
                              5000);
     ASSERT_FALSE(told.isEmpty());
     EXPECT_EQ(told.front(), QStringLiteral("项目文件已被其他程序修改。要重新读入文件吗？"));
 
     // The watch goes on after the file was replaced, and our own save is no news.
     told.clear();
-    vc.commands().save();
+    view.commands().save();
     QTest::qWait(600);
     EXPECT_TRUE(told.isEmpty());
     test::writeText(folder / "plan.trl", test::projectJson(test::taskJson("A", 1, "theirs again")));
-    QTRY_VERIFY_WITH_TIMEOUT(vc.document().project.rows[0]->task == "theirs again", 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(view.document().project.rows[0]->task == "theirs again", 5000);
 }
 
-TEST_F(MainVCTest, AfterOpeningAFileWithUnusableListsSaysOnceWhatWasRemoved)
+TEST_F(ProjectViewTest, AfterOpeningAFileWithUnusableListsSaysOnceWhatWasRemoved)
 {
     test::TempFolder folder;
     // Task 2 names no task; task 3 names itself and task 1.
@@ -400,27 +400,27 @@ TEST_F(MainVCTest, AfterOpeningAFileWithUnusableListsSaysOnceWhatWasRemoved)
                           + test::taskJson("C", 3, "c", "3,1")));
     MessageBoxesAnswered answered;
     QStringList& told = answered.told;
-    vc.commands().openHandedOverFiles({path});
+    view.commands().openHandedOverFiles({path});
     QTRY_COMPARE_WITH_TIMEOUT(told.size(), 2, 5000);
     EXPECT_EQ(told[0], QStringLiteral("已完成文件读入！"));
     EXPECT_EQ(told[1], QStringLiteral("打开的文件中有无法使用的前置任务序号，已经删除：2 个序号，来自任务 2、3"));
-    EXPECT_EQ(vc.document().project.rows[2]->prevTasks, "1");
+    EXPECT_EQ(view.document().project.rows[2]->prevTasks, "1");
 
     // Said once: later recalculations have nothing more to remove, and say nothing.
-    vc.requestRecalculation(std::nullopt, nullptr);
+    view.requestRecalculation(std::nullopt, nullptr);
     QTest::qWait(600);
     EXPECT_EQ(told.size(), 2);
 }
 
-TEST_F(MainVCTest, AChangeOfTheFileOnDiskUnderAPrintPreviewWaitsUntilItCloses)
+TEST_F(ProjectViewTest, AChangeOfTheFileOnDiskUnderAPrintPreviewWaitsUntilItCloses)
 {
     test::TempFolder folder;
     const std::string path = test::writeFile(
         folder, "plan.trl", test::projectJson(test::taskJson("A", 1, "ours") + "," + test::taskJson("B", 2, "two")));
     MessageBoxesAnswered answered;
-    vc.commands().openHandedOverFiles({path});
-    ASSERT_EQ(vc.document().project.rows.size(), 2u);
-    const Row* shown = vc.document().project.rows[0].get();
+    view.commands().openHandedOverFiles({path});
+    ASSERT_EQ(view.document().project.rows.size(), 2u);
+    const Row* shown = view.document().project.rows[0].get();
 
     bool previewed = false;
     QTimer::singleShot(0, [&] {
@@ -429,27 +429,27 @@ TEST_F(MainVCTest, AChangeOfTheFileOnDiskUnderAPrintPreviewWaitsUntilItCloses)
         test::writeText(folder / "plan.trl", test::projectJson(test::taskJson("A", 1, "theirs")));
         QTest::qWait(800);
         // The pages still show tasks the window holds: nothing was read again under them.
-        EXPECT_EQ(vc.document().project.rows[0].get(), shown);
+        EXPECT_EQ(view.document().project.rows[0].get(), shown);
         preview->findChild<QPrintPreviewWidget*>()->setPortraitOrientation();
         previewed = true;
         preview->reject();
     });
-    vc.diagramExport().print();
+    view.diagramExport().print();
     EXPECT_TRUE(previewed);
     // Asked once the preview is gone.
-    QTRY_VERIFY_WITH_TIMEOUT(vc.document().project.rows.size() == 1u, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(view.document().project.rows.size() == 1u, 5000);
     EXPECT_EQ(answered.told.back(), QStringLiteral("已完成文件读入！"));
 }
 
-TEST_F(MainVCTest, AChangeOfTheOldFileWhileAnotherOpensLeavesTheNewPlanItsOwn)
+TEST_F(ProjectViewTest, AChangeOfTheOldFileWhileAnotherOpensLeavesTheNewPlanItsOwn)
 {
     test::TempFolder folder;
     const std::string first = test::writeFile(folder, "a.trl", test::projectJson(test::taskJson("A", 1, "a")));
     const std::string second = test::writeFile(
         folder, "b.trl", test::projectJson(test::taskJson("B", 1, "b") + "," + test::taskJson("C", 2, "c")));
     MessageBoxesAnswered answered;
-    vc.commands().openHandedOverFiles({first});
-    ASSERT_EQ(vc.document().project.rows[0]->task, "a");
+    view.commands().openHandedOverFiles({first});
+    ASSERT_EQ(view.document().project.rows[0]->task, "a");
 
     // While the second file's "read" message is up, the first file changes on disk.
     answered.answering.stop();
@@ -459,33 +459,33 @@ TEST_F(MainVCTest, AChangeOfTheOldFileWhileAnotherOpensLeavesTheNewPlanItsOwn)
         QTest::qWait(800);
         answered.answering.start(20);
     });
-    vc.commands().openHandedOverFiles({second});
+    view.commands().openHandedOverFiles({second});
     QTest::qWait(800);
-    EXPECT_EQ(vc.document().savedFileUrl, second);
-    ASSERT_EQ(vc.document().project.rows.size(), 2u);
-    EXPECT_EQ(vc.document().project.rows[0]->task, "b");
+    EXPECT_EQ(view.document().savedFilePath, second);
+    ASSERT_EQ(view.document().project.rows.size(), 2u);
+    EXPECT_EQ(view.document().project.rows[0]->task, "b");
     EXPECT_FALSE(answered.told.contains(QStringLiteral("项目文件已被其他程序修改。要重新读入文件吗？")));
 }
 
-TEST_F(MainVCTest, NoRecalculationRunsWhileAFileIsReadOrWritten)
+TEST_F(ProjectViewTest, NoRecalculationRunsWhileAFileIsReadOrWritten)
 {
-    QSignalSpy redrawn(&vc, &MainVC::redrawn);
-    vc.document().workingOnFile = true;
-    vc.requestRecalculation(std::nullopt, nullptr);
+    QSignalSpy redrawn(&view, &ProjectView::redrawn);
+    view.document().workingOnFile = true;
+    view.requestRecalculation(std::nullopt, nullptr);
     QTest::qWait(600);
     EXPECT_EQ(redrawn.count(), 0);
-    vc.document().workingOnFile = false;
+    view.document().workingOnFile = false;
     EXPECT_TRUE(redrawn.wait(2000));
 }
 
-TEST_F(MainVCTest, APlanReplacedUnderARefusedCommitsMessageLeavesTheCommitSound)
+TEST_F(ProjectViewTest, APlanReplacedUnderARefusedCommitsMessageLeavesTheCommitSound)
 {
     test::TempFolder folder;
     const std::string path = test::writeFile(
         folder, "plan.trl", test::projectJson(test::taskJson("A", 1, "one") + "," + test::taskJson("B", 2, "two")));
     {
         MessageBoxesAnswered answered;
-        vc.commands().openHandedOverFiles({path});
+        view.commands().openHandedOverFiles({path});
     }
     // Under the refusal's message the file changes and is read again, as a change told in the
     // last moment of the message's event loop is.
@@ -494,16 +494,16 @@ TEST_F(MainVCTest, APlanReplacedUnderARefusedCommitsMessageLeavesTheCommitSound)
         told.append(qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->text());
         test::writeText(folder / "plan.trl", test::projectJson(test::taskJson("C", 1, "theirs")));
         MessageBoxesAnswered rereading;
-        vc.commands().fileChangedOnDisk();
+        view.commands().fileChangedOnDisk();
         qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->buttons().constFirst()->click();
     });
-    Row& second = *vc.document().project.rows[1];
-    EXPECT_TRUE(vc.model().setData(vc.model().indexOf(second, columnIndexOf(ColumnCode::PrevTasks)),
+    Row& second = *view.document().project.rows[1];
+    EXPECT_TRUE(view.model().setData(view.model().indexOf(second, columnIndexOf(ColumnCode::PrevTasks)),
                                    QStringLiteral("20SS")));
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.front().startsWith(QStringLiteral("前置任务没有修改：")));
-    ASSERT_EQ(vc.document().project.rows.size(), 1u);
-    EXPECT_EQ(vc.document().project.rows[0]->task, "theirs");
+    ASSERT_EQ(view.document().project.rows.size(), 1u);
+    EXPECT_EQ(view.document().project.rows[0]->task, "theirs");
 }
 
 } // namespace

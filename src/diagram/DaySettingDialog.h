@@ -16,19 +16,19 @@ namespace tarnel {
 
 class ProjectChanges;
 
-class DayOnOffSettingVC : public QDialog {
+class DaySettingDialog : public QDialog {
     Q_OBJECT
 
 public:
     // For the day string `day`, filled from the project's maps as they are now.
-    DayOnOffSettingVC(const std::string& day, const Project& project, ProjectChanges& changes,
+    DaySettingDialog(const std::string& day, const Project& project, ProjectChanges& changes,
                       QWidget* parent = nullptr);
 
     void clickedSetDayOnOff();
     void clickedClearDateSetting();
 
-    QComboBox& popOnOffType() { return *m_popOnOffType; }
-    QLineEdit& txtMemo() { return *m_txtMemo; }
+    QComboBox& onOffTypeBox() { return *m_popOnOffType; }
+    QLineEdit& memoEdit() { return *m_txtMemo; }
     QString lunarDate() const;
 
 private:

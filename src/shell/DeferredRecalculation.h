@@ -17,7 +17,7 @@ namespace tarnel {
 struct ChangeStep;
 struct ProjectDocument;
 
-class RedrawSchedule : public QObject {
+class DeferredRecalculation : public QObject {
     Q_OBJECT
 
 public:
@@ -25,7 +25,7 @@ public:
     using Redraw = std::function<void(std::optional<double> scrollPosition, const Row* focusTask)>;
 
     // What a recalculation writes joins the step of `history` that led to the present state.
-    RedrawSchedule(ProjectDocument& document, const QUndoStack& history, Redraw redraw,
+    DeferredRecalculation(ProjectDocument& document, const QUndoStack& history, Redraw redraw,
                    QObject* parent = nullptr);
 
     // Deferred by 0.231 s and restarted by every request; a request without a scroll position or

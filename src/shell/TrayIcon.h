@@ -9,12 +9,12 @@ class QMenu;
 
 namespace tarnel {
 
-class TrayItem : public QObject {
+class TrayIcon : public QObject {
     Q_OBJECT
 
 public:
-    explicit TrayItem(QObject* parent = nullptr);
-    ~TrayItem() override;
+    explicit TrayIcon(QObject* parent = nullptr);
+    ~TrayIcon() override;
 
     // What a click on the icon does: only a double click shows the main window.
     void activate(QSystemTrayIcon::ActivationReason reason);

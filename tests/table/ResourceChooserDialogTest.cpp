@@ -1,5 +1,5 @@
 // The resource chooser: choosing, entering, filtering and removing names.
-#include "table/ResourceChooseVC.h"
+#include "table/ResourceChooserDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,15 +41,15 @@ public:
     }
 };
 
-void enter(ResourceChooseVC& chooser, const QString& typed)
+void enter(ResourceChooserDialog& chooser, const QString& typed)
 {
-    chooser.txtInputNewResource().setText(typed);
-    QTest::keyClick(&chooser.txtInputNewResource(), Qt::Key_Return);
+    chooser.inputNewResourceEdit().setText(typed);
+    QTest::keyClick(&chooser.inputNewResourceEdit(), Qt::Key_Return);
 }
 
-TEST(ResourceChooseVC, ReadsTheTasksResourcesAndWritesThemBackTidy)
+TEST(ResourceChooserDialog, ReadsTheTasksResourcesAndWritesThemBackTidy)
 {
-    ResourceChooseVC chooser("task", "A,,B", nullptr);
+    ResourceChooserDialog chooser("task", "A,,B", nullptr);
     EXPECT_EQ(chooser.resources(), (QStringList{"A", "B"}));
     EXPECT_EQ(chooser.resourceText(), "A,B");
     chooser.clickedRemoveResource("A");
@@ -57,10 +57,10 @@ TEST(ResourceChooseVC, ReadsTheTasksResourcesAndWritesThemBackTidy)
     EXPECT_EQ(chooser.resourceText(), "");
 }
 
-TEST(ResourceChooseVC, EnteredNamesLoseTheirSeparatorsAndJoinTheCandidates)
+TEST(ResourceChooserDialog, EnteredNamesLoseTheirSeparatorsAndJoinTheCandidates)
 {
     KeptNames kept;
-    ResourceChooseVC chooser("task", "A", &kept);
+    ResourceChooserDialog chooser("task", "A", &kept);
     const struct {
         QString typed;
         QStringList chosen;
@@ -82,18 +82,18 @@ TEST(ResourceChooseVC, EnteredNamesLoseTheirSeparatorsAndJoinTheCandidates)
     EXPECT_NE(chooser.result(), QDialog::Accepted);   // Return adds names; it never confirms
 }
 
-TEST(ResourceChooseVC, FiltersCandidatesWhileTypingAndForgetsRemovedOnes)
+TEST(ResourceChooserDialog, FiltersCandidatesWhileTypingAndForgetsRemovedOnes)
 {
     KeptNames kept;
     kept.kept = {"Wang", "Li", "Lin", "R&D"};
-    ResourceChooseVC chooser("task", "", &kept);
+    ResourceChooserDialog chooser("task", "", &kept);
     EXPECT_EQ(chooser.shownCandidates(), (QStringList{"Li", "Lin", "R&D", "Wang"}));
-    chooser.txtInputNewResource().setText("Li");
+    chooser.inputNewResourceEdit().setText("Li");
     EXPECT_EQ(chooser.shownCandidates(), (QStringList{"Li", "Lin"}));
-    chooser.txtInputNewResource().setText("li");
+    chooser.inputNewResourceEdit().setText("li");
     EXPECT_TRUE(chooser.shownCandidates().isEmpty());
 
-    chooser.txtInputNewResource().clear();
+    chooser.inputNewResourceEdit().clear();
     chooser.clickedResourceCandidateName("R&D");
     EXPECT_EQ(chooser.resourceText(), "R&D");
     // Asked first; kept unless the answer is to delete.
@@ -115,40 +115,40 @@ TEST(ResourceChooseVC, FiltersCandidatesWhileTypingAndForgetsRemovedOnes)
     EXPECT_EQ(chooser.resourceText(), "R&D");   // a chosen name stays chosen
 }
 
-TEST(ResourceChooseVC, ReturnAnywhereEntersTheNameAndOnlyConfirmingCloses)
+TEST(ResourceChooserDialog, ReturnAnywhereEntersTheNameAndOnlyConfirmingCloses)
 {
     KeptNames kept;
-    ResourceChooseVC chooser("task", "", &kept);
+    ResourceChooserDialog chooser("task", "", &kept);
     chooser.show();
     chooser.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&chooser));
-    EXPECT_FALSE(chooser.btnConfirm().isDefault());
-    chooser.txtInputNewResource().setFocus();
-    QTest::keyClicks(&chooser.txtInputNewResource(), "Wang");
-    QTest::keyClick(&chooser.txtInputNewResource(), Qt::Key_Return);
+    EXPECT_FALSE(chooser.confirmButton().isDefault());
+    chooser.inputNewResourceEdit().setFocus();
+    QTest::keyClicks(&chooser.inputNewResourceEdit(), "Wang");
+    QTest::keyClick(&chooser.inputNewResourceEdit(), Qt::Key_Return);
     EXPECT_TRUE(chooser.isVisible());
-    EXPECT_TRUE(chooser.txtInputNewResource().text().isEmpty());
+    EXPECT_TRUE(chooser.inputNewResourceEdit().text().isEmpty());
 
     // With the keyboard on a button, Return still enters what was typed.
-    chooser.txtInputNewResource().setText("Li");
-    chooser.btnConfirm().setFocus();
-    QTest::keyClick(&chooser.btnConfirm(), Qt::Key_Return);
+    chooser.inputNewResourceEdit().setText("Li");
+    chooser.confirmButton().setFocus();
+    QTest::keyClick(&chooser.confirmButton(), Qt::Key_Return);
     EXPECT_TRUE(chooser.isVisible());
     EXPECT_EQ(chooser.resources(), (QStringList{"Wang", "Li"}));
 
     // Confirming takes a name still being typed along.
-    QTest::keyClicks(&chooser.txtInputNewResource(), "Lin");
-    QTest::keyClick(&chooser.txtInputNewResource(), Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(&chooser.inputNewResourceEdit(), "Lin");
+    QTest::keyClick(&chooser.inputNewResourceEdit(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(chooser.result(), QDialog::Accepted);
     EXPECT_EQ(chooser.resourceText(), "Wang,Li,Lin");
 }
 
-TEST(ResourceChooseVC, SaysWhenTheStoreCannotBeReadOrWritten)
+TEST(ResourceChooserDialog, SaysWhenTheStoreCannotBeReadOrWritten)
 {
     KeptNames kept;
     kept.kept = {"Wang"};
     kept.busy = true;
-    ResourceChooseVC chooser("task", "", &kept);
+    ResourceChooserDialog chooser("task", "", &kept);
     EXPECT_TRUE(chooser.shownCandidates().isEmpty());
     EXPECT_FALSE(chooser.storeMessage().isEmpty());
 

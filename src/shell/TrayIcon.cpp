@@ -1,8 +1,8 @@
 // The tray icon and its menu.
-#include "shell/TrayItem.h"
+#include "shell/TrayIcon.h"
 
 #include "platform/QtDocumentUi.h"
-#include "shell/MainWC.h"
+#include "shell/MainWindow.h"
 
 #include <QMenu>
 
@@ -10,11 +10,11 @@ namespace tarnel {
 
 void showMainWindow()
 {
-    if (MainWC* window = MainWC::current())
+    if (MainWindow* window = MainWindow::current())
         showInFront(*window);
 }
 
-TrayItem::TrayItem(QObject* parent)
+TrayIcon::TrayIcon(QObject* parent)
     : QObject(parent)
     , m_menu(new QMenu)
     , m_icon(QIcon(QStringLiteral(":/icons/tarnel-22.png")))
@@ -26,19 +26,19 @@ TrayItem::TrayItem(QObject* parent)
     connect(m_menu->addAction(tr("显示主窗口")), &QAction::triggered, this, &showMainWindow);
     connect(m_menu->addAction(tr("退出")), &QAction::triggered, this, [] {
         // Quitting closes the main window, which asks before unsaved changes are given up.
-        if (MainWC* window = MainWC::current())
+        if (MainWindow* window = MainWindow::current())
             window->close();
     });
     m_icon.setContextMenu(m_menu);
-    connect(&m_icon, &QSystemTrayIcon::activated, this, &TrayItem::activate);
+    connect(&m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::activate);
 }
 
-TrayItem::~TrayItem()
+TrayIcon::~TrayIcon()
 {
     delete m_menu;
 }
 
-void TrayItem::activate(QSystemTrayIcon::ActivationReason reason)
+void TrayIcon::activate(QSystemTrayIcon::ActivationReason reason)
 {
     if (reason == QSystemTrayIcon::DoubleClick)
         showMainWindow();

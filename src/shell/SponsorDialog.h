@@ -6,11 +6,11 @@
 
 namespace tarnel {
 
-class SponsorWindow : public QDialog {
+class SponsorDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit SponsorWindow(QWidget* parent = nullptr);
+    explicit SponsorDialog(QWidget* parent = nullptr);
 };
 
 } // namespace tarnel

@@ -6,26 +6,26 @@
 namespace tarnel {
 
 class Clock;
-class MainVC;
+class ProjectView;
 
-class MainWC : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit MainWC(const Clock& clock, QWidget* parent = nullptr);
-    ~MainWC() override;
+    explicit MainWindow(const Clock& clock, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The live main window, or none: brings the window to the front for files handed over.
-    static MainWC* current();
+    static MainWindow* current();
 
-    MainVC& mainVC() { return *m_mainVC; }
+    ProjectView& projectView() { return *m_projectView; }
 
 protected:
     // Unsaved changes are given up only when the user says so.
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    MainVC* m_mainVC;
+    ProjectView* m_projectView;
 
     void buildMenus();
     // Whether the open project may be given up: commits the cell being edited, then asks when

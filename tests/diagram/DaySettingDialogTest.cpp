@@ -1,5 +1,5 @@
 // The day dialog and the lunar date it shows.
-#include "diagram/DayOnOffSettingVC.h"
+#include "diagram/DaySettingDialog.h"
 
 #include "diagram/LunarDate.h"
 #include "document/FakeDocumentUi.h"
@@ -21,38 +21,38 @@ struct Dialog {
     ProjectChanges changes{document, ui, ui};
 };
 
-TEST(DayOnOffSettingVC, ShowsTheDaysStateAndSetsOrClearsIt)
+TEST(DaySettingDialog, ShowsTheDaysStateAndSetsOrClearsIt)
 {
     Dialog d;
     DayMap& holidays = d.document.project.holidayMap;
     DayMap& dayOn = d.document.project.dayOnMap;
     holidays["2024/03/06"] = "spring";   // a Wednesday
 
-    DayOnOffSettingVC saturday("2024/03/09", d.document.project, d.changes);
-    EXPECT_EQ(saturday.popOnOffType().currentIndex(), 1);   // off by the weekday rule
-    EXPECT_TRUE(saturday.txtMemo().text().isEmpty());
-    saturday.popOnOffType().setCurrentIndex(0);
-    saturday.txtMemo().setText("make-up day");
+    DaySettingDialog saturday("2024/03/09", d.document.project, d.changes);
+    EXPECT_EQ(saturday.onOffTypeBox().currentIndex(), 1);   // off by the weekday rule
+    EXPECT_TRUE(saturday.memoEdit().text().isEmpty());
+    saturday.onOffTypeBox().setCurrentIndex(0);
+    saturday.memoEdit().setText("make-up day");
     saturday.clickedSetDayOnOff();
     EXPECT_EQ(dayOn.at("2024/03/09"), "make-up day");
     EXPECT_EQ(saturday.result(), QDialog::Accepted);
     EXPECT_TRUE(d.document.unsavedChanges);
     EXPECT_EQ(d.ui.recalculationRequests.size(), 1u);
 
-    DayOnOffSettingVC wednesday("2024/03/06", d.document.project, d.changes);
-    EXPECT_EQ(wednesday.popOnOffType().currentIndex(), 1);
-    EXPECT_EQ(wednesday.txtMemo().text(), "spring");
+    DaySettingDialog wednesday("2024/03/06", d.document.project, d.changes);
+    EXPECT_EQ(wednesday.onOffTypeBox().currentIndex(), 1);
+    EXPECT_EQ(wednesday.memoEdit().text(), "spring");
     wednesday.clickedClearDateSetting();
     EXPECT_FALSE(holidays.contains("2024/03/06"));
 }
 
-TEST(DayOnOffSettingVC, ShowsTheLunarDateOnlyInChinese)
+TEST(DaySettingDialog, ShowsTheLunarDateOnlyInChinese)
 {
     Dialog d;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_TRUE(DayOnOffSettingVC("2024/02/10", d.document.project, d.changes).lunarDate().isEmpty());
+    EXPECT_TRUE(DaySettingDialog("2024/02/10", d.document.project, d.changes).lunarDate().isEmpty());
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    EXPECT_TRUE(DayOnOffSettingVC("2024/02/10", d.document.project, d.changes).lunarDate().startsWith("农历"));
+    EXPECT_TRUE(DaySettingDialog("2024/02/10", d.document.project, d.changes).lunarDate().startsWith("农历"));
     QLocale::setDefault(QLocale::system());
 }
 

@@ -1,13 +1,13 @@
 // The main window, its menus, closing and quitting.
-#include "shell/MainWC.h"
+#include "shell/MainWindow.h"
 
 #include "diagram/DiagramPane.h"
 #include "shell/DiagramExport.h"
-#include "shell/MainVC.h"
-#include "shell/SponsorWindow.h"
+#include "shell/ProjectView.h"
+#include "shell/SponsorDialog.h"
 #include "shell/TaskToolBar.h"
 #include "table/FindBar.h"
-#include "table/NSOutlineViewDraggable.h"
+#include "table/TaskTreeView.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,7 +24,7 @@ namespace tarnel {
 
 namespace {
 
-MainWC* currentMainWC = nullptr;
+MainWindow* currentMainWindow = nullptr;
 
 const QString zoomSetting = QStringLiteral("diagram/zoomLevel");
 const std::array<std::pair<ZoomLevel, const char*>, 4> zoomLevelNames{
@@ -57,27 +57,27 @@ constexpr PromptText discardQuestion = prompt("您当前的项目计划已经修
 
 } // namespace
 
-MainWC* MainWC::current()
+MainWindow* MainWindow::current()
 {
-    return currentMainWC;
+    return currentMainWindow;
 }
 
-MainWC::MainWC(const Clock& clock, QWidget* parent)
+MainWindow::MainWindow(const Clock& clock, QWidget* parent)
     : QMainWindow(parent)
-    , m_mainVC(new MainVC(clock, this))
+    , m_projectView(new ProjectView(clock, this))
 {
-    setCentralWidget(m_mainVC);
+    setCentralWidget(m_projectView);
     setWindowTitle(tr("Tarnel - ") + tr("未命名.trl"));
     // As large as a laptop shows comfortably, and never larger than the screen.
     resize(QSize(1280, 800).boundedTo(screen()->availableGeometry().size()));
     buildMenus();
     // The zoom of the time axis is the user's, kept between runs and never in a project file.
-    m_mainVC->diagram().setZoomLevel(zoomLevelOf(viewSettings().value(zoomSetting).toString()));
-    connect(&m_mainVC->diagram(), &DiagramPane::zoomChanged, this,
+    m_projectView->diagram().setZoomLevel(zoomLevelOf(viewSettings().value(zoomSetting).toString()));
+    connect(&m_projectView->diagram(), &DiagramPane::zoomChanged, this,
             [](ZoomLevel level) { viewSettings().setValue(zoomSetting, zoomLevelName(level)); });
     // Typing goes to the table from the start, not to the first date picker.
-    m_mainVC->tasksOutline().setFocus();
-    currentMainWC = this;
+    m_projectView->taskTree().setFocus();
+    currentMainWindow = this;
 
     // The desktop session is ending: the same question as closing the window, when it may ask.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
@@ -90,13 +90,13 @@ MainWC::MainWC(const Clock& clock, QWidget* parent)
     });
 }
 
-MainWC::~MainWC()
+MainWindow::~MainWindow()
 {
-    if (currentMainWC == this)
-        currentMainWC = nullptr;
+    if (currentMainWindow == this)
+        currentMainWindow = nullptr;
 }
 
-void MainWC::buildMenus()
+void MainWindow::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(tr("文件"));
     const auto add = [&](const QString& text, QKeySequence keys, auto command) {
@@ -104,25 +104,25 @@ void MainWC::buildMenus()
         action->setShortcut(keys);
         // What the user is typing in a cell is written first.
         connect(action, &QAction::triggered, this, [this, command] {
-            m_mainVC->commitOpenEditor();
-            command(*m_mainVC);
+            m_projectView->commitOpenEditor();
+            command(*m_projectView);
         });
         return action;
     };
-    add(tr("新建"), QKeySequence::New, [](MainVC& vc) { vc.commands().newProject(); });
-    add(tr("打开…"), QKeySequence::Open, [](MainVC& vc) { vc.commands().open(); });
+    add(tr("新建"), QKeySequence::New, [](ProjectView& view) { view.commands().newProject(); });
+    add(tr("打开…"), QKeySequence::Open, [](ProjectView& view) { view.commands().open(); });
     file->addSeparator();
-    add(tr("保存"), QKeySequence::Save, [](MainVC& vc) { vc.commands().save(); });
+    add(tr("保存"), QKeySequence::Save, [](ProjectView& view) { view.commands().save(); });
     add(tr("另存为…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-        [](MainVC& vc) { vc.commands().saveAs(); });
-    add(tr("另存为新项目…"), {}, [](MainVC& vc) { vc.commands().saveAsNew(); });
-    add(tr("还原"), {}, [](MainVC& vc) { vc.commands().revert(); });
+        [](ProjectView& view) { view.commands().saveAs(); });
+    add(tr("另存为新项目…"), {}, [](ProjectView& view) { view.commands().saveAsNew(); });
+    add(tr("还原"), {}, [](ProjectView& view) { view.commands().revert(); });
     file->addSeparator();
-    add(tr("导出 xls…"), {}, [](MainVC& vc) { vc.exportXls(); });
-    add(tr("导出图片…"), {}, [](MainVC& vc) { vc.diagramExport().exportImage(); });
-    add(tr("导出 PDF…"), {}, [](MainVC& vc) { vc.diagramExport().exportPdf(); });
-    add(tr("打印…"), QKeySequence::Print, [](MainVC& vc) { vc.diagramExport().print(); });
-    add(tr("合并其他 .trl…"), {}, [](MainVC& vc) { vc.mergeOtherTrl(); });
+    add(tr("导出 xls…"), {}, [](ProjectView& view) { view.exportXls(); });
+    add(tr("导出图片…"), {}, [](ProjectView& view) { view.diagramExport().exportImage(); });
+    add(tr("导出 PDF…"), {}, [](ProjectView& view) { view.diagramExport().exportPdf(); });
+    add(tr("打印…"), QKeySequence::Print, [](ProjectView& view) { view.diagramExport().print(); });
+    add(tr("合并其他 .trl…"), {}, [](ProjectView& view) { view.mergeOtherTrl(); });
     file->addSeparator();
     QAction* quit = file->addAction(tr("退出"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -131,7 +131,7 @@ void MainWC::buildMenus()
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = menuBar()->addMenu(tr("编辑"));
-    QUndoStack& history = m_mainVC->history();
+    QUndoStack& history = m_projectView->history();
     QAction* undo = history.createUndoAction(edit, tr("撤销"));
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     QAction* redo = history.createRedoAction(edit, tr("重做"));
@@ -140,17 +140,17 @@ void MainWC::buildMenus()
     edit->addSeparator();
     QAction* find = edit->addAction(tr("查找…"));
     find->setShortcut(QKeySequence::Find);
-    connect(find, &QAction::triggered, this, [this] { m_mainVC->findBar().open(); });
+    connect(find, &QAction::triggered, this, [this] { m_projectView->findBar().open(); });
     // The cell being edited is written first, so the menu names the step it would take back.
-    connect(edit, &QMenu::aboutToShow, m_mainVC, &MainVC::commitOpenEditor);
+    connect(edit, &QMenu::aboutToShow, m_projectView, &ProjectView::commitOpenEditor);
 
     QMenu* tasks = menuBar()->addMenu(tr("任务"));
-    tasks->addActions(m_mainVC->taskCommands().actions());
+    tasks->addActions(m_projectView->taskCommands().actions());
 
-    QMenu* view = menuBar()->addMenu(tr("视图"));
-    DiagramPane& diagram = m_mainVC->diagram();
+    QMenu* viewMenu = menuBar()->addMenu(tr("视图"));
+    DiagramPane& diagram = m_projectView->diagram();
     const auto addView = [&](const QString& text, QList<QKeySequence> keys, void (DiagramPane::*command)()) {
-        QAction* action = view->addAction(text);
+        QAction* action = viewMenu->addAction(text);
         action->setShortcuts(keys);
         connect(action, &QAction::triggered, &diagram, command);
     };
@@ -162,25 +162,25 @@ void MainWC::buildMenus()
 
     QMenu* help = menuBar()->addMenu(tr("帮助"));
     connect(help->addAction(tr("支持 Tarnel…")), &QAction::triggered, this,
-            [this] { SponsorWindow(this).exec(); });
+            [this] { SponsorDialog(this).exec(); });
 }
 
-bool MainWC::mayDiscardProject()
+bool MainWindow::mayDiscardProject()
 {
-    MainVC& vc = *m_mainVC;
-    vc.commitOpenEditor();
-    return !vc.document().unsavedChanges || vc.ui().confirm(discardQuestion);
+    ProjectView& view = *m_projectView;
+    view.commitOpenEditor();
+    return !view.document().unsavedChanges || view.ui().confirm(discardQuestion);
 }
 
-void MainWC::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     // A file being written or read has the window's project in hand: the window stays till then.
-    if (m_mainVC->document().workingOnFile) {
+    if (m_projectView->document().workingOnFile) {
         event->ignore();
         return;
     }
     if (mayDiscardProject()) {
-        m_mainVC->discardRecovery();
+        m_projectView->discardRecovery();
         event->accept();
     }
     else

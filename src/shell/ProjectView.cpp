@@ -1,7 +1,7 @@
 // The main view: pickers, table and diagram around the one open project.
-#include "shell/MainVC.h"
+#include "shell/ProjectView.h"
 
-#include "diagram/DayOnOffSettingVC.h"
+#include "diagram/DaySettingDialog.h"
 #include "diagram/DiagramPane.h"
 #include "document/ExportCommand.h"
 #include "document/Merge.h"
@@ -12,14 +12,14 @@
 #include "shell/ChangeCommand.h"
 #include "shell/DiagramExport.h"
 #include "shell/RecoveryKeeper.h"
-#include "shell/RedrawSchedule.h"
+#include "shell/DeferredRecalculation.h"
 #include "shell/ResourceNameStore.h"
 #include "shell/SavedFileWatch.h"
 #include "shell/TaskToolBar.h"
 #include "shell/WorkingMemory.h"
 #include "table/FindBar.h"
-#include "table/NSOutlineViewDraggable.h"
-#include "table/ResourceChooseVC.h"
+#include "table/TaskTreeView.h"
+#include "table/ResourceChooserDialog.h"
 #include "table/TaskTableModel.h"
 
 #include <QDateTime>
@@ -36,7 +36,7 @@
 
 namespace tarnel {
 
-MainVC::MainVC(const Clock& clock, QWidget* parent)
+ProjectView::ProjectView(const Clock& clock, QWidget* parent)
     : QWidget(parent)
     , m_clock(clock)
     , m_ui(this)
@@ -44,9 +44,9 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
     , m_changes(m_document, m_ui, *this)
     , m_structure(m_document, m_ui, *this)
     , m_model(new TaskTableModel(m_document, m_changes, clock, this))
-    , m_tasksOutline(new NSOutlineViewDraggable)
+    , m_taskTree(new TaskTreeView)
     , m_history(new QUndoStack(this))
-    , m_schedule(new RedrawSchedule(
+    , m_schedule(new DeferredRecalculation(
           m_document, *m_history,
           [this](std::optional<double> scroll, const Row* focus) { redrawStep(scroll, focus); }, this))
     , m_recovery(new RecoveryKeeper(
@@ -55,7 +55,7 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
           this))
     , m_fileWatch(new SavedFileWatch(this))
     , m_splitter(new QSplitter(Qt::Horizontal))
-    , m_toolBar(new TaskToolBar(m_document, m_structure, *m_model, *m_tasksOutline))
+    , m_toolBar(new TaskToolBar(m_document, m_structure, *m_model, *m_taskTree))
 {
     startEmptyProject();
     keepHistoryAndRecovery();
@@ -66,7 +66,7 @@ MainVC::MainVC(const Clock& clock, QWidget* parent)
     requestRecalculation(projectStartScrollPosition, nullptr);
 }
 
-MainVC::~MainVC()
+ProjectView::~ProjectView()
 {
     m_schedule->stop();
     // Everything shown points into the project, which the members hold and which would go before
@@ -80,7 +80,7 @@ MainVC::~MainVC()
     delete m_history;
 }
 
-void MainVC::startEmptyProject()
+void ProjectView::startEmptyProject()
 {
     const Day today = m_clock.now().day;
     m_document.project.projStartDate = today;
@@ -89,11 +89,11 @@ void MainVC::startEmptyProject()
     m_document.fileUuid = generateUuid();
 }
 
-void MainVC::keepHistoryAndRecovery()
+void ProjectView::keepHistoryAndRecovery()
 {
     // Qt tells of a step before it tells of the clean state changing: both are taken up alike.
-    connect(m_history, &QUndoStack::indexChanged, this, &MainVC::followHistory);
-    connect(m_history, &QUndoStack::cleanChanged, this, &MainVC::followHistory);
+    connect(m_history, &QUndoStack::indexChanged, this, &ProjectView::followHistory);
+    connect(m_history, &QUndoStack::cleanChanged, this, &ProjectView::followHistory);
     // Not under a dialog: the question and the reload would act on a plan the code below the
     // dialog holds, or about a file the window no longer holds once that code has finished.
     connect(m_fileWatch, &SavedFileWatch::changedElsewhere, this, [this] {
@@ -102,10 +102,10 @@ void MainVC::keepHistoryAndRecovery()
             m_commands.fileChangedOnDisk();
         });
     });
-    connect(m_schedule, &RedrawSchedule::prevNumbersRemoved, this, &MainVC::sayPrevNumbersRemoved);
+    connect(m_schedule, &DeferredRecalculation::prevNumbersRemoved, this, &ProjectView::sayPrevNumbersRemoved);
 }
 
-void MainVC::followHistory()
+void ProjectView::followHistory()
 {
     // Undoing or redoing back to the state last saved leaves nothing to save, and its recovery
     // copy goes; away from it, the project has changes to save again, and a copy is kept.
@@ -118,7 +118,7 @@ void MainVC::followHistory()
     }
 }
 
-void MainVC::sayPrevNumbersRemoved(const QString& detail)
+void ProjectView::sayPrevNumbersRemoved(const QString& detail)
 {
     // After the message that the file is read, not over it.
     runWhenNoDialogIsUp(*this, [this, detail] {
@@ -126,17 +126,17 @@ void MainVC::sayPrevNumbersRemoved(const QString& detail)
     });
 }
 
-void MainVC::buildViews()
+void ProjectView::buildViews()
 {
-    m_tasksOutline->setTaskModel(m_model);
-    m_diagram = new DiagramPane(m_document, *m_tasksOutline,
+    m_taskTree->setTaskModel(m_model);
+    m_diagram = new DiagramPane(m_document, *m_taskTree,
                                 [](const QModelIndex& index) { return TaskTableModel::rowOf(index); });
-    m_findBar = new FindBar(m_document.project.rows, *m_model, *m_tasksOutline);
+    m_findBar = new FindBar(m_document.project.rows, *m_model, *m_taskTree);
     m_pickers = new ProjectDatePickers(m_document, m_changes, m_clock, m_diagram->controls());
     m_diagramExport = std::make_unique<DiagramExport>(m_document, m_ui, *m_diagram, *m_schedule, m_clock, *this);
 }
 
-void MainVC::layOut()
+void ProjectView::layOut()
 {
     auto* tablePane = new QWidget;
     auto* tableLayout = new QVBoxLayout(tablePane);
@@ -144,7 +144,7 @@ void MainVC::layOut()
     tableLayout->setSpacing(0);
     tableLayout->addWidget(m_toolBar);
     tableLayout->addWidget(m_findBar);
-    tableLayout->addWidget(m_tasksOutline, 1);
+    tableLayout->addWidget(m_taskTree, 1);
     m_splitter->addWidget(tablePane);
     m_splitter->addWidget(m_diagram);
     m_splitter->setChildrenCollapsible(false);
@@ -160,7 +160,7 @@ void MainVC::layOut()
     layout->addWidget(m_splitter, 1);
 }
 
-void MainVC::connectViews()
+void ProjectView::connectViews()
 {
     const auto redrawAll = [this] { requestRecalculation(std::nullopt, nullptr); };
     // A match in a subtree just opened is drawn by the next redraw, which then shows its bar.
@@ -171,36 +171,36 @@ void MainVC::connectViews()
     connect(m_diagram, &DiagramPane::recalculationRequested, this,
             [this](std::optional<double> scroll) { requestRecalculation(scroll, nullptr); });
     connect(m_splitter, &QSplitter::splitterMoved, this, redrawAll);
-    connect(m_tasksOutline, &NSOutlineViewDraggable::resourceClicked, this,
-            &MainVC::cellResourceButtonClicked);
-    connect(m_diagram, &DiagramPane::dayClicked, this, &MainVC::showDayOnOffSetting);
-    connect(m_tasksOutline, &NSOutlineViewDraggable::taskDropped, this,
+    connect(m_taskTree, &TaskTreeView::resourceClicked, this,
+            &ProjectView::cellResourceButtonClicked);
+    connect(m_diagram, &DiagramPane::dayClicked, this, &ProjectView::showDaySetting);
+    connect(m_taskTree, &TaskTreeView::taskDropped, this,
             [this](const QModelIndex& dragged, const QModelIndex& parent, int row) {
                 if (Row* task = TaskTableModel::rowOf(dragged))
                     m_structure.drop(*task, TaskTableModel::rowOf(parent), std::size_t(row));
             });
-    connect(m_tasksOutline, &QTreeView::expanded, this, redrawAll);
-    connect(m_tasksOutline, &QTreeView::collapsed, this, redrawAll);
+    connect(m_taskTree, &QTreeView::expanded, this, redrawAll);
+    connect(m_taskTree, &QTreeView::collapsed, this, redrawAll);
 }
 
-void MainVC::commitOpenEditor()
+void ProjectView::commitOpenEditor()
 {
-    m_tasksOutline->commitOpenEditor();
+    m_taskTree->commitOpenEditor();
 }
 
-void MainVC::exportXls()
+void ProjectView::exportXls()
 {
     commitOpenEditor();
     tarnel::exportXls(m_document, m_ui);
 }
 
-void MainVC::mergeOtherTrl()
+void ProjectView::mergeOtherTrl()
 {
     commitOpenEditor();
     tarnel::mergeOtherTrl(m_document, m_ui, *this);
 }
 
-void MainVC::cellResourceButtonClicked(const QModelIndex& index)
+void ProjectView::cellResourceButtonClicked(const QModelIndex& index)
 {
     const Row* row = TaskTableModel::rowOf(index);
     if (!row)
@@ -212,30 +212,30 @@ void MainVC::cellResourceButtonClicked(const QModelIndex& index)
     // The task is found again afterwards: nothing may have removed it meanwhile, but nothing
     // is taken for granted across a dialog.
     const QPersistentModelIndex task(index);
-    ResourceChooseVC chooser(row->task, row->resource, m_resourceNames.get(), this);
+    ResourceChooserDialog chooser(row->task, row->resource, m_resourceNames.get(), this);
     const int answer = chooser.exec();
     // The keyboard goes back to the resource cell.
-    m_tasksOutline->setFocus();
+    m_taskTree->setFocus();
     if (answer != QDialog::Accepted || !task.isValid())
         return;
     m_changes.commitResources(*TaskTableModel::rowOf(task), chooser.resourceText());
 }
 
-void MainVC::showDayOnOffSetting(Day day)
+void ProjectView::showDaySetting(Day day)
 {
     const std::string text = dayString(day);
     diag(text);
-    DayOnOffSettingVC(text, m_document.project, m_changes, this).exec();
+    DaySettingDialog(text, m_document.project, m_changes, this).exec();
 }
 
-void MainVC::offerRecovery()
+void ProjectView::offerRecovery()
 {
     for (const RecoveryCopies::Copy& copy : m_recovery->copies().unclaimed())
         if (offerCopy(copy))
             return;
 }
 
-MainVC::CopyAnswer MainVC::askAboutCopy(const QString& copyName)
+ProjectView::CopyAnswer ProjectView::askAboutCopy(const QString& copyName)
 {
     QMessageBox box(this);
     box.setTextFormat(Qt::PlainText);
@@ -256,7 +256,7 @@ MainVC::CopyAnswer MainVC::askAboutCopy(const QString& copyName)
     return CopyAnswer::NotNow;
 }
 
-bool MainVC::offerCopy(const RecoveryCopies::Copy& copy)
+bool ProjectView::offerCopy(const RecoveryCopies::Copy& copy)
 {
     const RecoveryCopies& copies = m_recovery->copies();
     const QString written = QDateTime::fromSecsSinceEpoch(
@@ -288,92 +288,92 @@ bool MainVC::offerCopy(const RecoveryCopies::Copy& copy)
     return true;
 }
 
-void MainVC::discardRecovery()
+void ProjectView::discardRecovery()
 {
     m_recovery->discard();
 }
 
-void MainVC::requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask)
+void ProjectView::requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask)
 {
     m_schedule->request(scrollPosition, focusTask);
 }
 
-void MainVC::finishRecalculation()
+void ProjectView::finishRecalculation()
 {
     m_schedule->flush();
 }
 
-void MainVC::redrawStep(std::optional<double> scrollPosition, const Row* focusTask)
+void ProjectView::redrawStep(std::optional<double> scrollPosition, const Row* focusTask)
 {
     {
         std::lock_guard guard(m_document.lock);
-        m_model->refreshValues(m_tasksOutline->childrenShown());
+        m_model->refreshValues(m_taskTree->childrenShown());
     }
     m_diagram->redraw(m_clock.now().day, scrollPosition, focusTask);
     m_pickers->showProjectDates();
     emit redrawn();
 }
 
-void MainVC::forgetTasks()
+void ProjectView::forgetTasks()
 {
     m_schedule->forgetFocusTask();
     m_diagram->forgetRows();
 }
 
-void MainVC::tasksWillBeReplaced()
+void ProjectView::tasksWillBeReplaced()
 {
     forgetTasks();
     m_model->beginReplacingTasks();
 }
 
-void MainVC::reloadTable()
+void ProjectView::reloadTable()
 {
-    m_model->reload(m_tasksOutline->childrenShown());
+    m_model->reload(m_taskTree->childrenShown());
 }
 
-void MainVC::taskWillBeInserted(const Row* parent, std::size_t position)
+void ProjectView::taskWillBeInserted(const Row* parent, std::size_t position)
 {
     m_model->taskWillBeInserted(parent, position);
 }
 
-void MainVC::taskInserted()
+void ProjectView::taskInserted()
 {
     m_model->taskInserted();
 }
 
-void MainVC::taskWillBeRemoved(const Row& task)
+void ProjectView::taskWillBeRemoved(const Row& task)
 {
     forgetTasks();
     m_model->taskWillBeRemoved(task);
 }
 
-void MainVC::taskRemoved()
+void ProjectView::taskRemoved()
 {
     m_model->taskRemoved();
 }
 
-void MainVC::taskWillMove(const Row& task, const Row* newParent, std::size_t newPosition)
+void ProjectView::taskWillMove(const Row& task, const Row* newParent, std::size_t newPosition)
 {
     m_model->taskWillMove(task, newParent, newPosition);
 }
 
-void MainVC::taskMoved()
+void ProjectView::taskMoved()
 {
     m_model->taskMoved();
 }
 
-void MainVC::savedFileChanged()
+void ProjectView::savedFileChanged()
 {
-    m_fileWatch->watch(m_document.savedFileUrl);
+    m_fileWatch->watch(m_document.savedFilePath);
     // A plan just opened may have a copy a stopped session left: offered once it shows.
-    if (std::exchange(m_planReplaced, false) && m_document.savedFileUrl)
+    if (std::exchange(m_planReplaced, false) && m_document.savedFilePath)
         QMetaObject::invokeMethod(this, [this] {
-            if (auto copy = m_recovery->copies().unclaimedFor(m_document.savedFileUrl, m_document.fileUuid))
+            if (auto copy = m_recovery->copies().unclaimedFor(m_document.savedFilePath, m_document.fileUuid))
                 offerCopy(*copy);
         }, Qt::QueuedConnection);
 }
 
-void MainVC::changeDone(ChangeStep step)
+void ProjectView::changeDone(ChangeStep step)
 {
     m_history->push(new ChangeCommand(m_document, *this, std::move(step),
                                       [this](Row* task) { m_toolBar->showResult({task, nullptr}); }));
@@ -381,7 +381,7 @@ void MainVC::changeDone(ChangeStep step)
 }
 
 // A plan replaced, or saved: its recovery copy, which its changes no longer need, goes.
-void MainVC::historyStarted()
+void ProjectView::historyStarted()
 {
     m_history->clear();
     // The plan replaced and its history are freed by now.
@@ -391,13 +391,13 @@ void MainVC::historyStarted()
     m_schedule->reportRemovedPrevNumbersOnce();
 }
 
-void MainVC::stateSaved()
+void ProjectView::stateSaved()
 {
     m_history->setClean();
     m_recovery->discard();
 }
 
-void MainVC::resizeEvent(QResizeEvent* event)
+void ProjectView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // Only a real change of size: the redraw itself lays widgets out again.

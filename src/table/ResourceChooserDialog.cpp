@@ -1,5 +1,5 @@
 // The resource chooser.
-#include "table/ResourceChooseVC.h"
+#include "table/ResourceChooserDialog.h"
 
 #include "document/ResourceText.h"
 #include "engine/Diagnostics.h"
@@ -69,7 +69,7 @@ bool sameResourceName(const QString& a, const QString& b)
     return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
 }
 
-ResourceChooseVC::ResourceChooseVC(const std::string& taskName, const std::string& resource,
+ResourceChooserDialog::ResourceChooserDialog(const std::string& taskName, const std::string& resource,
                                    ResourceNameCandidates* candidates, QWidget* parent)
     : QDialog(parent)
     , m_candidates(candidates)
@@ -117,8 +117,8 @@ ResourceChooseVC::ResourceChooseVC(const std::string& taskName, const std::strin
     layout->addWidget(m_labStore);
     layout->addLayout(buttons);
 
-    connect(m_txtInputNewResource, &QLineEdit::textChanged, this, &ResourceChooseVC::layOutCandidates);
-    connect(m_btnConfirm, &QPushButton::clicked, this, &ResourceChooseVC::clickConfirm);
+    connect(m_txtInputNewResource, &QLineEdit::textChanged, this, &ResourceChooserDialog::layOutCandidates);
+    connect(m_btnConfirm, &QPushButton::clicked, this, &ResourceChooserDialog::clickConfirm);
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     for (const auto& name : resourceNames(resource))
@@ -128,7 +128,7 @@ ResourceChooseVC::ResourceChooseVC(const std::string& taskName, const std::strin
     m_txtInputNewResource->setFocus();
 }
 
-std::string ResourceChooseVC::resourceText() const
+std::string ResourceChooserDialog::resourceText() const
 {
     std::vector<std::string> names;
     for (const QString& name : m_resources)
@@ -136,7 +136,7 @@ std::string ResourceChooseVC::resourceText() const
     return tarnel::resourceText(names);
 }
 
-QStringList ResourceChooseVC::shownCandidates() const
+QStringList ResourceChooserDialog::shownCandidates() const
 {
     QStringList shown;
     for (int i = 0; i < m_available->count(); ++i)
@@ -144,7 +144,7 @@ QStringList ResourceChooseVC::shownCandidates() const
     return shown;
 }
 
-void ResourceChooseVC::txtInputNewResourceEntered()
+void ResourceChooserDialog::inputNewResourceEntered()
 {
     // Separators are taken out, not split at: "A，B" is the one name "AB".
     QString name = m_txtInputNewResource->text();
@@ -163,13 +163,13 @@ void ResourceChooseVC::txtInputNewResourceEntered()
     }
 }
 
-void ResourceChooseVC::clickConfirm()
+void ResourceChooserDialog::clickConfirm()
 {
-    txtInputNewResourceEntered();
+    inputNewResourceEntered();
     accept();
 }
 
-void ResourceChooseVC::keyPressEvent(QKeyEvent* event)
+void ResourceChooserDialog::keyPressEvent(QKeyEvent* event)
 {
     const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (isReturn && event->modifiers() & Qt::ControlModifier) {
@@ -178,37 +178,37 @@ void ResourceChooseVC::keyPressEvent(QKeyEvent* event)
     }
     // Wherever the keyboard is in the chooser, Return enters the typed name and never closes it.
     if (isReturn) {
-        txtInputNewResourceEntered();
+        inputNewResourceEntered();
         m_txtInputNewResource->setFocus();
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
-QString ResourceChooseVC::storeMessage() const
+QString ResourceChooserDialog::storeMessage() const
 {
     return m_labStore->isHidden() ? QString() : m_labStore->text();
 }
 
-void ResourceChooseVC::tellOfStore(const QString& message)
+void ResourceChooserDialog::tellOfStore(const QString& message)
 {
     m_labStore->setText(message);
     m_labStore->setVisible(!message.isEmpty());
 }
 
-void ResourceChooseVC::clickedResourceCandidateName(const QString& name)
+void ResourceChooserDialog::clickedResourceCandidateName(const QString& name)
 {
     choose(name);
 }
 
-void ResourceChooseVC::clickedRemoveResource(const QString& name)
+void ResourceChooserDialog::clickedRemoveResource(const QString& name)
 {
     diag(name.toStdString());
     removeAll(m_resources, name);
     layOutChosen();
 }
 
-void ResourceChooseVC::clickedRemoveResourceCandidate(const QString& name)
+void ResourceChooserDialog::clickedRemoveResourceCandidate(const QString& name)
 {
     diag(name.toStdString());
     if (!m_candidates)
@@ -228,7 +228,7 @@ void ResourceChooseVC::clickedRemoveResourceCandidate(const QString& name)
         tellOfStore(tr("未能从名称库中去掉“%1”：名称库正被其他程序使用。").arg(name));
 }
 
-void ResourceChooseVC::choose(const QString& name)
+void ResourceChooserDialog::choose(const QString& name)
 {
     // A name chosen again moves to the end.
     removeAll(m_resources, name);
@@ -236,7 +236,7 @@ void ResourceChooseVC::choose(const QString& name)
     layOutChosen();
 }
 
-void ResourceChooseVC::loadCandidates()
+void ResourceChooserDialog::loadCandidates()
 {
     const std::optional<QStringList> kept = m_candidates ? m_candidates->names() : QStringList();
     m_resourceNameCandidates = kept.value_or(QStringList());
@@ -246,7 +246,7 @@ void ResourceChooseVC::loadCandidates()
     layOutCandidates(m_txtInputNewResource->text());
 }
 
-void ResourceChooseVC::layOutChosen()
+void ResourceChooserDialog::layOutChosen()
 {
     m_chosen->clear();
     for (const QString& name : m_resources) {
@@ -258,7 +258,7 @@ void ResourceChooseVC::layOutChosen()
     }
 }
 
-void ResourceChooseVC::layOutCandidates(const QString& filter)
+void ResourceChooserDialog::layOutCandidates(const QString& filter)
 {
     m_available->clear();
     for (const QString& name : m_resourceNameCandidates) {
