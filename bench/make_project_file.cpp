@@ -2,7 +2,7 @@
 //   make_project_file TASKS OUT.trl
 #include "ProjectGenerator.h"
 
-#include "document/FileIo.h"
+#include "document/AtomicWrite.h"
 #include "document/StorageObject.h"
 
 #include <cstdio>

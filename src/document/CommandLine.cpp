@@ -1,7 +1,7 @@
 // The headless modes: open a file as the window would, recalculate once, export or print.
 #include "document/CommandLine.h"
 
-#include "document/FileIo.h"
+#include "document/AtomicWrite.h"
 #include "document/FileNormalisation.h"
 #include "document/ScheduleJson.h"
 #include "document/SpreadsheetExport.h"

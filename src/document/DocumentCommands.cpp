@@ -1,8 +1,8 @@
 // The document commands. A command that fails leaves the open project as it was and says why.
 #include "document/DocumentCommands.h"
 
-#include "document/FileIo.h"
 #include "document/FileNormalisation.h"
+#include "document/FileStamp.h"
 #include "document/FileWork.h"
 #include "document/StorageObject.h"
 #include "document/Uuid.h"

@@ -1,7 +1,7 @@
 // Export: file dialog, text, atomic write, and the result in a message.
 #include "document/ExportCommand.h"
 
-#include "document/FileIo.h"
+#include "document/AtomicWrite.h"
 #include "engine/Diagnostics.h"
 
 namespace tarnel {

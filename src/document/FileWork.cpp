@@ -2,7 +2,8 @@
 // it meanwhile.
 #include "document/FileWork.h"
 
-#include "document/FileIo.h"
+#include "document/AtomicWrite.h"
+#include "document/FileStamp.h"
 
 #include <algorithm>
 #include <utility>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "document/DocumentUi.h"
-#include "document/FileIo.h"
+#include "document/FileStamp.h"
 #include "document/MergeMarkers.h"
 #include "document/TreeGuard.h"
 #include "engine/Project.h"

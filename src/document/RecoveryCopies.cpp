@@ -2,7 +2,9 @@
 // them.
 #include "document/RecoveryCopies.h"
 
-#include "document/FileIo.h"
+#include "document/AtomicWrite.h"
+#include "document/FileReading.h"
+#include "document/TemporaryFile.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,7 +3,8 @@
 #include "document/StorageObject.h"
 
 #include "document/FieldReader.h"
-#include "document/FileIo.h"
+#include "document/FileReading.h"
+#include "document/FileStamp.h"
 #include "document/JsonParse.h"
 #include "document/MessageText.h"
 #include "document/ProjectFileEvents.h"

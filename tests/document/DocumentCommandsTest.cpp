@@ -2,7 +2,7 @@
 #include "document/DocumentCommands.h"
 
 #include "DocumentFixture.h"
-#include "document/FileIo.h"
+#include "document/FileStamp.h"
 #include "document/StorageObject.h"
 #include "engine/PredecessorLists.h"
 

@@ -1,5 +1,9 @@
 // Whole-file reads, and writes that leave the old file whole when they fail.
-#include "document/FileIo.h"
+#include "document/AtomicWrite.h"
+#include "document/FileErrors.h"
+#include "document/FileReading.h"
+#include "document/FileStamp.h"
+#include "document/TemporaryFile.h"
 
 #include "TestSupport.h"
 #include "document/MessageText.h"
