@@ -36,6 +36,7 @@ public:
     bool showProgress(PromptText, double) override { return true; }
     void requestRecalculation(std::optional<double>, const Row*) override {}
     void finishRecalculation() override {}
+    void changeWillBegin() override {}
     void changeDone(ChangeStep step) override { lastStep = std::move(step); }
     void historyStarted() override {}
     void stateSaved() override {}

@@ -149,7 +149,7 @@ void recalculateOpenedFile(benchmark::State& state)
     OpenWindow shown;
     shown.open(path);
     for (auto _ : state) {
-        recalculateIntoStep(shown.view.document(), nullptr);
+        recordedRecalculation(shown.view.document());
         shown.view.model().refreshValues(shown.view.taskTree().childrenShown());
         shown.view.taskTree().viewport()->repaint();
     }
@@ -169,9 +169,9 @@ void commitRecalculateRefresh(benchmark::State& state)
     int typed = 0;
     for (auto _ : state) {
         model.setData(days, QString::number(1 + typed++ % 9));
-        // As the window recalculates: with the record of what it writes over entered values.
-        recalculateIntoStep(shown.view.document(), nullptr);
-        model.refreshValues(shown.view.taskTree().childrenShown());
+        // As the window recalculates, with the record of what it writes over entered values, and
+        // redraws; the next edit would otherwise run this one's recalculation before it starts.
+        shown.view.finishRecalculation();
         shown.view.taskTree().viewport()->repaint();
     }
     std::filesystem::remove(path);

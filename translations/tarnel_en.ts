@@ -1111,30 +1111,6 @@ If you would like to support the project, recommend it to colleagues who plan pr
 </context>
 <context>
     <name>tarnel::DiagramPane</name>
-    <message>
-        <source>计划任务</source>
-        <translation>Planned tasks</translation>
-    </message>
-    <message>
-        <source>预估任务</source>
-        <translation>Forecast tasks</translation>
-    </message>
-    <message>
-        <source>计划关联</source>
-        <translation>Planned links</translation>
-    </message>
-    <message>
-        <source>预估关联</source>
-        <translation>Forecast links</translation>
-    </message>
-    <message>
-        <source>关键路线</source>
-        <translation>Key route</translation>
-    </message>
-    <message>
-        <source>清理图表</source>
-        <translation>Clean diagram</translation>
-    </message>
 </context>
 <context>
     <name>tarnel::FindBar</name>
@@ -1226,7 +1202,34 @@ If you would like to support the project, recommend it to colleagues who plan pr
     </message>
 </context>
 <context>
-    <name>tarnel::ProjectView</name>
+    <name>tarnel::DiagramOptionsBar</name>
+    <message>
+        <source>计划任务</source>
+        <translation>Planned tasks</translation>
+    </message>
+    <message>
+        <source>预估任务</source>
+        <translation>Forecast tasks</translation>
+    </message>
+    <message>
+        <source>计划关联</source>
+        <translation>Planned links</translation>
+    </message>
+    <message>
+        <source>预估关联</source>
+        <translation>Forecast links</translation>
+    </message>
+    <message>
+        <source>关键路线</source>
+        <translation>Key route</translation>
+    </message>
+    <message>
+        <source>清理图表</source>
+        <translation>Clean diagram</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::RecoveryOffer</name>
     <message>
         <source>恢复未保存的修改？</source>
         <translation>Recover unsaved changes?</translation>

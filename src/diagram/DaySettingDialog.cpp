@@ -29,28 +29,28 @@ DaySettingDialog::DaySettingDialog(const std::string& day, const Project& projec
     : QDialog(parent)
     , m_day(day)
     , m_changes(changes)
-    , m_labDate(new QLabel(QString::fromStdString(day)))
-    , m_popOnOffType(new QComboBox)
-    , m_txtMemo(new QLineEdit)
-    , m_labLunarDate(new QLabel)
+    , m_dateLabel(new QLabel(QString::fromStdString(day)))
+    , m_onOffTypeBox(new QComboBox)
+    , m_memoEdit(new QLineEdit)
+    , m_lunarDateLabel(new QLabel)
 {
     setWindowTitle(tr("设置工作日或休息日"));
-    m_labDate->setTextFormat(Qt::PlainText);
-    m_labLunarDate->setTextFormat(Qt::PlainText);
-    m_popOnOffType->addItems({tr("工作日"), tr("休息日")});
-    m_popOnOffType->setAccessibleName(tr("这一天"));
-    m_txtMemo->setAccessibleName(tr("备注"));
+    m_dateLabel->setTextFormat(Qt::PlainText);
+    m_lunarDateLabel->setTextFormat(Qt::PlainText);
+    m_onOffTypeBox->addItems({tr("工作日"), tr("休息日")});
+    m_onOffTypeBox->setAccessibleName(tr("这一天"));
+    m_memoEdit->setAccessibleName(tr("备注"));
 
     const std::string* memo = memoOf(project.holidayMap, day);
     if (!memo)
         memo = memoOf(project.dayOnMap, day);
-    m_txtMemo->setText(memo ? QString::fromStdString(*memo) : QString());
+    m_memoEdit->setText(memo ? QString::fromStdString(*memo) : QString());
     const auto date = dateOf(day);
     const WorkCalendar calendar(project.holidayMap, project.dayOnMap);
-    m_popOnOffType->setCurrentIndex(date && calendar.isDayOff(*date) ? 1 : 0);
+    m_onOffTypeBox->setCurrentIndex(date && calendar.isDayOff(*date) ? 1 : 0);
     // The lunar date is for readers of Chinese.
     if (date && QLocale().language() == QLocale::Chinese)
-        m_labLunarDate->setText(tr("农历") + lunarDateText(*date));
+        m_lunarDateLabel->setText(tr("农历") + lunarDateText(*date));
 
     auto* buttons = new QDialogButtonBox;
     QPushButton* set = buttons->addButton(tr("设置"), QDialogButtonBox::AcceptRole);
@@ -61,21 +61,21 @@ DaySettingDialog::DaySettingDialog(const std::string& day, const Project& projec
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* form = new QFormLayout(this);
-    form->addRow(tr("日期"), m_labDate);
-    form->addRow(QString(), m_labLunarDate);
-    form->addRow(tr("这一天"), m_popOnOffType);
-    form->addRow(tr("备注"), m_txtMemo);
+    form->addRow(tr("日期"), m_dateLabel);
+    form->addRow(QString(), m_lunarDateLabel);
+    form->addRow(tr("这一天"), m_onOffTypeBox);
+    form->addRow(tr("备注"), m_memoEdit);
     form->addRow(buttons);
 }
 
 QString DaySettingDialog::lunarDate() const
 {
-    return m_labLunarDate->text();
+    return m_lunarDateLabel->text();
 }
 
 void DaySettingDialog::clickedSetDayOnOff()
 {
-    m_changes.setDayOnOff(m_day, m_popOnOffType->currentIndex() == 0, m_txtMemo->text().toStdString());
+    m_changes.setDayOnOff(m_day, m_onOffTypeBox->currentIndex() == 0, m_memoEdit->text().toStdString());
     accept();
 }
 

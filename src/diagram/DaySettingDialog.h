@@ -27,17 +27,17 @@ public:
     void clickedSetDayOnOff();
     void clickedClearDateSetting();
 
-    QComboBox& onOffTypeBox() { return *m_popOnOffType; }
-    QLineEdit& memoEdit() { return *m_txtMemo; }
+    QComboBox& onOffTypeBox() { return *m_onOffTypeBox; }
+    QLineEdit& memoEdit() { return *m_memoEdit; }
     QString lunarDate() const;
 
 private:
     std::string m_day;
     ProjectChanges& m_changes;
-    QLabel* m_labDate;
-    QComboBox* m_popOnOffType;
-    QLineEdit* m_txtMemo;
-    QLabel* m_labLunarDate;
+    QLabel* m_dateLabel;
+    QComboBox* m_onOffTypeBox;
+    QLineEdit* m_memoEdit;
+    QLabel* m_lunarDateLabel;
 };
 
 } // namespace tarnel

@@ -1,16 +1,14 @@
-// The diagram pane: its parts, redraw placement, selection, clicks and the check boxes.
+// The diagram pane: its parts, redraw placement, selection and clicks.
 #include "diagram/DiagramPane.h"
 
+#include "diagram/DiagramOptionsBar.h"
 #include "diagram/DiagramPainter.h"
 #include "diagram/DiagramTexts.h"
 #include "document/ProjectDocument.h"
 #include "engine/Row.h"
 #include "engine/TaskTree.h"
 
-#include <QCheckBox>
-#include <QHBoxLayout>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -31,41 +29,23 @@ constexpr int minimumPaneWidth = 160;
 } // namespace
 
 DiagramPane::DiagramPane(ProjectDocument& document, QTreeView& taskTree,
-                         std::function<const Row*(const QModelIndex&)> rowOf, QWidget* parent)
+                         std::function<const Row*(const QModelIndex&)> rowOf,
+                         const DiagramOptionsBar& optionsBar, QWidget* parent)
     : QWidget(parent)
     , m_document(document)
     , m_taskTree(taskTree)
     , m_rowOf(std::move(rowOf))
-    , m_controls(new QWidget(this))
-    , m_chkDisplayPlanningTasks(new QCheckBox(tr("计划任务")))
-    , m_chkDisplayActualTasks(new QCheckBox(tr("预估任务")))
-    , m_chkDisplayTaskLink(new QCheckBox(tr("计划关联")))
-    , m_chkDisplayActualTaskLink(new QCheckBox(tr("预估关联")))
-    , m_chkDisplayKeyRouteRows(new QCheckBox(tr("关键路线")))
-    , m_btnCleanDiagram(new QPushButton(tr("清理图表")))
+    , m_optionsBar(optionsBar)
     , m_header(new DiagramCanvas)
     , m_diagram(new DiagramCanvas)
 {
-    layOutControls();
     buildCanvases();
-    connectControlsAndClicks();
+    connectOptionsAndClicks();
     scrollTogether();
     setUpTimers();
     // The lists exist from the start, for the rows shown so far: input that comes before the
     // first redraw (a plan handed over as the window starts) reads them as it reads any.
     m_lists = redrawPass(redrawInput(m_today, QSizeF()));
-}
-
-void DiagramPane::layOutControls()
-{
-    auto* controlsLayout = new QHBoxLayout(m_controls);
-    controlsLayout->setContentsMargins(0, 0, 0, 0);
-    for (QCheckBox* box : {m_chkDisplayPlanningTasks, m_chkDisplayActualTasks, m_chkDisplayTaskLink,
-                           m_chkDisplayActualTaskLink, m_chkDisplayKeyRouteRows}) {
-        box->setChecked(true);
-        controlsLayout->addWidget(box);
-    }
-    controlsLayout->addWidget(m_btnCleanDiagram);
 }
 
 void DiagramPane::buildCanvases()
@@ -93,24 +73,15 @@ void DiagramPane::buildCanvases()
     m_taskTree.setMinimumWidth(minimumPaneWidth);
 }
 
-void DiagramPane::connectControlsAndClicks()
+void DiagramPane::connectOptionsAndClicks()
 {
-    const auto couple = [this](QCheckBox* bars, QCheckBox* links) {
-        connect(bars, &QCheckBox::toggled, this, [this, links](bool on) {
-            links->setChecked(on);
-            links->setEnabled(on);
-            emit recalculationRequested(std::nullopt);
-        });
-        connect(links, &QCheckBox::toggled, this, [this] {
-            tarnel::showLinks(m_lists, options());
-            showSelection();
-        });
-    };
-    couple(m_chkDisplayPlanningTasks, m_chkDisplayTaskLink);
-    couple(m_chkDisplayActualTasks, m_chkDisplayActualTaskLink);
-    connect(m_chkDisplayKeyRouteRows, &QCheckBox::toggled, this,
+    connect(&m_optionsBar, &DiagramOptionsBar::redrawNeeded, this,
             [this] { emit recalculationRequested(std::nullopt); });
-    connect(m_btnCleanDiagram, &QPushButton::clicked, this, &DiagramPane::clickedCleanDiagram);
+    connect(&m_optionsBar, &DiagramOptionsBar::linksToggled, this, [this] {
+        tarnel::showLinks(m_lists, m_optionsBar.options());
+        showSelection();
+    });
+    connect(&m_optionsBar, &DiagramOptionsBar::cleanDiagramClicked, this, &DiagramPane::clickedCleanDiagram);
 
     connect(m_diagram, &DiagramCanvas::clicked, this, &DiagramPane::clickedDiagram);
     connect(m_header, &DiagramCanvas::clicked, this, &DiagramPane::clickedHeader);
@@ -130,18 +101,6 @@ void DiagramPane::setUpTimers()
     connect(&m_singleClickTimer, &QTimer::timeout, this, [this] { emit dayClicked(m_clickedDay); });
 }
 
-DiagramPane::~DiagramPane()
-{
-    delete m_controls;
-}
-
-DiagramOptions DiagramPane::options() const
-{
-    return {m_chkDisplayPlanningTasks->isChecked(), m_chkDisplayActualTasks->isChecked(),
-            m_chkDisplayTaskLink->isChecked(), m_chkDisplayActualTaskLink->isChecked(),
-            m_chkDisplayKeyRouteRows->isChecked()};
-}
-
 std::vector<const Row*> DiagramPane::shownRows() const
 {
     std::vector<const Row*> rows;
@@ -159,11 +118,11 @@ RedrawInput DiagramPane::redrawInput(Day today, QSizeF frame) const
     return {.project = m_document.project,
             .shownRows = shownRows(),
             .today = today,
-            .prevDays = m_document.prevDays,
-            .nextDays = m_document.nextDays,
+            .prevDays = m_prevDays,
+            .nextDays = m_nextDays,
             .totalDays = m_lists.totalDays,
             .diagramFrame = frame,
-            .options = options(),
+            .options = m_optionsBar.options(),
             .zoom = m_zoom};
 }
 
@@ -195,7 +154,7 @@ void DiagramPane::draw(std::optional<double> scrollPosition, const Row* focusTas
     const auto focus = std::find(rows.begin(), rows.end(), focusTask);
     std::optional<double> x = scrollPosition;
     if (m_firstRedraw)
-        x = m_document.prevDays * m_lists.timeline.dayWidth();
+        x = m_prevDays * m_lists.timeline.dayWidth();
     else if (const auto bar = m_lists.plannedBar(int(focus - rows.begin())); focusTask && bar)
         x = bar->x();
     m_firstRedraw = false;
@@ -212,7 +171,7 @@ void DiagramPane::forgetRows()
 
 void DiagramPane::clickedCleanDiagram()
 {
-    m_document.prevDays = m_document.nextDays = defaultPrevDays;
+    resetExtraDays();
     m_document.project.projEndDate.reset();
     emit recalculationRequested(defaultPrevDays * m_lists.timeline.dayWidth());
 }
@@ -230,7 +189,8 @@ void DiagramPane::showSelection()
                              ? int((rect.top() + m_taskTree.verticalScrollBar()->value())
                                    / taskRowHeightForDiagram)
                              : -1;
-    tarnel::showSelection(m_lists, tableRow, rect.isValid() ? m_rowOf(selected) : nullptr, options());
+    tarnel::showSelection(m_lists, tableRow, rect.isValid() ? m_rowOf(selected) : nullptr,
+                          m_optionsBar.options());
     m_diagram->viewport()->update();
 }
 

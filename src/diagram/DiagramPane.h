@@ -1,9 +1,10 @@
-// The diagram beside the task table: its header, its check boxes, scrolling in step with the
-// table, axis growth at the edges, selection, and where each redraw places the view.
+// The diagram beside the task table: its header, scrolling in step with the table, axis growth at
+// the edges, selection, and where each redraw places the view.
 #pragma once
 
 #include "diagram/DiagramCanvas.h"
 #include "diagram/RedrawPass.h"
+#include "document/ProjectDocument.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -12,33 +13,33 @@
 #include <functional>
 #include <optional>
 
-class QCheckBox;
 class QModelIndex;
-class QPushButton;
 class QTreeView;
 
 namespace tarnel {
 
-struct ProjectDocument;
+class DiagramOptionsBar;
 
 class DiagramPane : public QWidget {
     Q_OBJECT
 
 public:
-    // The table shows the rows the diagram draws; rowOf names the task of a table row.
+    // The table shows the rows the diagram draws; rowOf names the task of a table row. The bar's
+    // boxes say what is drawn; it is laid out, and owned, where the window puts it.
     DiagramPane(ProjectDocument& document, QTreeView& taskTree,
-                std::function<const Row*(const QModelIndex&)> rowOf, QWidget* parent = nullptr);
-    ~DiagramPane() override;
-
-    // The check boxes and the clean-diagram button, for the row above table and diagram. Laid out
-    // there, they still go with the pane, whose handlers they call.
-    QWidget* controls() const { return m_controls; }
+                std::function<const Row*(const QModelIndex&)> rowOf, const DiagramOptionsBar& optionsBar,
+                QWidget* parent = nullptr);
 
     // Draws the project again, then scrolls to the focus task's planned bar, else to the scroll
     // position, else not at all; the first redraw shows the project start at the left edge.
     void redraw(Day today, std::optional<double> scrollPosition, const Row* focusTask);
     // The tree is about to change shape: nothing drawn may reach its tasks any more.
     void forgetRows();
+    // The days the axis shows before the project start and after its end; view state, kept here
+    // rather than in the plan, and set back for each new plan.
+    int prevDays() const { return m_prevDays; }
+    int nextDays() const { return m_nextDays; }
+    void resetExtraDays() { m_prevDays = m_nextDays = defaultPrevDays; }
 
     // The time axis: a column per day, week, month or quarter. A new level keeps the day at
     // `anchor` (a viewport x; none: the middle of the view) where it is.
@@ -58,12 +59,6 @@ public:
     DiagramLists paperLists(Day today) const;
     DiagramCanvas& headerCanvas() const { return *m_header; }
     DiagramCanvas& diagramCanvas() const { return *m_diagram; }
-    QCheckBox& displayPlanningTasksBox() const { return *m_chkDisplayPlanningTasks; }
-    QCheckBox& displayActualTasksBox() const { return *m_chkDisplayActualTasks; }
-    QCheckBox& displayTaskLinkBox() const { return *m_chkDisplayTaskLink; }
-    QCheckBox& displayActualTaskLinkBox() const { return *m_chkDisplayActualTaskLink; }
-    QCheckBox& displayKeyRouteRowsBox() const { return *m_chkDisplayKeyRouteRows; }
-    QPushButton& cleanDiagramButton() const { return *m_btnCleanDiagram; }
 
 signals:
     // The diagram needs a recalculation and redraw, placed at the scroll position when given.
@@ -85,17 +80,13 @@ private:
     ProjectDocument& m_document;
     QTreeView& m_taskTree;
     std::function<const Row*(const QModelIndex&)> m_rowOf;
-    QWidget* m_controls;
-    QCheckBox* m_chkDisplayPlanningTasks;
-    QCheckBox* m_chkDisplayActualTasks;
-    QCheckBox* m_chkDisplayTaskLink;
-    QCheckBox* m_chkDisplayActualTaskLink;
-    QCheckBox* m_chkDisplayKeyRouteRows;
-    QPushButton* m_btnCleanDiagram;
+    const DiagramOptionsBar& m_optionsBar;
     DiagramCanvas* m_header;
     DiagramCanvas* m_diagram;
     DiagramLists m_lists;
     ZoomLevel m_zoom = ZoomLevel::Day;
+    int m_prevDays = defaultPrevDays;
+    int m_nextDays = defaultPrevDays;
     // The day of the last redraw, for redraws of the view alone.
     Day m_today{};
     bool m_firstRedraw = true;
@@ -108,13 +99,11 @@ private:
     Day m_clickedDay{};
 
     // The steps of the constructor.
-    void layOutControls();
     void buildCanvases();
-    void connectControlsAndClicks();
+    void connectOptionsAndClicks();
     void scrollTogether();
     void setUpTimers();
 
-    DiagramOptions options() const;
     // Draws the project again on the day of the last redraw; `viewOnly` when only the view
     // changed since then, not the project.
     void draw(std::optional<double> scrollPosition, const Row* focusTask, bool viewOnly);

@@ -72,11 +72,11 @@ void DiagramPane::growAxis()
     const double dayWidth = m_lists.timeline.dayWidth();
     const int days = int(std::lround(growthColumns * dayColWidth / dayWidth));
     if (m_growAtStart) {
-        m_document.prevDays += days;
+        m_prevDays += days;
         // The axis will start that much earlier: the same dates stay under the view.
         emit recalculationRequested(m_diagram->horizontalScrollBar()->value() + days * dayWidth);
     } else {
-        m_document.nextDays += days;
+        m_nextDays += days;
         emit recalculationRequested(std::nullopt);
     }
 }

@@ -29,10 +29,10 @@ void DiagramPane::setZoomLevel(ZoomLevel level, std::optional<int> anchor)
     // Near the axis start, zoomed out, the anchor could only keep its place left of the axis:
     // the axis starts earlier instead.
     const int earlier = std::max(0, int(std::ceil((at - days * dayWidth) / dayWidth)));
-    m_document.prevDays += earlier;
+    m_prevDays += earlier;
     // The axis is measured again at the new scale, and reaches a view past the anchor.
     m_lists.totalDays = std::max(1, int(std::ceil(days + earlier + viewWidth / dayWidth))
-                                        - m_document.prevDays - m_document.nextDays);
+                                        - m_prevDays - m_nextDays);
     draw((days + earlier) * dayWidth - at, nullptr, true);
     emit zoomChanged(level);
 }
@@ -54,7 +54,7 @@ void DiagramPane::showDays(Day first, Day last, double leftMargin)
     // The axis grows to hold them, and a view's width beyond.
     const Day projStart = m_document.project.projStartDate.value_or(m_today);
     const int viewDays = int(std::ceil(m_diagram->viewport()->width() / dayWidthAt(m_zoom)));
-    m_document.prevDays = std::max(m_document.prevDays, int((projStart - first).count()) + viewDays);
+    m_prevDays = std::max(m_prevDays, int((projStart - first).count()) + viewDays);
     m_lists.totalDays = std::max(m_lists.totalDays, int((last - projStart).count()) + viewDays);
     draw(std::nullopt, nullptr, true);
     m_diagram->horizontalScrollBar()->setValue(int(std::lround(m_lists.timeline.x(first, 0) - leftMargin)));

@@ -1,16 +1,21 @@
 // What one user action changed, recorded while it runs.
 #include "document/ChangeRecorder.h"
 
+#include "document/DocumentObserver.h"
 #include "document/ProjectDocument.h"
 #include "engine/Recalculate.h"
 #include "engine/TaskTree.h"
 
 #include <algorithm>
-#include <iterator>
 #include <mutex>
 #include <utility>
 
 namespace tarnel {
+
+ChangeRecorder::ChangeRecorder(DocumentObserver& observer)
+{
+    observer.changeWillBegin();
+}
 
 void ChangeRecorder::watchValues(Row& task)
 {
@@ -66,7 +71,16 @@ ChangeStep ChangeRecorder::finish(std::string text, Row* task)
     return {std::move(text), std::exchange(m_edits, {}), task};
 }
 
-bool recalculateIntoStep(ProjectDocument& document, ChangeStep* step, ReplacedLists* corrected)
+void recordChange(ProjectDocument& document, DocumentUi& ui, DocumentObserver& observer, ChangeStep step,
+                  const Row* focusTask)
+{
+    markUnsaved(document, ui);
+    if (!step.edits.empty())
+        observer.changeDone(std::move(step));
+    observer.requestRecalculation(std::nullopt, focusTask);
+}
+
+ChangeStep recordedRecalculation(ProjectDocument& document, ReplacedLists* corrected)
 {
     std::lock_guard guard(document.lock);
     Project& project = document.project;
@@ -83,12 +97,7 @@ bool recalculateIntoStep(ProjectDocument& document, ChangeStep* step, ReplacedLi
         if (recalculatedFields(std::as_const(*task)) != recalculatedFields(values))
             recorder.recalculated(*task, values);
     }
-    std::vector<Edit> written = recorder.finish({}, nullptr).edits;
-    if (written.empty())
-        return false;
-    if (step)
-        std::ranges::move(written, std::back_inserter(step->edits));
-    return true;
+    return recorder.finish({}, nullptr);
 }
 
 } // namespace tarnel

@@ -17,6 +17,12 @@ namespace tarnel {
 // only what the action changed, however large the project.
 class ChangeRecorder {
 public:
+    // A user action's recorder, made before the action changes anything: the step before it is
+    // made whole first (`observer.changeWillBegin()`), so that each step leads to a settled plan.
+    explicit ChangeRecorder(DocumentObserver& observer);
+    // What a recalculation writes.
+    ChangeRecorder() = default;
+
     // Before the action: the values of a task, or of every task of the project.
     void watchValues(Row& task);
     void watchValues(Project& project);
@@ -42,14 +48,20 @@ private:
 };
 
 struct ProjectDocument;
+class DocumentObserver;
+class DocumentUi;
 
-// Recalculates the project, with it locked, as the window does after every change. What the
-// recalculation writes over values the user enters (parents' days stretched over their children,
-// start times filled in, checked lists) joins `step`, the step that led to the state it worked on,
-// so that taking the step back takes them back too; with no step (a project just opened, or every
-// step taken back) they stay. Returns whether it wrote over any entered value: lists it corrects
-// take effect in the next recalculation. The lists it corrects, each with the text it had first,
-// are copied into `corrected` when it is given.
-bool recalculateIntoStep(ProjectDocument& document, ChangeStep* step, ReplacedLists* corrected = nullptr);
+// How every user action ends: the project has changes to save, the history takes the action's
+// step when it changed anything, and the recalculation is requested, placed at `focusTask`.
+void recordChange(ProjectDocument& document, DocumentUi& ui, DocumentObserver& observer, ChangeStep step,
+                  const Row* focusTask = nullptr);
+
+// Recalculates the project, with it locked, as the window does after every change. Returns what
+// the recalculation wrote over values the user enters (parents' days stretched over their
+// children, start times filled in, checked lists) as a step of its own, without edits when it
+// wrote nothing: joined to the step that led to the state it worked on, taking that step back
+// takes them back too. The lists it corrects, each with the text it had first, are copied into
+// `corrected` when it is given.
+ChangeStep recordedRecalculation(ProjectDocument& document, ReplacedLists* corrected = nullptr);
 
 } // namespace tarnel

@@ -74,7 +74,6 @@ void DocumentCommands::newProject()
     project.myStartDate = project.projStartDate = m_clock.now().day;
     project.holidayMap.clear();
     project.dayOnMap.clear();
-    m_document.prevDays = m_document.nextDays = defaultPrevDays;
     m_observer.requestRecalculation(projectStartScrollPosition, nullptr);
 
     m_document.fileName = untitledFileName;
@@ -153,8 +152,7 @@ void DocumentCommands::replaceProject(StorageObject&& storage)
         m_observer.tasksWillBeReplaced();
         m_document.markers.clear();
         m_document.project = std::move(opened.project);
-        m_document.prevDays = m_document.nextDays = defaultPrevDays;
-        m_observer.reloadTable();
+            m_observer.reloadTable();
     }
     m_document.fileUuid = std::move(opened.fileUuid);
     m_observer.historyStarted();

@@ -45,6 +45,9 @@ public:
     // values, and nothing recalculates while it is being written.
     virtual void finishRecalculation() = 0;
 
+    // Before a user action changes anything: the step that led to the present state takes what
+    // its recalculation writes first, so that undoing the action returns to a settled plan.
+    virtual void changeWillBegin() = 0;
     // The undo history. Each user action that changed the project hands over its step, done;
     // new, open and revert start an empty history; a save makes the state just written the saved
     // one, which undoing or redoing back to clears the unsaved mark.

@@ -206,9 +206,9 @@ void recordAdditions(ProjectDocument& document, ChangeRecorder& recorder)
 
 } // namespace
 
-void mergeRows(ProjectDocument& document, DocumentObserver& observer, RowList& readRows)
+void mergeRows(ProjectDocument& document, DocumentUi& ui, DocumentObserver& observer, RowList& readRows)
 {
-    ChangeRecorder recorder;
+    ChangeRecorder recorder(observer);
     {
         std::lock_guard guard(document.lock);
         observer.tasksWillBeReplaced();
@@ -226,7 +226,7 @@ void mergeRows(ProjectDocument& document, DocumentObserver& observer, RowList& r
         recordAdditions(document, recorder);
         observer.reloadTable();
     }
-    observer.changeDone(recorder.finish(translated("合入项目文件"), nullptr));
+    recordChange(document, ui, observer, recorder.finish(translated("合入项目文件"), nullptr));
 }
 
 void mergeOtherTrl(ProjectDocument& document, DocumentUi& ui, DocumentObserver& observer)
@@ -249,9 +249,7 @@ void mergeOtherTrl(ProjectDocument& document, DocumentUi& ui, DocumentObserver& 
         return;
     }
     diag("StorageObject " + storage->fileTypeVersion + " " + storage->fileUuid.value_or(""));
-    markUnsaved(document, ui);
-    mergeRows(document, observer, storage->rows);
-    observer.requestRecalculation(std::nullopt, nullptr);
+    mergeRows(document, ui, observer, storage->rows);
 }
 
 } // namespace tarnel

@@ -11,7 +11,8 @@ namespace tarnel {
 // The whole command from the menu: the questions, the file dialog, reading and merging.
 void mergeOtherTrl(ProjectDocument& document, DocumentUi& ui, DocumentObserver& observer);
 
-// Merges an already read and linked task tree into the document (markers emptied first).
-void mergeRows(ProjectDocument& document, DocumentObserver& observer, RowList& readRows);
+// Merges an already read and linked task tree into the document (markers emptied first), as one
+// user action.
+void mergeRows(ProjectDocument& document, DocumentUi& ui, DocumentObserver& observer, RowList& readRows);
 
 } // namespace tarnel

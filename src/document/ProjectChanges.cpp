@@ -100,7 +100,7 @@ ProjectChanges::ProjectChanges(ProjectDocument& document, DocumentUi& ui, Docume
 
 std::string ProjectChanges::commitText(Row& row, ColumnCode code, std::string_view text)
 {
-    ChangeRecorder recorder;
+    ChangeRecorder recorder(m_observer);
     std::string shown(text);
     std::optional<PrevTasksRefusal> refusal;
     {
@@ -147,7 +147,7 @@ std::string ProjectChanges::commitText(Row& row, ColumnCode code, std::string_vi
         m_ui.alert(prompt("前置任务没有修改："), refusalText(*refusal));
         return kept;
     }
-    changed(recorder.finish(cellChangeName(code), &row));
+    recordChange(m_document, m_ui, m_observer, recorder.finish(cellChangeName(code), &row));
     return shown;
 }
 
@@ -167,13 +167,13 @@ void ProjectChanges::commitDate(Row& row, ColumnCode code, std::optional<Day> da
     default:
         return;
     }
-    ChangeRecorder recorder;
+    ChangeRecorder recorder(m_observer);
     {
         std::lock_guard guard(m_document.lock);
         recorder.watchValues(row);
         *field = dayString(day);
     }
-    changed(recorder.finish(cellChangeName(code), &row));
+    recordChange(m_document, m_ui, m_observer, recorder.finish(cellChangeName(code), &row));
 }
 
 void ProjectChanges::setProjectDate(ProjectDate which, std::optional<Day> day)
@@ -181,28 +181,28 @@ void ProjectChanges::setProjectDate(ProjectDate which, std::optional<Day> day)
     std::optional<Day>& date = projectDate(m_document.project, which);
     if (date == day)
         return;
-    ChangeRecorder recorder;
+    ChangeRecorder recorder(m_observer);
     {
         std::lock_guard guard(m_document.lock);
         recorder.add(ProjectDateEdit{which, std::exchange(date, day)});
     }
-    changed(recorder.finish(projectDateChangeName(which), nullptr));
+    recordChange(m_document, m_ui, m_observer, recorder.finish(projectDateChangeName(which), nullptr));
 }
 
 void ProjectChanges::commitResources(Row& row, std::string_view text)
 {
     if (row.resource != text) {
-        ChangeRecorder recorder;
+        ChangeRecorder recorder(m_observer);
         {
             std::lock_guard guard(m_document.lock);
             recorder.watchValues(row);
             row.resource = text;
         }
-        markUnsaved(m_document, m_ui);
-        m_observer.changeDone(recorder.finish(translated("修改资源"), &row));
+        recordChange(m_document, m_ui, m_observer, recorder.finish(translated("修改资源"), &row));
+    } else {
+        m_observer.requestRecalculation(std::nullopt, nullptr);
     }
     m_observer.reloadTable();
-    m_observer.requestRecalculation(std::nullopt, nullptr);
 }
 
 void ProjectChanges::setDayOnOff(const std::string& day, bool isWorkingDay, const std::string& memo)
@@ -225,6 +225,7 @@ void ProjectChanges::changeDay(const std::string& day, DayMap* into, const std::
         const auto found = map.find(day);
         return found == map.end() ? std::nullopt : std::optional(found->second);
     };
+    ChangeRecorder recorder(m_observer);
     auto before = std::make_unique<DayMemos>(day, memoIn(project.holidayMap), memoIn(project.dayOnMap));
     {
         std::lock_guard guard(m_document.lock);
@@ -234,21 +235,12 @@ void ProjectChanges::changeDay(const std::string& day, DayMap* into, const std::
         if (into)
             (*into)[day] = memo;
     }
-    if (memoIn(project.holidayMap) != before->holiday || memoIn(project.dayOnMap) != before->dayOn) {
-        markUnsaved(m_document, m_ui);
-        ChangeRecorder recorder;
-        recorder.add(DayEdit{std::move(before)});
-        m_observer.changeDone(recorder.finish(std::move(changeName), nullptr));
+    if (memoIn(project.holidayMap) == before->holiday && memoIn(project.dayOnMap) == before->dayOn) {
+        m_observer.requestRecalculation(std::nullopt, nullptr);
+        return;
     }
-    m_observer.requestRecalculation(std::nullopt, nullptr);
-}
-
-void ProjectChanges::changed(ChangeStep step)
-{
-    markUnsaved(m_document, m_ui);
-    if (!step.edits.empty())
-        m_observer.changeDone(std::move(step));
-    m_observer.requestRecalculation(std::nullopt, nullptr);
+    recorder.add(DayEdit{std::move(before)});
+    recordChange(m_document, m_ui, m_observer, recorder.finish(std::move(changeName), nullptr));
 }
 
 } // namespace tarnel

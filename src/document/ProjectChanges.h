@@ -40,10 +40,6 @@ private:
     ProjectDocument& m_document;
     DocumentUi& m_ui;
     DocumentObserver& m_observer;
-
-    // The common end of every change: unsaved mark, the step for the history when it changed
-    // anything, then the recalculation request.
-    void changed(ChangeStep step);
     // Takes the day out of both maps and puts it into `into` (none: neither) with the memo.
     void changeDay(const std::string& day, DayMap* into, const std::string& memo,
                    std::string changeName);

@@ -16,7 +16,7 @@ namespace tarnel {
 
 inline constexpr std::string_view untitledFileName = "未命名.trl";
 inline constexpr std::string_view unsavedStatus = "（未保存）";
-// The diagram's day counts before and after the project; every new and open resets them.
+// The days the diagram shows before the project start and after its end when a plan is new.
 inline constexpr int defaultPrevDays = 7;
 
 struct ProjectDocument {
@@ -33,8 +33,6 @@ struct ProjectDocument {
     std::string fileName{untitledFileName};
     std::string fileStatus{unsavedStatus};
     std::string fileUuid;
-    int prevDays = defaultPrevDays;
-    int nextDays = defaultPrevDays;
     // True after an edit that has not been saved, opened over or discarded.
     bool unsavedChanges = false;
     MergeMarkers markers;

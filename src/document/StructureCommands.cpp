@@ -71,7 +71,7 @@ StructureCommands::StructureCommands(ProjectDocument& document, DocumentUi& ui, 
 StructureResult StructureCommands::addTask(Row* selected)
 {
     Project& project = m_document.project;
-    ChangeRecorder recorder;
+    ChangeRecorder recorder(m_observer);
     Row* added = nullptr;
     {
         std::lock_guard guard(m_document.lock);
@@ -87,7 +87,8 @@ StructureResult StructureCommands::addTask(Row* selected)
             m_observer.reloadTable();
         }
     }
-    changed(added, recorder.finish(translated("添加任务"), added));
+    recordChange(m_document, m_ui, m_observer, recorder.finish(translated("添加任务"), added),
+                 added);
     return {added, nullptr};
 }
 
@@ -99,7 +100,7 @@ StructureResult StructureCommands::addSubTask(Row* selected)
         m_ui.alert(tooDeepToAdd);
         return {};
     }
-    ChangeRecorder recorder;
+    ChangeRecorder recorder(m_observer);
     Row* added = nullptr;
     {
         std::lock_guard guard(m_document.lock);
@@ -107,7 +108,8 @@ StructureResult StructureCommands::addSubTask(Row* selected)
         added = &insertTask(recorder, selected, selected->children.size(), newTask(selected));
         renumber(recorder, oldMap, nullptr);
     }
-    changed(added, recorder.finish(translated("添加子任务"), added));
+    recordChange(m_document, m_ui, m_observer, recorder.finish(translated("添加子任务"), added),
+                 added);
     return {added, selected};
 }
 
@@ -119,7 +121,7 @@ void StructureCommands::removeTask(Row* selected)
     }
     Row* const parent = selected->parent;
     const std::size_t position = selected->position;
-    ChangeRecorder recorder;
+    ChangeRecorder recorder(m_observer);
     {
         std::lock_guard guard(m_document.lock);
         const NoToRowMap oldMap = numberMapOf(m_document.project.rows);
@@ -131,7 +133,8 @@ void StructureCommands::removeTask(Row* selected)
         recorder.left(*selected, parent, position, std::move(removed), std::move(marked));
         renumber(recorder, oldMap, nullptr);
     }
-    changed(parent, recorder.finish(translated("删除任务"), selected));
+    recordChange(m_document, m_ui, m_observer, recorder.finish(translated("删除任务"), selected),
+                 parent);
 }
 
 StructureResult StructureCommands::upLevel(Row* selected)
@@ -145,7 +148,7 @@ StructureResult StructureCommands::upLevel(Row* selected)
         return {};
     }
     Row& parent = *selected->parent;
-    ChangeRecorder recorder;
+    ChangeRecorder recorder(m_observer);
     {
         std::lock_guard guard(m_document.lock);
         const NoToRowMap oldMap = numberMapOf(m_document.project.rows);
@@ -153,7 +156,7 @@ StructureResult StructureCommands::upLevel(Row* selected)
         moveTask(recorder, *selected, parent.parent, parent.position + 1);
         renumber(recorder, oldMap, selected);
     }
-    changed(nullptr, recorder.finish(translated("提高层级"), selected));
+    recordChange(m_document, m_ui, m_observer, recorder.finish(translated("提高层级"), selected));
     return {selected, nullptr};
 }
 
@@ -172,7 +175,7 @@ StructureResult StructureCommands::downLevel(Row* selected)
         m_ui.alert(tooDeepToMove);
         return {};
     }
-    ChangeRecorder recorder;
+    ChangeRecorder recorder(m_observer);
     {
         std::lock_guard guard(m_document.lock);
         const NoToRowMap oldMap = numberMapOf(m_document.project.rows);
@@ -182,7 +185,7 @@ StructureResult StructureCommands::downLevel(Row* selected)
         replacePrevTasks(*selected, joined, recorder.lists());
         renumber(recorder, oldMap, selected);
     }
-    changed(nullptr, recorder.finish(translated("降低层级"), selected));
+    recordChange(m_document, m_ui, m_observer, recorder.finish(translated("降低层级"), selected));
     return {selected, &previous};
 }
 
@@ -203,14 +206,14 @@ bool StructureCommands::drop(Row& draggingRow, Row* target, std::size_t childInd
         m_ui.alert(tooDeepToMove);
         return false;
     }
-    ChangeRecorder recorder;
+    ChangeRecorder recorder(m_observer);
     {
         std::lock_guard guard(m_document.lock);
         const NoToRowMap oldMap = numberMapOf(m_document.project.rows);
         moveTask(recorder, draggingRow, target, position);
         renumber(recorder, oldMap, &draggingRow);
     }
-    changed(nullptr, recorder.finish(translated("移动任务"), &draggingRow));
+    recordChange(m_document, m_ui, m_observer, recorder.finish(translated("移动任务"), &draggingRow));
     return true;
 }
 
@@ -243,12 +246,5 @@ void StructureCommands::renumber(ChangeRecorder& recorder, const NoToRowMap& old
     m_observer.reloadTable();
 }
 
-void StructureCommands::changed(const Row* focusTask, ChangeStep step)
-{
-    markUnsaved(m_document, m_ui);
-    if (!step.edits.empty())
-        m_observer.changeDone(std::move(step));
-    m_observer.requestRecalculation(std::nullopt, focusTask);
-}
 
 } // namespace tarnel

@@ -55,9 +55,6 @@ private:
     void moveTask(ChangeRecorder& recorder, Row& task, Row* newParent, std::size_t position);
     // Numbers and lists after the change, `inheriting` passing its predecessors on; then the table.
     void renumber(ChangeRecorder& recorder, const NoToRowMap& oldMap, Row* inheriting);
-    // The common end of every command, with the lock free: unsaved mark, the step for the history,
-    // recalculation request.
-    void changed(const Row* focusTask, ChangeStep step);
 };
 
 } // namespace tarnel

@@ -3,17 +3,28 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace tarnel {
 
+namespace {
+
+// Every command of the history is a ChangeCommand: the stack offers each to the one below for
+// merging.
+constexpr int changeCommandId = 1;
+
+} // namespace
+
 ChangeCommand::ChangeCommand(ProjectDocument& document, DocumentObserver& observer, ChangeStep step,
-                             std::function<void(Row*)> show)
+                             std::function<void(Row*)> show, Kind kind)
     : QUndoCommand(QString::fromStdString(step.text))
     , m_document(document)
     , m_observer(observer)
     , m_step(std::make_unique<ChangeStep>(std::move(step)))
     , m_show(std::move(show))
+    , m_kind(kind)
 {
 }
 
@@ -28,6 +39,21 @@ void ChangeCommand::redo()
     if (std::exchange(m_done, true))
         return;
     m_show(redoStep(m_document, m_observer, *m_step));
+}
+
+int ChangeCommand::id() const
+{
+    return changeCommandId;
+}
+
+bool ChangeCommand::mergeWith(const QUndoCommand* other)
+{
+    // The id is this class's alone.
+    const auto& written = static_cast<const ChangeCommand&>(*other);
+    if (written.m_kind != Kind::RecalculationWrites)
+        return false;
+    std::ranges::move(written.m_step->edits, std::back_inserter(m_step->edits));
+    return true;
 }
 
 } // namespace tarnel

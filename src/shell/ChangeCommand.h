@@ -14,24 +14,29 @@ struct ProjectDocument;
 class DocumentObserver;
 
 // A user action, already done when it is pushed, that the undo stack takes back and does again.
-// Owns what the action took out of the tree, and what taking it back took out.
+// Owns what the action took out of the tree, and what taking it back took out. What a
+// recalculation wrote in the state an action led to is pushed as a command of its own, which
+// merges into the action's, so that taking the action back takes those writes back too.
 class ChangeCommand : public QUndoCommand {
 public:
+    enum class Kind { UserAction, RecalculationWrites };
+
     // `show` is told of the task to select after each undo and redo.
     ChangeCommand(ProjectDocument& document, DocumentObserver& observer, ChangeStep step,
-                  std::function<void(Row*)> show);
+                  std::function<void(Row*)> show, Kind kind = Kind::UserAction);
 
     void undo() override;
     void redo() override;
-    // What a recalculation writes in the state this step leads to joins the step, while the stack
-    // lends only const views of its commands.
-    ChangeStep& step() const { return *m_step; }
+    int id() const override;
+    // Takes in a recalculation's writes; another action stays a step of its own.
+    bool mergeWith(const QUndoCommand* other) override;
 
 private:
     ProjectDocument& m_document;
     DocumentObserver& m_observer;
     std::unique_ptr<ChangeStep> m_step;
     std::function<void(Row*)> m_show;
+    Kind m_kind;
     // The stack's first redo comes with the push, after the action has done its changes itself.
     bool m_done = true;
 };

@@ -4,9 +4,6 @@
 #include "document/ChangeRecorder.h"
 #include "document/ProjectDocument.h"
 #include "document/RemovedPrevNumbers.h"
-#include "shell/ChangeCommand.h"
-
-#include <QUndoStack>
 
 #include <utility>
 
@@ -19,11 +16,11 @@ constexpr int recalculationDelayMs = 231;
 
 } // namespace
 
-DeferredRecalculation::DeferredRecalculation(ProjectDocument& document, const QUndoStack& history, Redraw redraw,
-                               QObject* parent)
+DeferredRecalculation::DeferredRecalculation(ProjectDocument& document, KeepWritten keepWritten,
+                                             Redraw redraw, QObject* parent)
     : QObject(parent)
     , m_document(document)
-    , m_history(history)
+    , m_keepWritten(std::move(keepWritten))
     , m_redraw(std::move(redraw))
 {
     m_timer.setSingleShot(true);
@@ -39,6 +36,13 @@ DeferredRecalculation::DeferredRecalculation(ProjectDocument& document, const QU
         // The redraw is an event of its own, after those already waiting.
         QMetaObject::invokeMethod(this, &DeferredRecalculation::redraw, Qt::QueuedConnection);
     });
+}
+
+void DeferredRecalculation::recalculateEarly()
+{
+    // The wait goes on: the burst still ends in one redraw, after its last change.
+    if (m_timer.isActive() && !m_document.workingOnFile)
+        recalculate();
 }
 
 void DeferredRecalculation::request(std::optional<double> scrollPosition, const Row* focusTask)
@@ -59,28 +63,13 @@ void DeferredRecalculation::flush()
     redraw();
 }
 
-void DeferredRecalculation::stop()
-{
-    m_timer.stop();
-}
-
-ChangeStep* DeferredRecalculation::stepOfState() const
-{
-    const int done = m_history.index();
-    const auto* command = done > 0 ? dynamic_cast<const ChangeCommand*>(m_history.command(done - 1))
-                                   : nullptr;
-    return command ? &command->step() : nullptr;
-}
-
 void DeferredRecalculation::recalculate()
 {
-    if (!std::exchange(m_reportRemovedPrevNumbers, false)) {
-        recalculateIntoStep(m_document, stepOfState());
-        return;
-    }
+    const bool report = std::exchange(m_reportRemovedPrevNumbers, false);
     ReplacedLists corrected;
-    recalculateIntoStep(m_document, stepOfState(), &corrected);
-    if (const std::string detail = removedPrevNumbersText(corrected); !detail.empty())
+    ChangeStep written = recordedRecalculation(m_document, report ? &corrected : nullptr);
+    m_keepWritten(std::move(written));
+    if (const std::string detail = report ? removedPrevNumbersText(corrected) : std::string(); !detail.empty())
         emit prevNumbersRemoved(QString::fromStdString(detail));
 }
 

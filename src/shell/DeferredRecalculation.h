@@ -2,6 +2,7 @@
 // redraw placed by the burst's last scroll position and focus task.
 #pragma once
 
+#include "document/ChangeStep.h"
 #include "engine/Row.h"
 
 #include <QObject>
@@ -10,11 +11,8 @@
 #include <functional>
 #include <optional>
 
-class QUndoStack;
-
 namespace tarnel {
 
-struct ChangeStep;
 struct ProjectDocument;
 
 class DeferredRecalculation : public QObject {
@@ -23,10 +21,11 @@ class DeferredRecalculation : public QObject {
 public:
     // Shows the last recalculation, placed at the scroll position, else at the focus task.
     using Redraw = std::function<void(std::optional<double> scrollPosition, const Row* focusTask)>;
+    // Takes what each recalculation wrote over values the user enters; no edits when it wrote none.
+    using KeepWritten = std::function<void(ChangeStep written)>;
 
-    // What a recalculation writes joins the step of `history` that led to the present state.
-    DeferredRecalculation(ProjectDocument& document, const QUndoStack& history, Redraw redraw,
-                   QObject* parent = nullptr);
+    DeferredRecalculation(ProjectDocument& document, KeepWritten keepWritten, Redraw redraw,
+                          QObject* parent = nullptr);
 
     // Deferred by 0.231 s and restarted by every request; a request without a scroll position or
     // focus task keeps the earlier ones.
@@ -34,8 +33,10 @@ public:
     // Runs a requested recalculation and its redraw now instead of after the wait: pictures and
     // pages then show every change made.
     void flush();
-    // Nothing more runs: the window is going.
-    void stop();
+    // Runs a requested recalculation now, and leaves its redraw waiting: an action about to start
+    // then changes a recalculated plan, and nothing it is in the middle of is redrawn under it.
+    // Not while a file is read or written.
+    void recalculateEarly();
     // The tree is about to free tasks: the focus task may be one of them.
     void forgetFocusTask() { m_pendingFocusTask = nullptr; }
     // A plan was just opened: the next recalculation tells what it removes from its lists.
@@ -47,15 +48,13 @@ signals:
 
 private:
     ProjectDocument& m_document;
-    const QUndoStack& m_history;
+    KeepWritten m_keepWritten;
     Redraw m_redraw;
     QTimer m_timer;
     std::optional<double> m_pendingScrollPosition;
     const Row* m_pendingFocusTask = nullptr;
     bool m_reportRemovedPrevNumbers = false;
 
-    // The step that led to the project's present state, or none at the history's start.
-    ChangeStep* stepOfState() const;
     void recalculate();
     void redraw();
 };

@@ -30,17 +30,17 @@ ProjectDatePickers::ProjectDatePickers(const ProjectDocument& document, ProjectC
     , m_document(document)
     , m_changes(changes)
     , m_clock(clock)
-    , m_dpProjStartDate(new EmptyableDateEdit)
-    , m_dpMyStartDate(new EmptyableDateEdit)
-    , m_dpProjPlanningEndDate(new EmptyableDateEdit)
+    , m_projStartDateEdit(new EmptyableDateEdit)
+    , m_myStartDateEdit(new EmptyableDateEdit)
+    , m_projPlanningEndDateEdit(new EmptyableDateEdit)
 {
     auto* layout = new FlowLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_dpProjStartDate->setAllowEmpty(false);
-    m_dpMyStartDate->setAllowEmpty(false);
-    addPicker(tr("项目开始日期"), m_dpProjStartDate, ProjectDate::ProjStart);
-    addPicker(tr("我的开始日期"), m_dpMyStartDate, ProjectDate::MyStart);
-    addPicker(tr("计划结束日期"), m_dpProjPlanningEndDate, ProjectDate::ProjPlanningEnd);
+    m_projStartDateEdit->setAllowEmpty(false);
+    m_myStartDateEdit->setAllowEmpty(false);
+    addPicker(tr("项目开始日期"), m_projStartDateEdit, ProjectDate::ProjStart);
+    addPicker(tr("我的开始日期"), m_myStartDateEdit, ProjectDate::MyStart);
+    addPicker(tr("计划结束日期"), m_projPlanningEndDateEdit, ProjectDate::ProjPlanningEnd);
     layout->addWidget(diagramControls);
 }
 
@@ -68,9 +68,9 @@ void ProjectDatePickers::showProjectDates()
 {
     const Project& project = m_document.project;
     const QDate today = qDateOf(m_clock.now().day);
-    for (auto [picker, date] : {std::pair{m_dpProjStartDate, project.projStartDate},
-                                {m_dpMyStartDate, project.myStartDate},
-                                {m_dpProjPlanningEndDate, project.projPlanningEndDate}}) {
+    for (auto [picker, date] : {std::pair{m_projStartDateEdit, project.projStartDate},
+                                {m_myStartDateEdit, project.myStartDate},
+                                {m_projPlanningEndDateEdit, project.projPlanningEndDate}}) {
         if (!picker->isModified())
             picker->setDate(pickerDate(date));
         picker->setEmptyStart(pickerDate(project.projStartDate).value_or(today), today);

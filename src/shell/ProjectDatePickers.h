@@ -21,9 +21,9 @@ public:
     ProjectDatePickers(const ProjectDocument& document, ProjectChanges& changes, const Clock& clock,
                        QWidget* diagramControls, QWidget* parent = nullptr);
 
-    EmptyableDateEdit& projStartDateEdit() { return *m_dpProjStartDate; }
-    EmptyableDateEdit& myStartDateEdit() { return *m_dpMyStartDate; }
-    EmptyableDateEdit& projPlanningEndDateEdit() { return *m_dpProjPlanningEndDate; }
+    EmptyableDateEdit& projStartDateEdit() { return *m_projStartDateEdit; }
+    EmptyableDateEdit& myStartDateEdit() { return *m_myStartDateEdit; }
+    EmptyableDateEdit& projPlanningEndDateEdit() { return *m_projPlanningEndDateEdit; }
 
     // Shows the project's dates; what the user is typing stays until it is confirmed or taken back.
     void showProjectDates();
@@ -32,9 +32,9 @@ private:
     const ProjectDocument& m_document;
     ProjectChanges& m_changes;
     const Clock& m_clock;
-    EmptyableDateEdit* m_dpProjStartDate;
-    EmptyableDateEdit* m_dpMyStartDate;
-    EmptyableDateEdit* m_dpProjPlanningEndDate;
+    EmptyableDateEdit* m_projStartDateEdit;
+    EmptyableDateEdit* m_myStartDateEdit;
+    EmptyableDateEdit* m_projPlanningEndDateEdit;
 
     void addPicker(const QString& caption, EmptyableDateEdit* picker, ProjectDate which);
 };

@@ -1,15 +1,14 @@
-// The main view: owns the one open project and shows it as the date pickers, the task table and
-// (beside it) the diagram. Every change requests a recalculation; the redraw after it refreshes
-// what is shown.
+// The view of the open plan: the date pickers, the task table and (beside it) the diagram, with the
+// commands that change the plan. Every change requests a recalculation; the redraw after it
+// refreshes what is shown.
 #pragma once
 
 #include "document/DocumentCommands.h"
 #include "document/DocumentObserver.h"
 #include "document/ProjectChanges.h"
-#include "document/ProjectDocument.h"
-#include "document/RecoveryCopies.h"
 #include "document/StructureCommands.h"
 #include "platform/QtDocumentUi.h"
+#include "shell/OpenProject.h"
 #include "shell/ProjectDatePickers.h"
 
 #include <QWidget>
@@ -18,23 +17,20 @@
 #include <optional>
 
 class QSplitter;
-class QUndoStack;
 
 namespace tarnel {
 
 class DiagramExport;
+class DiagramOptionsBar;
 class DiagramPane;
 class FindBar;
-class TaskTreeView;
-class RecoveryKeeper;
-class DeferredRecalculation;
 class ResourceNameStore;
-class SavedFileWatch;
-class TaskToolBar;
 class TaskTableModel;
+class TaskToolBar;
+class TaskTreeView;
 
-// Answers every notice of the document itself: the table follows the tree, the history keeps the
-// steps, the recovery copy follows the changes.
+// Answers every notice of the document: the table follows the tree, the open plan keeps the steps,
+// the diagram forgets the tasks that go.
 class ProjectView : public QWidget, private DocumentObserver {
     Q_OBJECT
 
@@ -42,7 +38,7 @@ public:
     explicit ProjectView(const Clock& clock, QWidget* parent = nullptr);
     ~ProjectView() override;
 
-    ProjectDocument& document() { return m_document; }
+    ProjectDocument& document() { return m_project.document(); }
     DocumentUi& ui() { return m_ui; }
     DocumentCommands& commands() { return m_commands; }
     ProjectChanges& changes() { return m_changes; }
@@ -53,11 +49,12 @@ public:
     EmptyableDateEdit& myStartDateEdit() { return m_pickers->myStartDateEdit(); }
     EmptyableDateEdit& projPlanningEndDateEdit() { return m_pickers->projPlanningEndDateEdit(); }
     DiagramPane& diagram() { return *m_diagram; }
+    DiagramOptionsBar& diagramOptions() { return *m_diagramOptions; }
     FindBar& findBar() { return *m_findBar; }
     // PNG, PDF and print of the diagram.
     DiagramExport& diagramExport() { return *m_diagramExport; }
-    // Every user action on the open project since it was opened or made, to take back and redo.
-    QUndoStack& history() { return *m_history; }
+    QUndoStack& history() { return m_project.history(); }
+    RecoveryKeeper& recovery() { return m_project.recovery(); }
 
     // Writes what the user is typing into a cell, so a command that follows sees it.
     void commitOpenEditor();
@@ -75,7 +72,6 @@ public:
     void offerRecovery();
     // The plan's changes were given up (closing without saving): its recovery copy goes.
     void discardRecovery();
-    RecoveryKeeper& recovery() { return *m_recovery; }
 
     // A burst of changes costs one recalculation, then one redraw with the last request's scroll
     // position and focus task.
@@ -91,33 +87,32 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Members are declared so that nothing outlives what it points to: the plan first, then what
+    // changes it, then the model, then the widgets, which go first.
     const Clock& m_clock;
-    ProjectDocument m_document;
     QtDocumentUi m_ui;
+    OpenProject m_project;
     DocumentCommands m_commands;
     ProjectChanges m_changes;
     StructureCommands m_structure;
-    TaskTableModel* m_model;
-    TaskTreeView* m_taskTree;
-    QUndoStack* m_history;
-    DeferredRecalculation* m_schedule;
-    RecoveryKeeper* m_recovery;
-    SavedFileWatch* m_fileWatch;
-    QSplitter* m_splitter;
-    TaskToolBar* m_toolBar;
-    // Made once the table has its model, which they follow.
-    DiagramPane* m_diagram = nullptr;
-    FindBar* m_findBar = nullptr;
-    ProjectDatePickers* m_pickers = nullptr;
-    std::unique_ptr<DiagramExport> m_diagramExport;
+    std::unique_ptr<TaskTableModel> m_model;
     // The resource names kept between runs; opened when the chooser first needs them.
     std::unique_ptr<ResourceNameStore> m_resourceNames;
+    // Every widget of the view, laid out in it.
+    std::unique_ptr<QWidget> m_panes;
+    TaskTreeView* m_taskTree;
+    TaskToolBar* m_toolBar;
+    FindBar* m_findBar;
+    DiagramOptionsBar* m_diagramOptions;
+    ProjectDatePickers* m_pickers;
+    QSplitter* m_splitter;
+    // It reads the table and watches its viewport: it goes before the table does.
+    std::unique_ptr<DiagramPane> m_diagram;
+    std::unique_ptr<DiagramExport> m_diagramExport;
     // Set when the project was replaced; the next location it takes is offered its copy.
     bool m_planReplaced = false;
 
     // The steps of the constructor.
-    void startEmptyProject();
-    void keepHistoryAndRecovery();
     void buildViews();
     void layOut();
     void connectViews();
@@ -125,14 +120,6 @@ private:
     void redrawStep(std::optional<double> scrollPosition, const Row* focusTask);
     // The tree is about to free tasks: nothing may keep pointing at them.
     void forgetTasks();
-    // Offers a copy: taken, it opens with its changes unsaved; put off, it stays for the next
-    // start; discarded (asked twice), it goes. Whether taken.
-    bool offerCopy(const RecoveryCopies::Copy& copy);
-    enum class CopyAnswer { Recover, NotNow, Discard };
-    CopyAnswer askAboutCopy(const QString& copyName);
-    // The history's clean state is the one source of the unsaved mark: the title, the close
-    // question and the recovery copy follow it together.
-    void followHistory();
     // Tells once what the first recalculation of an opened plan removed from its lists.
     void sayPrevNumbersRemoved(const QString& detail);
 
@@ -145,6 +132,7 @@ private:
     void taskWillMove(const Row& task, const Row* newParent, std::size_t newPosition) override;
     void taskMoved() override;
     void savedFileChanged() override;
+    void changeWillBegin() override;
     void changeDone(ChangeStep step) override;
     void historyStarted() override;
     void stateSaved() override;

@@ -73,28 +73,28 @@ ResourceChooserDialog::ResourceChooserDialog(const std::string& taskName, const 
                                    ResourceNameCandidates* candidates, QWidget* parent)
     : QDialog(parent)
     , m_candidates(candidates)
-    , m_labTaskName(new QLabel(shownText(taskName)))
-    , m_txtInputNewResource(new QLineEdit)
-    , m_btnCancel(new QPushButton(tr("取消")))
-    , m_btnConfirm(new QPushButton(tr("确定")))
-    , m_labStore(new QLabel)
+    , m_taskNameLabel(new QLabel(shownText(taskName)))
+    , m_inputNewResourceEdit(new QLineEdit)
+    , m_cancelButton(new QPushButton(tr("取消")))
+    , m_confirmButton(new QPushButton(tr("确定")))
+    , m_storeLabel(new QLabel)
 {
     setWindowTitle(tr("选择资源"));
     resize(480, 420);
-    m_labTaskName->setTextFormat(Qt::PlainText);
-    m_txtInputNewResource->setPlaceholderText(tr("输入新的资源名称，按回车添加"));
-    m_txtInputNewResource->setAccessibleName(tr("新的资源名称"));
-    m_txtInputNewResource->setClearButtonEnabled(true);
+    m_taskNameLabel->setTextFormat(Qt::PlainText);
+    m_inputNewResourceEdit->setPlaceholderText(tr("输入新的资源名称，按回车添加"));
+    m_inputNewResourceEdit->setAccessibleName(tr("新的资源名称"));
+    m_inputNewResourceEdit->setClearButtonEnabled(true);
     // Return adds a name; no button is the default that it would press.
-    for (QPushButton* button : {m_btnCancel, m_btnConfirm}) {
+    for (QPushButton* button : {m_cancelButton, m_confirmButton}) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
-    m_btnConfirm->setToolTip(tr("Ctrl+回车"));
-    m_labStore->setTextFormat(Qt::PlainText);
-    m_labStore->setWordWrap(true);
-    m_labStore->setForegroundRole(QPalette::LinkVisited);
-    m_labStore->hide();
+    m_confirmButton->setToolTip(tr("Ctrl+回车"));
+    m_storeLabel->setTextFormat(Qt::PlainText);
+    m_storeLabel->setWordWrap(true);
+    m_storeLabel->setForegroundRole(QPalette::LinkVisited);
+    m_storeLabel->hide();
 
     QScrollArea* chosen = scrollAreaOf(m_chosen);
     chosen->setAccessibleName(tr("已选的资源"));
@@ -104,28 +104,28 @@ ResourceChooserDialog::ResourceChooserDialog(const std::string& taskName, const 
     // Not a button box: it would make 确定 the default button that Return presses.
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(m_btnCancel);
-    buttons->addWidget(m_btnConfirm);
+    buttons->addWidget(m_cancelButton);
+    buttons->addWidget(m_confirmButton);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_labTaskName);
+    layout->addWidget(m_taskNameLabel);
     layout->addWidget(new QLabel(tr("已选的资源")));
     layout->addWidget(chosen, 1);
-    layout->addWidget(m_txtInputNewResource);
+    layout->addWidget(m_inputNewResourceEdit);
     layout->addWidget(new QLabel(tr("可选的资源")));
     layout->addWidget(available, 2);
-    layout->addWidget(m_labStore);
+    layout->addWidget(m_storeLabel);
     layout->addLayout(buttons);
 
-    connect(m_txtInputNewResource, &QLineEdit::textChanged, this, &ResourceChooserDialog::layOutCandidates);
-    connect(m_btnConfirm, &QPushButton::clicked, this, &ResourceChooserDialog::clickConfirm);
-    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_inputNewResourceEdit, &QLineEdit::textChanged, this, &ResourceChooserDialog::layOutCandidates);
+    connect(m_confirmButton, &QPushButton::clicked, this, &ResourceChooserDialog::clickConfirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     for (const auto& name : resourceNames(resource))
         m_resources.append(QString::fromStdString(name));
     layOutChosen();
     loadCandidates();
-    m_txtInputNewResource->setFocus();
+    m_inputNewResourceEdit->setFocus();
 }
 
 std::string ResourceChooserDialog::resourceText() const
@@ -147,14 +147,14 @@ QStringList ResourceChooserDialog::shownCandidates() const
 void ResourceChooserDialog::inputNewResourceEntered()
 {
     // Separators are taken out, not split at: "A，B" is the one name "AB".
-    QString name = m_txtInputNewResource->text();
+    QString name = m_inputNewResourceEdit->text();
     for (const QString& separator : {QStringLiteral(","), QStringLiteral("，"), QStringLiteral("。"),
                                     QStringLiteral("；"), QStringLiteral(";")})
         name.remove(separator);
     if (name.isEmpty())
         return;
     choose(name);
-    m_txtInputNewResource->clear();
+    m_inputNewResourceEdit->clear();
     if (m_candidates) {
         const bool kept = m_candidates->add(name);
         loadCandidates();
@@ -179,7 +179,7 @@ void ResourceChooserDialog::keyPressEvent(QKeyEvent* event)
     // Wherever the keyboard is in the chooser, Return enters the typed name and never closes it.
     if (isReturn) {
         inputNewResourceEntered();
-        m_txtInputNewResource->setFocus();
+        m_inputNewResourceEdit->setFocus();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -187,13 +187,13 @@ void ResourceChooserDialog::keyPressEvent(QKeyEvent* event)
 
 QString ResourceChooserDialog::storeMessage() const
 {
-    return m_labStore->isHidden() ? QString() : m_labStore->text();
+    return m_storeLabel->isHidden() ? QString() : m_storeLabel->text();
 }
 
 void ResourceChooserDialog::tellOfStore(const QString& message)
 {
-    m_labStore->setText(message);
-    m_labStore->setVisible(!message.isEmpty());
+    m_storeLabel->setText(message);
+    m_storeLabel->setVisible(!message.isEmpty());
 }
 
 void ResourceChooserDialog::clickedResourceCandidateName(const QString& name)
@@ -243,7 +243,7 @@ void ResourceChooserDialog::loadCandidates()
     tellOfStore(kept ? QString()
                      : tr("以前输入的资源名称暂时无法读取：名称库正被其他程序使用。下次打开时会再试。"));
     std::sort(m_resourceNameCandidates.begin(), m_resourceNameCandidates.end());
-    layOutCandidates(m_txtInputNewResource->text());
+    layOutCandidates(m_inputNewResourceEdit->text());
 }
 
 void ResourceChooserDialog::layOutChosen()

@@ -53,8 +53,8 @@ public:
     void clickedResourceCandidateName(const QString& name);
     void clickedRemoveResource(const QString& name);
     void clickedRemoveResourceCandidate(const QString& name);
-    QLineEdit& inputNewResourceEdit() { return *m_txtInputNewResource; }
-    QPushButton& confirmButton() { return *m_btnConfirm; }
+    QLineEdit& inputNewResourceEdit() { return *m_inputNewResourceEdit; }
+    QPushButton& confirmButton() { return *m_confirmButton; }
     // What the chooser says of the store, or nothing while all is well.
     QString storeMessage() const;
 
@@ -65,13 +65,13 @@ private:
     ResourceNameCandidates* m_candidates;
     QStringList m_resources;
     QStringList m_resourceNameCandidates;
-    QLabel* m_labTaskName;
-    QLineEdit* m_txtInputNewResource;
+    QLabel* m_taskNameLabel;
+    QLineEdit* m_inputNewResourceEdit;
     FlowLayout* m_chosen;
     FlowLayout* m_available;
-    QPushButton* m_btnCancel;
-    QPushButton* m_btnConfirm;
-    QLabel* m_labStore;
+    QPushButton* m_cancelButton;
+    QPushButton* m_confirmButton;
+    QLabel* m_storeLabel;
 
     void choose(const QString& name);
     void loadCandidates();

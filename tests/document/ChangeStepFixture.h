@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <string>
 
 namespace tarnel::test {
@@ -62,8 +65,11 @@ struct ChangeStepTest : ::testing::Test {
     void settle(std::size_t done)
     {
         for (int pass = 0; pass < 10; ++pass) {
-            if (!recalculateIntoStep(document, done > 0 ? &ui.steps[done - 1] : nullptr))
+            ChangeStep written = recordedRecalculation(document);
+            if (written.edits.empty())
                 return;
+            if (done > 0)
+                std::ranges::move(written.edits, std::back_inserter(ui.steps[done - 1].edits));
         }
         ADD_FAILURE() << "the recalculations do not settle";
     }

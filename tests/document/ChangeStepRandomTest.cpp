@@ -154,7 +154,7 @@ private:
             if (below(6) == 0)
                 task.uuid.reset();   // a task the open project does not have
         });
-        mergeRows(m_test.document, m_test.ui, read->rows);
+        mergeRows(m_test.document, m_test.ui, m_test.ui, read->rows);
     }
 };
 

@@ -115,7 +115,7 @@ TEST_F(ChangeStepTest, AMergeIsOneStepWithItsMarks)
         test::taskJson("U1", 1, "t1 changed") + "," + test::taskJson("N1", 2, "new one") + ","
         + test::taskJson("N2", 3, "new two", "", test::taskJson("N3", 4, "new three"))));
     ASSERT_TRUE(other);
-    mergeRows(document, ui, other->rows);
+    mergeRows(document, ui, ui, other->rows);
     ASSERT_EQ(ui.steps.size(), 1u);
     EXPECT_EQ(lastStep().text, "合入项目文件");
     const std::string merged = fileText();

@@ -121,6 +121,8 @@ public:
         recalculationRequests.push_back({scrollPosition, focusTask});
     }
 
+    // The window runs a recalculation here, which takes the lock.
+    void changeWillBegin() override { expectUnlocked("change's start"); }
     void changeDone(ChangeStep step) override { steps.push_back(std::move(step)); }
     void historyStarted() override
     {

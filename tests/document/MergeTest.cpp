@@ -22,6 +22,8 @@ struct MergeTest : test::DocumentFixture {
     {
         DocumentCommands commands(document, ui, ui, clock);
         ui.fileAnswers.push_back(FakeDocumentUi::chosen(test::writeFile(folder, "open.trl", text)));
+        // A merge leaves changes to save, which opening over is asked first.
+        ui.confirmAnswers.assign(document.unsavedChanges ? 1 : 0, true);
         commands.open();
         ui.shown.clear();
         ui.recalculationRequests.clear();
@@ -238,7 +240,7 @@ TEST_F(MergeTest, RunsOfAdditionsGiveTheSameListsAsAddingOneByOne)
         this->open(open);
         auto readRows = std::move(readStorageObject(read)->rows);
         linkParents(readRows, nullptr);
-        mergeRows(document, ui, readRows);
+        mergeRows(document, ui, ui, readRows);
         const auto merged = outline();
 
         this->open(open);

@@ -1,5 +1,6 @@
 // The diagram in the main window: where redraws place it, scrolling in step with the table,
 // selecting rows from either side, the check boxes and axis growth.
+#include "diagram/DiagramOptionsBar.h"
 #include "diagram/DiagramPane.h"
 
 #include "shell/DiagramWindowTest.h"
@@ -83,8 +84,8 @@ TEST_F(DiagramPaneTest, ClickingABandSelectsItsRowAndSelectingMovesTheBand)
 
 TEST_F(DiagramPaneTest, CouplesEachLinkBoxToItsBarBox)
 {
-    QCheckBox& actual = pane.displayActualTasksBox();
-    QCheckBox& actualLinks = pane.displayActualTaskLinkBox();
+    QCheckBox& actual = view.diagramOptions().displayActualTasksBox();
+    QCheckBox& actualLinks = view.diagramOptions().displayActualTaskLinkBox();
     actualLinks.setChecked(false);
     actual.setChecked(false);
     EXPECT_FALSE(actualLinks.isChecked());
@@ -92,7 +93,7 @@ TEST_F(DiagramPaneTest, CouplesEachLinkBoxToItsBarBox)
     actual.setChecked(true);
     EXPECT_TRUE(actualLinks.isChecked());
     EXPECT_TRUE(actualLinks.isEnabled());
-    EXPECT_TRUE(pane.displayTaskLinkBox().isEnabled());
+    EXPECT_TRUE(view.diagramOptions().displayTaskLinkBox().isEnabled());
 }
 
 TEST_F(DiagramPaneTest, ScrollsANewTasksBarToTheLeftEdge)
@@ -126,7 +127,7 @@ TEST_F(DiagramPaneTest, GrowsTheAxisAtTheStartKeepingTheDatesInView)
 {
     pane.diagramCanvas().horizontalScrollBar()->setValue(100);
     waitForRedraw();
-    EXPECT_EQ(view.document().prevDays, 36);
+    EXPECT_EQ(view.diagram().prevDays(), 36);
     EXPECT_EQ(horizontal(), 100 + 638);
     EXPECT_EQ(pane.lists().timeline.dayAt(int((100 + 638) / 22)),
               test::day("2024/02/26") + std::chrono::days{100 / 22});
@@ -136,11 +137,11 @@ TEST_F(DiagramPaneTest, GrowsTheAxisAtTheStartKeepingTheDatesInView)
     EXPECT_EQ(horizontal(), 50);
     view.requestRecalculation(std::nullopt, nullptr);
     waitForRedraw();
-    EXPECT_EQ(view.document().prevDays, 36);
+    EXPECT_EQ(view.diagram().prevDays(), 36);
 
-    emit pane.cleanDiagramButton().clicked();
+    emit view.diagramOptions().cleanDiagramButton().clicked();
     waitForRedraw();
-    EXPECT_EQ(view.document().prevDays, 7);
+    EXPECT_EQ(view.diagram().prevDays(), 7);
     EXPECT_EQ(horizontal(), 154);
 }
 

@@ -140,6 +140,38 @@ TEST_F(HistoryTest, WhatTheRecalculationStretchedGoesBackWithTheStep)
     EXPECT_EQ(parent.days, 5);
 }
 
+TEST_F(HistoryTest, ActionsInOneBurstEachTakeBackWhatTheirRecalculationWrote)
+{
+    view.taskCommands().addTask();
+    view.taskCommands().addSubTask();
+    Row& parent = *view.document().project.rows[0];
+    Row& child = *parent.children[0];
+    waitForRedraw();
+    const int steps = history.count();
+
+    // The rename starts before the wait after the longer child is over.
+    commit(child, ColumnCode::Days, "5");
+    commit(parent, ColumnCode::Task, "renamed");
+    waitForRedraw();
+    EXPECT_EQ(parent.days, 5);
+    // What the recalculations wrote joined the two steps instead of making steps of their own.
+    EXPECT_EQ(history.count(), steps + 2);
+
+    undoAction()->trigger();
+    waitForRedraw();
+    EXPECT_EQ(parent.task, "（新的任务）");
+    EXPECT_EQ(parent.days, 5);
+    undoAction()->trigger();
+    waitForRedraw();
+    EXPECT_EQ(child.days, 1);
+    EXPECT_EQ(parent.days, 1);
+    redoAction()->trigger();
+    redoAction()->trigger();
+    waitForRedraw();
+    EXPECT_EQ(parent.task, "renamed");
+    EXPECT_EQ(parent.days, 5);
+}
+
 TEST_F(HistoryTest, EachConfirmedDateIsOneStepAndEscapeTakesTypingBack)
 {
     window.activateWindow();

@@ -1,6 +1,7 @@
 // What the random user does on the diagram: clicks, check boxes, scrolling, zoom, find and exports.
 #include "RandomWindowUser.h"
 
+#include "diagram/DiagramOptionsBar.h"
 #include "diagram/DiagramPane.h"
 #include "shell/DiagramExport.h"
 #include "table/FindBar.h"
@@ -29,10 +30,10 @@ void WindowUser::selectAndClick()
 
 void WindowUser::checkBoxes()
 {
-    DiagramPane& diagram = view.diagram();
-    QAbstractButton* controls[] = {&diagram.displayPlanningTasksBox(), &diagram.displayActualTasksBox(),
-                                   &diagram.displayTaskLinkBox(), &diagram.displayActualTaskLinkBox(),
-                                   &diagram.displayKeyRouteRowsBox(), &diagram.cleanDiagramButton()};
+    DiagramOptionsBar& options = view.diagramOptions();
+    QAbstractButton* controls[] = {&options.displayPlanningTasksBox(), &options.displayActualTasksBox(),
+                                   &options.displayTaskLinkBox(), &options.displayActualTaskLinkBox(),
+                                   &options.displayKeyRouteRowsBox(), &options.cleanDiagramButton()};
     QAbstractButton* control = m_draw.pick(controls);
     log("click " + control->text().toStdString());
     control->click();

@@ -3,6 +3,7 @@
 
 #include "diagram/DiagramPaper.h"
 #include "diagram/DiagramPane.h"
+#include "document/FileStamp.h"
 #include "document/StorageObject.h"
 #include "engine/TaskTree.h"
 #include "platform/EmptyableDateEdit.h"
@@ -216,6 +217,9 @@ void WindowUser::save()
     m_prompts.filePath.clear();
     const auto& path = view.document().savedFilePath;
     if (view.document().unsavedChanges || !path)
+        return;
+    // Writing over another program's version was refused: the plan, unchanged, was not written.
+    if (fileStampOf(*path) != view.document().savedFileStamp)
         return;
     // What was saved reads back as the same tree.
     auto read = readProjectFile(*path);
