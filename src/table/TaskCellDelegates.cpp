@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace tarnel {
 
@@ -107,11 +108,17 @@ QWidget* DateCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     auto* editor = new EmptyableDateEdit(parent);
     editor->setEmptyStart(index.data(TaskTableModel::CalendarStartRole).toDate(),
                           index.data(TaskTableModel::TodayRole).toDate());
-    // A day picked in the calendar, or the field cleared, is written at once and ends the edit.
-    connect(editor, &EmptyableDateEdit::dateChanged, this, [this, editor] {
-        auto* self = const_cast<DateCellDelegate*>(this);
-        emit self->commitData(editor);
-        emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // A day picked in the calendar, or the field cleared, is written and ends the edit, once the
+    // key that confirmed it has passed: a Return the editor lets through then finds the table
+    // still editing, as after any other cell, instead of moving on a second time.
+    auto* self = const_cast<DateCellDelegate*>(this);
+    connect(editor, &EmptyableDateEdit::dateChanged, self, [self, editor = QPointer<QWidget>(editor)] {
+        QMetaObject::invokeMethod(self, [self, editor] {
+            if (!editor)
+                return;
+            emit self->commitData(editor);
+            emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }, Qt::QueuedConnection);
     });
     return editor;
 }

@@ -267,8 +267,9 @@ void TaskTreeView::keyboardSearch(const QString&)
 void TaskTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     QTreeView::closeEditor(editor, hint);
-    // Return confirms and moves down, as in a spreadsheet.
+    // Return confirms and moves down, as in a spreadsheet: once, however often the editor is closed.
     if (editor->property(closedByReturnProperty).toBool()) {
+        editor->setProperty(closedByReturnProperty, false);
         const QModelIndex current = currentIndex();
         if (const QModelIndex below = indexBelow(current); below.isValid())
             setCurrentIndex(below.siblingAtColumn(current.column()));

@@ -120,6 +120,37 @@ TEST_F(KeyboardEntryTest, ATwentyTaskPlanIsTypedWithoutTheMouse)
     EXPECT_EQ(task(2).actualStartDate, "2024/03/06");   // two days after today
 }
 
+// Return after a typed date moves one row down, as after any cell; Insert on the last row, a
+// subtask, adds the next subtask beside it.
+TEST_F(KeyboardEntryTest, ReturnMovesOneRowAndInsertAddsBesideTheLastSubtask)
+{
+    for (int i = 0; i < 4; ++i)
+        press(Qt::Key_Insert);
+    press(Qt::Key_Escape);
+    press(Qt::Key_Home);
+    while (currentColumn() != ColumnCode::PlanningStartDate)
+        press(Qt::Key_Right);
+    type(QStringLiteral("2024/03/06"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(task(0).planningStartDate, "2024/03/06");
+    EXPECT_EQ(view.taskTree().currentIndex().row(), 1);
+
+    press(Qt::Key_End);
+    view.taskCommands().addSubTask();
+    type(QStringLiteral("子任务"));
+    press(Qt::Key_Return);
+    const Row& parent = *view.document().project.rows[3];
+    ASSERT_EQ(parent.children.size(), 1u);
+    while (currentColumn() != ColumnCode::ActualStartDate)
+        press(Qt::Key_Right);
+    type(QStringLiteral("2024/03/07"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(parent.children[0]->actualStartDate, "2024/03/07");
+    press(Qt::Key_Insert);
+    EXPECT_EQ(parent.children.size(), 2u);
+    EXPECT_EQ(view.document().project.rows.size(), 4u);
+}
+
 // A user who types a moment later, after the redraw the new task asked for, still types over its
 // name, and what is typed before a redraw stays.
 TEST_F(KeyboardEntryTest, TheRedrawKeepsANewNameReadyToTypeOverAndKeepsTyping)
