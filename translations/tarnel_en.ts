@@ -4,80 +4,80 @@
 <context>
     <name>tarnel::MainWindow</name>
     <message>
-        <source>编辑</source>
-        <translation>Edit</translation>
+        <source>编辑(&amp;E)</source>
+        <translation>&amp;Edit</translation>
     </message>
     <message>
-        <source>撤销</source>
-        <translation>Undo</translation>
+        <source>撤销(&amp;U)</source>
+        <translation>&amp;Undo</translation>
     </message>
     <message>
-        <source>重做</source>
-        <translation>Redo</translation>
+        <source>重做(&amp;R)</source>
+        <translation>&amp;Redo</translation>
     </message>
     <message>
-        <source>帮助</source>
-        <translation>Help</translation>
+        <source>帮助(&amp;H)</source>
+        <translation>&amp;Help</translation>
     </message>
     <message>
-        <source>支持 Tarnel…</source>
-        <translation>Support Tarnel…</translation>
+        <source>支持 Tarnel(&amp;S)…</source>
+        <translation>&amp;Support Tarnel…</translation>
     </message>
     <message>
-        <source>任务</source>
-        <translation>Tasks</translation>
+        <source>任务(&amp;T)</source>
+        <translation>&amp;Tasks</translation>
     </message>
     <message>
-        <source>文件</source>
-        <translation>File</translation>
+        <source>文件(&amp;F)</source>
+        <translation>&amp;File</translation>
     </message>
     <message>
-        <source>新建</source>
-        <translation>New</translation>
+        <source>新建(&amp;N)</source>
+        <translation>&amp;New</translation>
     </message>
     <message>
-        <source>打开…</source>
-        <translation>Open…</translation>
+        <source>打开(&amp;O)…</source>
+        <translation>&amp;Open…</translation>
     </message>
     <message>
-        <source>保存</source>
-        <translation>Save</translation>
+        <source>保存(&amp;S)</source>
+        <translation>&amp;Save</translation>
     </message>
     <message>
-        <source>另存为…</source>
-        <translation>Save As…</translation>
+        <source>另存为(&amp;A)…</source>
+        <translation>Save &amp;As…</translation>
     </message>
     <message>
-        <source>另存为新项目…</source>
-        <translation>Save As New Project…</translation>
+        <source>另存为新项目(&amp;W)…</source>
+        <translation>Save As Ne&amp;w Project…</translation>
     </message>
     <message>
-        <source>还原</source>
-        <translation>Revert</translation>
+        <source>还原(&amp;R)</source>
+        <translation>&amp;Revert</translation>
     </message>
     <message>
-        <source>导出 xls…</source>
-        <translation>Export xls…</translation>
+        <source>导出 xls(&amp;X)…</source>
+        <translation>E&amp;xport xls…</translation>
     </message>
     <message>
-        <source>导出图片…</source>
-        <translation>Export Image…</translation>
+        <source>导出图片(&amp;I)…</source>
+        <translation>Export &amp;Image…</translation>
     </message>
     <message>
-        <source>导出 PDF…</source>
-        <translation>Export PDF…</translation>
+        <source>导出 PDF(&amp;D)…</source>
+        <translation>Export P&amp;DF…</translation>
     </message>
     <message>
-        <source>打印…</source>
-        <translation>Print…</translation>
+        <source>打印(&amp;P)…</source>
+        <translation>&amp;Print…</translation>
     </message>
     <message>
-        <source>合并其他 .trl…</source>
-        <translation>Merge Other .trl…</translation>
+        <source>合并其他 .trl(&amp;M)…</source>
+        <translation>&amp;Merge Other .trl…</translation>
     </message>
     <message>
-        <source>退出</source>
-        <translation>Quit</translation>
+        <source>退出(&amp;Q)</source>
+        <translation>&amp;Quit</translation>
     </message>
     <message>
         <source>Tarnel - </source>
@@ -88,28 +88,32 @@
         <translation>Untitled.trl</translation>
     </message>
     <message>
-        <source>视图</source>
-        <translation>View</translation>
+        <source>视图(&amp;V)</source>
+        <translation>&amp;View</translation>
     </message>
     <message>
-        <source>放大</source>
-        <translation>Zoom In</translation>
+        <source>放大(&amp;I)</source>
+        <translation>Zoom &amp;In</translation>
     </message>
     <message>
-        <source>缩小</source>
-        <translation>Zoom Out</translation>
+        <source>缩小(&amp;O)</source>
+        <translation>Zoom &amp;Out</translation>
     </message>
     <message>
-        <source>适合窗口</source>
-        <translation>Fit to Window</translation>
+        <source>适合窗口(&amp;W)</source>
+        <translation>Fit to &amp;Window</translation>
     </message>
     <message>
-        <source>转到今天</source>
-        <translation>Go to Today</translation>
+        <source>转到今天(&amp;T)</source>
+        <translation>Go to &amp;Today</translation>
     </message>
     <message>
-        <source>查找…</source>
-        <translation>Find…</translation>
+        <source>查找(&amp;F)…</source>
+        <translation>&amp;Find…</translation>
+    </message>
+    <message>
+        <source>键盘快捷键(&amp;K)…</source>
+        <translation>&amp;Keyboard Shortcuts…</translation>
     </message>
 </context>
 <context>
@@ -1200,6 +1204,26 @@ If you would like to support the project, recommend it to colleagues who plan pr
         <source>把选中的任务移入上一个同级任务之下</source>
         <translation>Move the selected task under the task before it</translation>
     </message>
+    <message>
+        <source>添加任务(&amp;A)</source>
+        <translation>&amp;Add Task</translation>
+    </message>
+    <message>
+        <source>添加子任务(&amp;S)</source>
+        <translation>Add &amp;Subtask</translation>
+    </message>
+    <message>
+        <source>删除任务(&amp;R)</source>
+        <translation>&amp;Remove Task</translation>
+    </message>
+    <message>
+        <source>提高层级(&amp;O)</source>
+        <translation>&amp;Outdent</translation>
+    </message>
+    <message>
+        <source>降低层级(&amp;I)</source>
+        <translation>&amp;Indent</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::DiagramOptionsBar</name>
@@ -1249,6 +1273,81 @@ If you would like to support the project, recommend it to colleagues who plan pr
     <message>
         <source>删除副本…</source>
         <translation>Delete Copy…</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::ShortcutListDialog</name>
+    <message>
+        <source>菜单栏</source>
+        <translation>Menu bar</translation>
+    </message>
+    <message>
+        <source>表格 › 下一个、上一个单元格</source>
+        <translation>Table › Next, previous cell</translation>
+    </message>
+    <message>
+        <source>表格 › 确认并移到下一行</source>
+        <translation>Table › Confirm and move to the next row</translation>
+    </message>
+    <message>
+        <source>表格 › 编辑单元格</source>
+        <translation>Table › Edit the cell</translation>
+    </message>
+    <message>
+        <source>，或直接输入</source>
+        <translation>, or just type</translation>
+    </message>
+    <message>
+        <source>表格 › 放弃输入</source>
+        <translation>Table › Take typing back</translation>
+    </message>
+    <message>
+        <source>表格 › 展开、折叠子任务（任务列）</source>
+        <translation>Table › Expand, collapse subtasks (Task column)</translation>
+    </message>
+    <message>
+        <source>表格 › 展开、折叠子任务</source>
+        <translation>Table › Expand, collapse subtasks</translation>
+    </message>
+    <message>
+        <source>表格 › 展开全部子任务</source>
+        <translation>Table › Expand all subtasks</translation>
+    </message>
+    <message>
+        <source>表格 › 选择资源（资源列）</source>
+        <translation>Table › Choose resources (Resources column)</translation>
+    </message>
+    <message>
+        <source>下一个窗格</source>
+        <translation>Next pane</translation>
+    </message>
+    <message>
+        <source>图表 › 以指针处为中心缩放</source>
+        <translation>Diagram › Zoom around the pointer</translation>
+    </message>
+    <message>
+        <source>Ctrl+滚轮</source>
+        <translation>Ctrl+Wheel</translation>
+    </message>
+    <message>
+        <source>选择资源 › 确定</source>
+        <translation>Choose Resources › OK</translation>
+    </message>
+    <message>
+        <source>键盘快捷键</source>
+        <translation>Keyboard Shortcuts</translation>
+    </message>
+    <message>
+        <source>命令</source>
+        <translation>Command</translation>
+    </message>
+    <message>
+        <source>快捷键</source>
+        <translation>Shortcut</translation>
+    </message>
+    <message>
+        <source>菜单键</source>
+        <translation>Menu keys</translation>
     </message>
 </context>
 </TS>

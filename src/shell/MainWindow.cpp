@@ -4,6 +4,7 @@
 #include "diagram/DiagramPane.h"
 #include "shell/DiagramExport.h"
 #include "shell/ProjectView.h"
+#include "shell/ShortcutListDialog.h"
 #include "shell/SponsorDialog.h"
 #include "shell/TaskToolBar.h"
 #include "table/FindBar.h"
@@ -98,7 +99,7 @@ MainWindow::~MainWindow()
 
 void MainWindow::buildMenus()
 {
-    QMenu* file = menuBar()->addMenu(tr("文件"));
+    QMenu* file = menuBar()->addMenu(tr("文件(&F)"));
     const auto add = [&](const QString& text, QKeySequence keys, auto command) {
         QAction* action = file->addAction(text);
         action->setShortcut(keys);
@@ -109,45 +110,45 @@ void MainWindow::buildMenus()
         });
         return action;
     };
-    add(tr("新建"), QKeySequence::New, [](ProjectView& view) { view.commands().newProject(); });
-    add(tr("打开…"), QKeySequence::Open, [](ProjectView& view) { view.commands().open(); });
+    add(tr("新建(&N)"), QKeySequence::New, [](ProjectView& view) { view.commands().newProject(); });
+    add(tr("打开(&O)…"), QKeySequence::Open, [](ProjectView& view) { view.commands().open(); });
     file->addSeparator();
-    add(tr("保存"), QKeySequence::Save, [](ProjectView& view) { view.commands().save(); });
-    add(tr("另存为…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+    add(tr("保存(&S)"), QKeySequence::Save, [](ProjectView& view) { view.commands().save(); });
+    add(tr("另存为(&A)…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
         [](ProjectView& view) { view.commands().saveAs(); });
-    add(tr("另存为新项目…"), {}, [](ProjectView& view) { view.commands().saveAsNew(); });
-    add(tr("还原"), {}, [](ProjectView& view) { view.commands().revert(); });
+    add(tr("另存为新项目(&W)…"), {}, [](ProjectView& view) { view.commands().saveAsNew(); });
+    add(tr("还原(&R)"), {}, [](ProjectView& view) { view.commands().revert(); });
     file->addSeparator();
-    add(tr("导出 xls…"), {}, [](ProjectView& view) { view.exportXls(); });
-    add(tr("导出图片…"), {}, [](ProjectView& view) { view.diagramExport().exportImage(); });
-    add(tr("导出 PDF…"), {}, [](ProjectView& view) { view.diagramExport().exportPdf(); });
-    add(tr("打印…"), QKeySequence::Print, [](ProjectView& view) { view.diagramExport().print(); });
-    add(tr("合并其他 .trl…"), {}, [](ProjectView& view) { view.mergeOtherTrl(); });
+    add(tr("导出 xls(&X)…"), {}, [](ProjectView& view) { view.exportXls(); });
+    add(tr("导出图片(&I)…"), {}, [](ProjectView& view) { view.diagramExport().exportImage(); });
+    add(tr("导出 PDF(&D)…"), {}, [](ProjectView& view) { view.diagramExport().exportPdf(); });
+    add(tr("打印(&P)…"), QKeySequence::Print, [](ProjectView& view) { view.diagramExport().print(); });
+    add(tr("合并其他 .trl(&M)…"), {}, [](ProjectView& view) { view.mergeOtherTrl(); });
     file->addSeparator();
-    QAction* quit = file->addAction(tr("退出"));
+    QAction* quit = file->addAction(tr("退出(&Q)"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);
     // Quitting is closing the main window: the same question, and the last window ends the app.
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* edit = menuBar()->addMenu(tr("编辑"));
+    QMenu* edit = menuBar()->addMenu(tr("编辑(&E)"));
     QUndoStack& history = m_projectView->history();
-    QAction* undo = history.createUndoAction(edit, tr("撤销"));
+    QAction* undo = history.createUndoAction(edit, tr("撤销(&U)"));
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QAction* redo = history.createRedoAction(edit, tr("重做"));
+    QAction* redo = history.createRedoAction(edit, tr("重做(&R)"));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     edit->addActions({undo, redo});
     edit->addSeparator();
-    QAction* find = edit->addAction(tr("查找…"));
+    QAction* find = edit->addAction(tr("查找(&F)…"));
     find->setShortcut(QKeySequence::Find);
     connect(find, &QAction::triggered, this, [this] { m_projectView->findBar().open(); });
     // The cell being edited is written first, so the menu names the step it would take back.
     connect(edit, &QMenu::aboutToShow, m_projectView, &ProjectView::commitOpenEditor);
 
-    QMenu* tasks = menuBar()->addMenu(tr("任务"));
+    QMenu* tasks = menuBar()->addMenu(tr("任务(&T)"));
     tasks->addActions(m_projectView->taskCommands().actions());
 
-    QMenu* viewMenu = menuBar()->addMenu(tr("视图"));
+    QMenu* viewMenu = menuBar()->addMenu(tr("视图(&V)"));
     DiagramPane& diagram = m_projectView->diagram();
     const auto addView = [&](const QString& text, QList<QKeySequence> keys, void (DiagramPane::*command)()) {
         QAction* action = viewMenu->addAction(text);
@@ -155,14 +156,28 @@ void MainWindow::buildMenus()
         connect(action, &QAction::triggered, &diagram, command);
     };
     // Ctrl and = or + both zoom in: one key with Shift or without.
-    addView(tr("放大"), {Qt::CTRL | Qt::Key_Equal, Qt::CTRL | Qt::Key_Plus}, &DiagramPane::zoomIn);
-    addView(tr("缩小"), {Qt::CTRL | Qt::Key_Minus}, &DiagramPane::zoomOut);
-    addView(tr("适合窗口"), {Qt::CTRL | Qt::Key_0}, &DiagramPane::fitToWindow);
-    addView(tr("转到今天"), {Qt::CTRL | Qt::Key_T}, &DiagramPane::goToToday);
+    addView(tr("放大(&I)"), {Qt::CTRL | Qt::Key_Equal, Qt::CTRL | Qt::Key_Plus}, &DiagramPane::zoomIn);
+    addView(tr("缩小(&O)"), {Qt::CTRL | Qt::Key_Minus}, &DiagramPane::zoomOut);
+    addView(tr("适合窗口(&W)"), {Qt::CTRL | Qt::Key_0}, &DiagramPane::fitToWindow);
+    addView(tr("转到今天(&T)"), {Qt::CTRL | Qt::Key_T}, &DiagramPane::goToToday);
 
-    QMenu* help = menuBar()->addMenu(tr("帮助"));
-    connect(help->addAction(tr("支持 Tarnel…")), &QAction::triggered, this,
+    QMenu* help = menuBar()->addMenu(tr("帮助(&H)"));
+    connect(help->addAction(tr("键盘快捷键(&K)…")), &QAction::triggered, this,
+            [this] { ShortcutListDialog(*menuBar(), this).exec(); });
+    connect(help->addAction(tr("支持 Tarnel(&S)…")), &QAction::triggered, this,
             [this] { SponsorDialog(this).exec(); });
+
+    // F10 opens the first menu, as in GNOME and KDE applications.
+    auto* openMenus = new QAction(this);
+    openMenus->setShortcut(Qt::Key_F10);
+    addAction(openMenus);
+    connect(openMenus, &QAction::triggered, this, [this] {
+        const QList<QAction*> menus = menuBar()->actions();
+        if (!menus.isEmpty()) {
+            menuBar()->setFocus(Qt::MenuBarFocusReason);
+            menuBar()->setActiveAction(menus.front());
+        }
+    });
 }
 
 bool MainWindow::mayDiscardProject()

@@ -23,9 +23,11 @@ TaskToolBar::TaskToolBar(ProjectDocument& document, StructureCommands& structure
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setIconSize(QSize(16, 16));
     setAccessibleName(tr("任务命令"));
-    const auto add = [this](const char* icon, const QString& text, const QString& tip,
+    // The menu's text carries the menu's key; the button shows the short text.
+    const auto add = [this](const char* icon, const QString& text, const QString& menuText, const QString& tip,
                             QList<QKeySequence> keys, void (TaskToolBar::*command)()) {
-        QAction* action = addAction(QIcon::fromTheme(QString::fromLatin1(icon)), text);
+        QAction* action = addAction(QIcon::fromTheme(QString::fromLatin1(icon)), menuText);
+        action->setIconText(text);
         action->setToolTip(tip);
         action->setShortcuts(keys);
         connect(action, &QAction::triggered, this, [this, command] {
@@ -34,19 +36,19 @@ TaskToolBar::TaskToolBar(ProjectDocument& document, StructureCommands& structure
         });
         return action;
     };
-    add("list-add", tr("添加任务"), tr("在选中的任务之后添加同级任务"),
+    add("list-add", tr("添加任务"), tr("添加任务(&A)"), tr("在选中的任务之后添加同级任务"),
         {Qt::Key_Insert, Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter}, &TaskToolBar::addTask);
-    add("go-down", tr("添加子任务"), tr("在选中的任务之下添加子任务"),
+    add("go-down", tr("添加子任务"), tr("添加子任务(&S)"), tr("在选中的任务之下添加子任务"),
         {Qt::CTRL | Qt::SHIFT | Qt::Key_Return, Qt::CTRL | Qt::SHIFT | Qt::Key_Enter},
         &TaskToolBar::addSubTask);
-    QAction* remove = add("list-remove", tr("删除任务"), tr("删除选中的任务及其所有子任务"),
+    QAction* remove = add("list-remove", tr("删除任务"), tr("删除任务(&R)"), tr("删除选中的任务及其所有子任务"),
                           {Qt::Key_Delete}, &TaskToolBar::removeTask);
     // Delete belongs to the table: elsewhere, and in a cell being edited, it deletes text.
     remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     m_taskTree.addAction(remove);
-    add("format-indent-less", tr("提高层级"), tr("把选中的任务移到上一层级"),
+    add("format-indent-less", tr("提高层级"), tr("提高层级(&O)"), tr("把选中的任务移到上一层级"),
         {Qt::ALT | Qt::SHIFT | Qt::Key_Left}, &TaskToolBar::upLevel);
-    add("format-indent-more", tr("降低层级"), tr("把选中的任务移入上一个同级任务之下"),
+    add("format-indent-more", tr("降低层级"), tr("降低层级(&I)"), tr("把选中的任务移入上一个同级任务之下"),
         {Qt::ALT | Qt::SHIFT | Qt::Key_Right}, &TaskToolBar::downLevel);
 }
 

@@ -25,6 +25,9 @@ public:
 
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override;
+    // The current cell is drawn as a cell of its own, not as part of the selected row, inside the
+    // frame the table draws around it.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
 class TextCellDelegate : public TaskCellDelegate {

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <string>
@@ -204,7 +205,11 @@ QModelIndex TaskTreeView::moveCursor(CursorAction action, Qt::KeyboardModifiers 
         for (int steps = 0; steps <= columns * 2 + 2; ++steps) {
             v += forward ? 1 : -1;
             if (v < 0 || v >= columns) {
-                const QModelIndex next = forward ? indexBelow(row) : indexAbove(row);
+                QModelIndex next = forward ? indexBelow(row) : indexAbove(row);
+                // Past the last row the first follows, and before the first the last: Tab stays
+                // in the table, and Ctrl+Tab leaves it.
+                if (!next.isValid())
+                    next = forward ? model()->index(0, 0) : lastShownRow();
                 if (!next.isValid())
                     return current;
                 row = next;
@@ -236,9 +241,16 @@ void TaskTreeView::keyPressEvent(QKeyEvent* event)
             setCurrentIndex(below.siblingAtColumn(current.column()));
         return;
     }
-    if ((event->key() == Qt::Key_Right || event->key() == Qt::Key_Left)
-        && event->modifiers() == Qt::ControlModifier) {
-        setExpanded(current.siblingAtColumn(0), event->key() == Qt::Key_Right);
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
+        QAbstractScrollArea::focusNextPrevChild(true);
+        return;
+    }
+    const bool arrow = event->key() == Qt::Key_Right || event->key() == Qt::Key_Left;
+    if (arrow && (event->modifiers() == Qt::ControlModifier || (plain && column && column->code == ColumnCode::Task))
+        && openOrClose(current, event->key() == Qt::Key_Right))
+        return;
+    if (event->key() == Qt::Key_Asterisk) {
+        expandRecursively(current.siblingAtColumn(0));
         return;
     }
     if (resourceCell && (event->key() == Qt::Key_Space || event->key() == Qt::Key_F2)) {
@@ -257,6 +269,41 @@ void TaskTreeView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTreeView::keyPressEvent(event);
+}
+
+bool TaskTreeView::openOrClose(const QModelIndex& current, bool open)
+{
+    const QModelIndex task = current.siblingAtColumn(0);
+    if (model()->hasChildren(task) && isExpanded(task) != open) {
+        setExpanded(task, open);
+        return true;
+    }
+    // Left on a task that shows no subtasks goes to its parent, as in any tree.
+    if (!open && task.parent().isValid()) {
+        setCurrentIndex(task.parent().siblingAtColumn(current.column()));
+        return true;
+    }
+    return false;
+}
+
+QModelIndex TaskTreeView::lastShownRow() const
+{
+    QModelIndex last = model()->index(model()->rowCount() - 1, 0);
+    while (last.isValid() && isExpanded(last) && model()->hasChildren(last))
+        last = model()->index(model()->rowCount(last) - 1, 0, last);
+    return last;
+}
+
+void TaskTreeView::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    const QRect cell = visualRect(currentIndex());
+    if (!cell.isValid())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(cell).adjusted(1, 1, -1, -1));
 }
 
 void TaskTreeView::keyboardSearch(const QString&)

@@ -41,13 +41,16 @@ signals:
 
 protected:
     // The keyboard works as in a spreadsheet: arrows move the current cell, Tab and Shift+Tab go
-    // to the next and previous cell the user fills in, Return moves down, and typing starts
-    // editing the current cell with what was typed. Ctrl+Right and Ctrl+Left open and close a
-    // task's subtasks.
+    // to the next and previous cell the user fills in, round the table, Return moves down, and
+    // typing starts editing the current cell with what was typed. On the 任务 column Right and
+    // Left open and close a task's subtasks, as in any tree, and Ctrl+Right and Ctrl+Left do
+    // so in every column; * opens everything under the task; Ctrl+Tab goes on to the next pane.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyboardSearch(const QString& search) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    // The current cell has a 2-pixel frame in the highlight colour, plain in any palette.
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -56,6 +59,10 @@ protected:
 
 private:
     ResourceCellDelegate* m_resourceDelegate;
+
+    // Opens or closes the task's subtasks, or goes to its parent; whether the key did anything.
+    bool openOrClose(const QModelIndex& current, bool open);
+    QModelIndex lastShownRow() const;
     // The number cell under the last press: the only place a drag may start.
     QPersistentModelIndex m_pressedNumberCell;
     // The task being dragged, while a drag from this table is under way; a removal clears it.

@@ -31,7 +31,7 @@ protected:
     QAction* editAction(int which)
     {
         for (QAction* menu : window.menuBar()->actions())
-            if (menu->text() == "编辑")
+            if (menu->text() == "编辑(&E)")
                 return menu->menu()->actions().value(which);
         return nullptr;
     }
@@ -68,19 +68,19 @@ TEST_F(HistoryTest, TheEditMenuNamesEachStepAndTakesItBackAndDoesItAgain)
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     addTasks({"A", "B", "C"});
     ASSERT_NE(undoAction(), nullptr);
-    EXPECT_EQ(undoAction()->text(), "撤销 修改任务名称");
+    EXPECT_EQ(undoAction()->text(), "撤销(&U) 修改任务名称");
     EXPECT_FALSE(redoAction()->isEnabled());
 
     view.taskTree().setCurrentIndex(model.indexOf(*view.document().project.rows[1]));
     Row* removed = view.taskCommands().selectedTask();
     view.taskCommands().removeTask();
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "C"}));
-    EXPECT_EQ(undoAction()->text(), "撤销 删除任务");
+    EXPECT_EQ(undoAction()->text(), "撤销(&U) 删除任务");
 
     undoAction()->trigger();
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(view.taskCommands().selectedTask(), removed);
-    EXPECT_EQ(redoAction()->text(), "重做 删除任务");
+    EXPECT_EQ(redoAction()->text(), "重做(&R) 删除任务");
     EXPECT_TRUE(redoAction()->isEnabled());
 
     redoAction()->trigger();
@@ -90,7 +90,7 @@ TEST_F(HistoryTest, TheEditMenuNamesEachStepAndTakesItBackAndDoesItAgain)
     while (history.canUndo())
         undoAction()->trigger();
     EXPECT_TRUE(names().empty());
-    EXPECT_EQ(undoAction()->text(), "撤销");
+    EXPECT_EQ(undoAction()->text(), "撤销(&U)");
     while (history.canRedo())
         redoAction()->trigger();
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "C"}));
@@ -174,7 +174,7 @@ TEST_F(HistoryTest, EachConfirmedDateIsOneStepAndEscapeTakesTypingBack)
     retype("2024/06/30", Qt::Key_Escape);
     EXPECT_EQ(end.text(), "2024/05/15");
     EXPECT_EQ(history.count(), 2);
-    EXPECT_EQ(undoAction()->text(), "撤销 修改计划结束日期");
+    EXPECT_EQ(undoAction()->text(), "撤销(&U) 修改计划结束日期");
     undoAction()->trigger();
     EXPECT_EQ(view.document().project.projPlanningEndDate, test::day("2024/05/01"));
     undoAction()->trigger();

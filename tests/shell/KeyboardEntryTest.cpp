@@ -7,11 +7,17 @@
 #include "table/TaskTableModel.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSet>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace tarnel {
 namespace {
@@ -149,6 +155,94 @@ TEST_F(KeyboardEntryTest, ReturnMovesOneRowAndInsertAddsBesideTheLastSubtask)
     press(Qt::Key_Insert);
     EXPECT_EQ(parent.children.size(), 2u);
     EXPECT_EQ(view.document().project.rows.size(), 4u);
+}
+
+// Answers whatever modal prompt comes up from the keyboard alone: a file dialog has its path typed
+// into its name field, a message box takes Return, which presses its default button.
+class KeyboardAnswers {
+public:
+    QString filePath;
+    QStringList seen;
+
+    KeyboardAnswers()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+        m_timer.start(30);
+    }
+
+private:
+    QTimer m_timer;
+
+    void answer()
+    {
+        QWidget* prompt = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(prompt)) {
+            seen << dialog->windowTitle();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name)
+                return dialog->reject();
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, filePath);
+            QTest::keyClick(name, Qt::Key_Return);
+        } else if (auto* box = qobject_cast<QMessageBox*>(prompt)) {
+            seen << box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    }
+};
+
+// Every menu opens with its Alt key and with F10; a typed plan is exported to PDF and another
+// plan merged in through the menus' keys, without a mouse event.
+TEST_F(KeyboardEntryTest, MenusExportAndMergeFromTheKeyboard)
+{
+    QMenuBar& menus = *window.menuBar();
+    press(Qt::Key_F10);
+    EXPECT_EQ(menus.activeAction(), menus.actions().front());
+    press(Qt::Key_Escape);
+    press(Qt::Key_Escape);
+    for (QAction* menu : menus.actions()) {
+        SCOPED_TRACE(menu->text().toStdString());
+        const QKeySequence key = QKeySequence::mnemonic(menu->text());
+        ASSERT_FALSE(key.isEmpty());
+        QTest::keyClick(&window, key[0].key(), Qt::AltModifier);
+        EXPECT_EQ(QApplication::activePopupWidget(), menu->menu());
+        if (QWidget* open = QApplication::activePopupWidget())
+            open->close();
+        // Every command of the menu has its own key in it.
+        QSet<int> keys;
+        qsizetype count = 0;
+        for (QAction* action : menu->menu()->actions())
+            if (!action->isSeparator())
+                EXPECT_TRUE(keys.insert(QKeySequence::mnemonic(action->text())[0].toCombined()) != keys.end()
+                            && keys.size() == ++count)
+                    << action->text().toStdString();
+    }
+
+    for (int i = 1; i <= 3; ++i) {
+        press(Qt::Key_Insert);
+        type(QStringLiteral("任务%1").arg(i));
+        press(Qt::Key_Return);
+    }
+    test::TempFolder folder;
+    KeyboardAnswers answers;
+    answers.filePath = QString::fromStdString((folder / "plan.pdf").string());
+    QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_D);
+    EXPECT_TRUE(std::filesystem::exists(folder / "plan.pdf"));
+
+    answers.filePath = QString::fromStdString(test::writeFile(
+        folder, "other.trl",
+        test::projectJson(test::taskJson("A", 1, "a") + "," + test::taskJson("B", 2, "b") + ","
+                          + test::taskJson("C", 3, "c") + "," + test::taskJson("D", 4, "d"))));
+    // As the window manager does when a dialog closes.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_M);
+    EXPECT_EQ(view.document().project.rows.size(), 3u + 4u);
 }
 
 // A user who types a moment later, after the redraw the new task asked for, still types over its

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Fails when a user-visible text of the interface has no English translation.
+"""Fails when a user-visible text of the interface has no English translation, or when a menu's
+key (文件(&F)) is lost in its English text.
 
 The texts are those lupdate finds in the sources, the message templates of the document layer,
 and the prompts the document commands show (written prompt("…")); the last two reach the
@@ -55,8 +56,13 @@ def main():
     missing = sorted(key for key in wanted if not ours.get(key))
     for context, source in missing:
         print(f"no English translation: {context}: {source}")
+    # A menu's key, written 文件(&F), stays a key in English: &File.
+    unmarked = sorted(key for key in wanted if ours.get(key) and re.search(r"\(&.\)", key[1])
+                      and not re.search(r"&[^&\s]", ours[key]))
+    for context, source in unmarked:
+        print(f"menu key lost in English: {context}: {source}")
     print(f"{len(wanted) - len(missing)} of {len(wanted)} texts translated")
-    return 1 if missing else 0
+    return 1 if missing or unmarked else 0
 
 
 if __name__ == "__main__":
