@@ -253,7 +253,8 @@ void DiagramPane::resizeEvent(QResizeEvent* event)
 
 bool DiagramPane::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_taskTree.viewport()
+    // Whatever opens above either pane (the find bar, a taller header) moves it as a whole.
+    if ((watched == m_taskTree.viewport() || watched == &m_taskTree || watched == m_diagram)
         && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         alignWithTable();
     // Ctrl and the wheel over the diagram or its header zoom around the pointer.

@@ -51,7 +51,9 @@ void DiagramPane::scrollTogether()
         m_diagram->horizontalScrollBar()->setValue(value);
         m_following = false;
     });
+    m_taskTree.installEventFilter(this);
     m_taskTree.viewport()->installEventFilter(this);
+    m_diagram->installEventFilter(this);
     m_diagram->viewport()->installEventFilter(this);
     m_header->viewport()->installEventFilter(this);
 }

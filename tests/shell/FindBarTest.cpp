@@ -2,7 +2,9 @@
 // a collapsed parent opened and selected, a search with no match, and Escape.
 #include "shell/MainWindowTest.h"
 
+#include "diagram/DiagramCanvas.h"
 #include "diagram/DiagramPane.h"
+#include "diagram/TimelineGeometry.h"
 #include "table/FindBar.h"
 #include "table/TaskTreeView.h"
 #include "table/TaskTableModel.h"
@@ -36,6 +38,21 @@ protected:
     }
 
     const Row* selected() { return view.taskCommands().selectedTask(); }
+
+    // Each row of the table stands level with its band in the diagram, whatever is open above.
+    void expectRowsLevel()
+    {
+        QCoreApplication::processEvents();
+        const TaskTreeView& table = view.taskTree();
+        const DiagramCanvas& canvas = view.diagram().diagramCanvas();
+        for (int row = 0; row < view.model().rowCount(); ++row) {
+            const QModelIndex task = view.model().index(row, 0);
+            const QRect cell = table.visualRect(task);
+            const int bandTop = int(rowTop(table.shownRowOf(task)) - canvas.origin().y());
+            EXPECT_EQ(canvas.viewport()->mapToGlobal(QPoint(0, bandTop)).y(),
+                      table.viewport()->mapToGlobal(cell.topLeft()).y()) << row;
+        }
+    }
 };
 
 TEST_F(FindBarTest, StepsThroughMatchesOpeningTheirParents)
@@ -45,6 +62,7 @@ TEST_F(FindBarTest, StepsThroughMatchesOpeningTheirParents)
     QTest::keyClick(&view.taskTree(), Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(bar.isVisible());
     ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&bar.input()));
+    expectRowsLevel();
 
     QTest::keyClicks(&bar.input(), "API");
     QTest::keyClick(&bar.input(), Qt::Key_Return);
@@ -73,6 +91,7 @@ TEST_F(FindBarTest, StepsThroughMatchesOpeningTheirParents)
     QTest::keyClick(&bar.input(), Qt::Key_Escape);
     EXPECT_TRUE(bar.isHidden());
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&view.taskTree()));
+    expectRowsLevel();
 }
 
 TEST_F(FindBarTest, ForgetsItsMatchesWhenTasksLeave)
