@@ -273,18 +273,25 @@ bool DiagramPane::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void DiagramPane::showSelectedBar()
+std::optional<QRectF> DiagramPane::selectedBar() const
 {
     const QModelIndex current = m_taskTree.currentIndex();
     if (!current.isValid() || !m_taskTree.selectionModel()->isRowSelected(current.row(), current.parent()))
-        return;
+        return std::nullopt;
     const Row* task = m_rowOf(current);
     const auto& rows = m_lists.allShowingRows;
     const auto found = std::find(rows.begin(), rows.end(), task);
+    if (!task || found == rows.end())
+        return std::nullopt;
     const int row = int(found - rows.begin());
-    const auto bar = m_lists.plannedBar(row) ? m_lists.plannedBar(row) : m_lists.forecastBar(row);
+    return m_lists.plannedBar(row) ? m_lists.plannedBar(row) : m_lists.forecastBar(row);
+}
+
+void DiagramPane::showSelectedBar()
+{
+    const auto bar = selectedBar();
     const QRectF visible = m_diagram->visibleRect();
-    if (!task || found == rows.end() || !bar || (bar->right() >= visible.left() && bar->left() <= visible.right()))
+    if (!bar || (bar->right() >= visible.left() && bar->left() <= visible.right()))
         return;
     m_diagram->horizontalScrollBar()->setValue(int(std::lround(bar->x())));
 }

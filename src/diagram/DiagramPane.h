@@ -45,6 +45,7 @@ public:
     // `anchor` (a viewport x; none: the middle of the view) where it is.
     ZoomLevel zoomLevel() const { return m_zoom; }
     void setZoomLevel(ZoomLevel level, std::optional<int> anchor = std::nullopt);
+    // From the keyboard: around the selected task's bar, else the middle of the view.
     void zoomIn();
     void zoomOut();
     // The finest level at which the whole plan, first start to last end, fits the view; the plan's
@@ -111,8 +112,13 @@ private:
     std::vector<const Row*> shownRows() const;
     void clickedCleanDiagram();
     void showSelection();
+    // The selected task's planned bar, else its forecast bar, in the diagram's coordinates.
+    std::optional<QRectF> selectedBar() const;
     // Scrolls to the selected task's bar when it is out of view.
     void showSelectedBar();
+    // Where a zoom from the keyboard keeps its place: the selected task's bar when it shows,
+    // else the middle of the view.
+    std::optional<int> keyboardZoomAnchor() const;
     void clickedDiagram(QPointF point);
     void clickedHeader(QPointF point);
     void scrolledMainDiagram();

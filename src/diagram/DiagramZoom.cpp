@@ -37,16 +37,29 @@ void DiagramPane::setZoomLevel(ZoomLevel level, std::optional<int> anchor)
     emit zoomChanged(level);
 }
 
+std::optional<int> DiagramPane::keyboardZoomAnchor() const
+{
+    const auto bar = selectedBar();
+    const QRectF visible = m_diagram->visibleRect();
+    if (!bar || bar->left() < visible.left() || bar->left() > visible.right())
+        return std::nullopt;
+    return int(bar->left() - visible.left());
+}
+
 void DiagramPane::zoomIn()
 {
-    if (m_zoom != finestZoom)
-        setZoomLevel(ZoomLevel(int(m_zoom) - 1));
+    if (m_zoom == finestZoom)
+        return;
+    setZoomLevel(ZoomLevel(int(m_zoom) - 1), keyboardZoomAnchor());
+    showSelectedBar();
 }
 
 void DiagramPane::zoomOut()
 {
-    if (m_zoom != coarsestZoom)
-        setZoomLevel(ZoomLevel(int(m_zoom) + 1));
+    if (m_zoom == coarsestZoom)
+        return;
+    setZoomLevel(ZoomLevel(int(m_zoom) + 1), keyboardZoomAnchor());
+    showSelectedBar();
 }
 
 void DiagramPane::showDays(Day first, Day last, double leftMargin)

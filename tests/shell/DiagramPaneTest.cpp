@@ -184,6 +184,29 @@ TEST_F(DiagramPaneTest, ZoomingKeepsTheDayUnderTheAnchorWhereItIs)
     EXPECT_EQ(changed.count(), 2);
 }
 
+TEST_F(DiagramPaneTest, KeyboardZoomKeepsTheSelectedBarWhereItIs)
+{
+    addChain(40);
+    view.taskTree().selectionModel()->setCurrentIndex(
+        view.model().index(20, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const auto barLeftInView = [&] {
+        return pane.lists().plannedBar(20)->left() - pane.diagramCanvas().visibleRect().left();
+    };
+    pane.diagramCanvas().horizontalScrollBar()->setValue(int(pane.lists().plannedBar(20)->left()) - 150);
+    // Within a day: scroll positions are whole points.
+    pane.zoomOut();
+    EXPECT_EQ(pane.zoomLevel(), ZoomLevel::Week);
+    EXPECT_NEAR(barLeftInView(), 150, dayWidthAt(ZoomLevel::Week));
+    pane.zoomIn();
+    EXPECT_NEAR(barLeftInView(), 150, dayWidthAt(ZoomLevel::Day));
+    // A bar out of view comes into it.
+    pane.diagramCanvas().horizontalScrollBar()->setValue(0);
+    pane.zoomOut();
+    const QRectF bar = *pane.lists().plannedBar(20);
+    const QRectF visible = pane.diagramCanvas().visibleRect();
+    EXPECT_TRUE(bar.left() >= visible.left() && bar.left() <= visible.right());
+}
+
 TEST_F(DiagramPaneTest, FitShowsTheWholePlanAndTodayComesToTheMiddle)
 {
     addChain(3);
