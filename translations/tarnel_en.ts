@@ -115,6 +115,22 @@
         <source>键盘快捷键(&amp;K)…</source>
         <translation>&amp;Keyboard Shortcuts…</translation>
     </message>
+    <message>
+        <source>最近打开的文件(&amp;E)</source>
+        <translation>Recent Fil&amp;es</translation>
+    </message>
+    <message>
+        <source>（无）</source>
+        <translation>(None)</translation>
+    </message>
+    <message>
+        <source>移除已不存在的文件(&amp;R)</source>
+        <translation>&amp;Remove Files That Are Gone</translation>
+    </message>
+    <message>
+        <source>清除列表(&amp;C)</source>
+        <translation>&amp;Clear List</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::DocumentUi</name>

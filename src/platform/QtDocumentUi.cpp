@@ -90,14 +90,14 @@ bool QtDocumentUi::confirm(PromptText message, std::string_view argument)
 
 FileChoice QtDocumentUi::chooseFileToOpen(PromptText title, std::string_view extension)
 {
-    return resultOf(QFileDialog::getOpenFileName(m_window, translated(title), {},
+    return resultOf(QFileDialog::getOpenFileName(m_window, translated(title), m_startFolder,
                                                  filterFor(extension)));
 }
 
 FileChoice QtDocumentUi::chooseFileToSave(PromptText title, std::string_view initialName,
                                     std::string_view extension)
 {
-    QFileDialog dialog(m_window, translated(title), {}, filterFor(extension));
+    QFileDialog dialog(m_window, translated(title), m_startFolder, filterFor(extension));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(fromUtf8(extension));
     dialog.selectFile(fromUtf8(initialName));

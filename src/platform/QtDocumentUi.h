@@ -26,11 +26,15 @@ public:
     void bringToFront() override;
     bool showProgress(PromptText title, double done) override;
 
+    // Where the file dialogs start: the folder of the plan last opened or saved.
+    void setStartFolder(const QString& folder) { m_startFolder = folder; }
+
     // The localised form of a fixed text of the document layer.
     static QString translated(PromptText text);
 
 private:
     QPointer<QWidget> m_window;
+    QString m_startFolder;
     std::unique_ptr<QProgressDialog> m_progress;
 };
 

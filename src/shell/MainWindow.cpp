@@ -7,15 +7,16 @@
 #include "shell/ShortcutListDialog.h"
 #include "shell/SponsorDialog.h"
 #include "shell/TaskToolBar.h"
+#include "shell/ViewSettings.h"
 #include "table/FindBar.h"
 #include "table/TaskTreeView.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSessionManager>
-#include <QSettings>
 #include <QUndoStack>
 
 #include <array>
@@ -27,15 +28,9 @@ namespace {
 
 MainWindow* currentMainWindow = nullptr;
 
-const QString zoomSetting = QStringLiteral("diagram/zoomLevel");
 const std::array<std::pair<ZoomLevel, const char*>, 4> zoomLevelNames{
     {{ZoomLevel::Day, "day"}, {ZoomLevel::Week, "week"}, {ZoomLevel::Month, "month"},
      {ZoomLevel::Quarter, "quarter"}}};
-
-QSettings viewSettings()
-{
-    return QSettings(QStringLiteral("Tarnel"), QStringLiteral("Tarnel"));
-}
 
 QString zoomLevelName(ZoomLevel level)
 {
@@ -69,13 +64,20 @@ MainWindow::MainWindow(const Clock& clock, QWidget* parent)
 {
     setCentralWidget(m_projectView);
     setWindowTitle(tr("Tarnel - ") + tr("未命名.trl"));
-    // As large as a laptop shows comfortably, and never larger than the screen.
-    resize(QSize(1280, 800).boundedTo(screen()->availableGeometry().size()));
     buildMenus();
+    // Where the user left it; the first time as large as a laptop shows comfortably, and with its
+    // frame within the screen.
+    ViewSettings settings;
+    if (!restoreGeometry(settings.windowGeometry())) {
+        const QRect screenArea = screen()->availableGeometry();
+        resize(QSize(1280, 800).boundedTo(screenArea.size() * 0.9));
+        move(screenArea.center() - rect().center());
+    }
+    m_projectView->restoreViewState();
     // The zoom of the time axis is the user's, kept between runs and never in a project file.
-    m_projectView->diagram().setZoomLevel(zoomLevelOf(viewSettings().value(zoomSetting).toString()));
+    m_projectView->diagram().setZoomLevel(zoomLevelOf(settings.zoomLevel()));
     connect(&m_projectView->diagram(), &DiagramPane::zoomChanged, this,
-            [](ZoomLevel level) { viewSettings().setValue(zoomSetting, zoomLevelName(level)); });
+            [](ZoomLevel level) { ViewSettings().setZoomLevel(zoomLevelName(level)); });
     // Typing goes to the table from the start, not to the first date picker.
     m_projectView->taskTree().setFocus();
     currentMainWindow = this;
@@ -112,6 +114,7 @@ void MainWindow::buildMenus()
     };
     add(tr("新建(&N)"), QKeySequence::New, [](ProjectView& view) { view.commands().newProject(); });
     add(tr("打开(&O)…"), QKeySequence::Open, [](ProjectView& view) { view.commands().open(); });
+    addRecentFilesMenu(*file);
     file->addSeparator();
     add(tr("保存(&S)"), QKeySequence::Save, [](ProjectView& view) { view.commands().save(); });
     add(tr("另存为(&A)…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
@@ -180,6 +183,44 @@ void MainWindow::buildMenus()
     });
 }
 
+void MainWindow::addRecentFilesMenu(QMenu& file)
+{
+    QMenu* recent = file.addMenu(tr("最近打开的文件(&E)"));
+    recent->setToolTipsVisible(true);
+    // Made anew each time, so that a file gone since shows as gone.
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] {
+        recent->clear();
+        ViewSettings settings;
+        const QStringList files = settings.recentFiles();
+        bool anyGone = false;
+        for (const QString& path : files) {
+            const QFileInfo file(path);
+            QAction* open = recent->addAction(file.fileName());
+            open->setToolTip(file.absolutePath());
+            open->setEnabled(file.exists());
+            anyGone = anyGone || !file.exists();
+            connect(open, &QAction::triggered, this, [this, path] {
+                m_projectView->commitOpenEditor();
+                m_projectView->commands().openHandedOverFiles({path.toStdString()});
+            });
+        }
+        if (files.isEmpty())
+            recent->addAction(tr("（无）"))->setEnabled(false);
+        recent->addSeparator();
+        QAction* removeGone = recent->addAction(tr("移除已不存在的文件(&R)"));
+        removeGone->setEnabled(anyGone);
+        connect(removeGone, &QAction::triggered, this, [files] {
+            ViewSettings settings;
+            for (const QString& path : files)
+                if (!QFileInfo::exists(path))
+                    settings.removeRecentFile(path);
+        });
+        QAction* clear = recent->addAction(tr("清除列表(&C)"));
+        clear->setEnabled(!files.isEmpty());
+        connect(clear, &QAction::triggered, this, [] { ViewSettings().clearRecentFiles(); });
+    });
+}
+
 bool MainWindow::mayDiscardProject()
 {
     ProjectView& view = *m_projectView;
@@ -196,6 +237,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     if (mayDiscardProject()) {
         m_projectView->discardRecovery();
+        ViewSettings().setWindowGeometry(saveGeometry());
+        m_projectView->saveViewState();
         event->accept();
     }
     else

@@ -3,6 +3,8 @@
 
 #include <QMainWindow>
 
+class QMenu;
+
 namespace tarnel {
 
 class Clock;
@@ -28,6 +30,8 @@ private:
     ProjectView* m_projectView;
 
     void buildMenus();
+    // 文件 › 最近打开的文件: the last plans opened or saved, newest first.
+    void addRecentFilesMenu(QMenu& file);
     // Whether the open project may be given up: commits the cell being edited, then asks when
     // there are unsaved changes.
     bool mayDiscardProject();

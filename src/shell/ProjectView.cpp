@@ -13,11 +13,13 @@
 #include "shell/RecoveryOffer.h"
 #include "shell/ResourceNameStore.h"
 #include "shell/TaskToolBar.h"
+#include "shell/ViewSettings.h"
 #include "table/FindBar.h"
 #include "table/ResourceChooserDialog.h"
 #include "table/TaskTableModel.h"
 #include "table/TaskTreeView.h"
 
+#include <QHeaderView>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -185,6 +187,29 @@ void ProjectView::showDaySetting(Day day)
     DaySettingDialog(text, document().project, m_changes, this).exec();
 }
 
+void ProjectView::restoreViewState()
+{
+    ViewSettings settings;
+    m_splitter->restoreState(settings.splitterState());
+    m_taskTree->header()->restoreState(settings.tableColumns());
+    m_ui.setStartFolder(settings.lastFolder());
+}
+
+void ProjectView::saveViewState()
+{
+    ViewSettings settings;
+    settings.setSplitterState(m_splitter->saveState());
+    settings.setTableColumns(m_taskTree->header()->saveState());
+    keepExpandedTasks();
+}
+
+void ProjectView::keepExpandedTasks()
+{
+    if (document().savedFilePath)
+        ViewSettings().setExpandedTasks(QString::fromStdString(document().fileUuid),
+                                        m_taskTree->expandedTaskUuids());
+}
+
 void ProjectView::offerRecovery()
 {
     RecoveryOffer(m_project, m_commands, m_ui, *this).offerAll();
@@ -224,6 +249,7 @@ void ProjectView::forgetTasks()
 
 void ProjectView::tasksWillBeReplaced()
 {
+    keepExpandedTasks();
     forgetTasks();
     m_model->beginReplacingTasks();
 }
@@ -266,12 +292,22 @@ void ProjectView::taskMoved()
 
 void ProjectView::savedFileChanged()
 {
-    m_project.fileWatch().watch(document().savedFilePath);
-    // A plan just opened may have a copy a stopped session left: offered once it shows.
-    if (std::exchange(m_planReplaced, false) && document().savedFilePath)
-        QMetaObject::invokeMethod(this, [this] {
-            RecoveryOffer(m_project, m_commands, m_ui, *this).offerForOpenPlan();
-        }, Qt::QueuedConnection);
+    const auto& path = document().savedFilePath;
+    m_project.fileWatch().watch(path);
+    const bool opened = std::exchange(m_planReplaced, false) && path;
+    if (!path)
+        return;
+    ViewSettings settings;
+    settings.addRecentFile(QString::fromStdString(*path));
+    m_ui.setStartFolder(settings.lastFolder());
+    if (!opened)
+        return;
+    // A plan opened again shows the rows it showed; a copy a stopped session left of it is
+    // offered once it shows.
+    m_taskTree->expandTasks(settings.expandedTasks(QString::fromStdString(document().fileUuid)));
+    QMetaObject::invokeMethod(this, [this] {
+        RecoveryOffer(m_project, m_commands, m_ui, *this).offerForOpenPlan();
+    }, Qt::QueuedConnection);
 }
 
 void ProjectView::changeWillBegin()

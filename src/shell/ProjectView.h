@@ -68,6 +68,11 @@ public:
     // The day dialog for a day of the diagram's header.
     void showDaySetting(Day day);
 
+    // What the view keeps between runs: the splitter, the table's columns, the zoom, and the
+    // open plan's expanded rows.
+    void restoreViewState();
+    void saveViewState();
+
     // Offers the recovery copies a stopped session left, the newest first, until one is taken.
     void offerRecovery();
     // The plan's changes were given up (closing without saving): its recovery copy goes.
@@ -120,6 +125,8 @@ private:
     void redrawStep(std::optional<double> scrollPosition, const Row* focusTask);
     // The tree is about to free tasks: nothing may keep pointing at them.
     void forgetTasks();
+    // Keeps which of the open plan's tasks show their subtasks, when the plan has a file.
+    void keepExpandedTasks();
     // Tells once what the first recalculation of an opened plan removed from its lists.
     void sayPrevNumbersRemoved(const QString& detail);
 

@@ -15,7 +15,10 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 namespace tarnel {
@@ -72,6 +75,51 @@ void TaskTreeView::setTaskModel(TaskTableModel* model)
     setTreePosition(columnIndexOf(ColumnCode::Task));
     header()->resizeSection(columnIndexOf(ColumnCode::No), 60);
     header()->resizeSection(columnIndexOf(ColumnCode::Task), 240);
+    // Every title shows whole, in whichever language.
+    const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header()) + 8;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QString title = model->headerData(column, Qt::Horizontal).toString();
+        header()->resizeSection(column, std::max(header()->sectionSize(column),
+                                                 header()->fontMetrics().horizontalAdvance(title) + margins));
+    }
+}
+
+QSet<QString> TaskTreeView::expandedTaskUuids() const
+{
+    QSet<QString> expanded;
+    const std::function<void(const QModelIndex&)> visit = [&](const QModelIndex& parent) {
+        for (int row = 0, rows = model()->rowCount(parent); row < rows; ++row) {
+            const QModelIndex task = model()->index(row, 0, parent);
+            if (!isExpanded(task))
+                continue;
+            if (const Row* shown = TaskTableModel::rowOf(task); shown && shown->uuid)
+                expanded.insert(QString::fromStdString(*shown->uuid));
+            visit(task);
+        }
+    };
+    if (model())
+        visit({});
+    return expanded;
+}
+
+void TaskTreeView::expandTasks(const QSet<QString>& taskUuids)
+{
+    if (taskUuids.isEmpty() || !model())
+        return;
+    // Each expansion is only noted until the one layout that follows.
+    scheduleDelayedItemsLayout();
+    const std::function<void(const QModelIndex&)> visit = [&](const QModelIndex& parent) {
+        for (int row = 0, rows = model()->rowCount(parent); row < rows; ++row) {
+            const QModelIndex task = model()->index(row, 0, parent);
+            const Row* shown = TaskTableModel::rowOf(task);
+            if (!shown || !shown->uuid || shown->children.empty()
+                || !taskUuids.contains(QString::fromStdString(*shown->uuid)))
+                continue;
+            setExpanded(task, true);
+            visit(task);
+        }
+    };
+    visit({});
 }
 
 TaskTableModel::ChildrenShown TaskTreeView::childrenShown() const

@@ -5,6 +5,8 @@
 #include "table/TaskTableModel.h"
 
 #include <QPersistentModelIndex>
+#include <QSet>
+#include <QString>
 #include <QTreeView>
 
 namespace tarnel {
@@ -28,6 +30,11 @@ public:
 
     // The row's position among the rows on screen, from 0 at the top of the whole outline.
     int shownRowOf(const QModelIndex& index) const;
+
+    // The tasks shown with their subtasks open, by identity, and opening those of a set again:
+    // what a plan looked like when it was last open.
+    QSet<QString> expandedTaskUuids() const;
+    void expandTasks(const QSet<QString>& taskUuids);
 
     // Makes the cell current and opens it for typing, as after adding a task.
     void editCell(const QModelIndex& cell);

@@ -12,6 +12,7 @@
 #include "platform/EmptyableDateEdit.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
+#include "shell/ViewSettings.h"
 #include "diagram/DaySettingDialog.h"
 #include "diagram/DiagramPane.h"
 #include "table/ResourceChooserDialog.h"
@@ -27,6 +28,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QSplitter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -249,6 +252,40 @@ TEST_F(StructureInWindowTest, DropsMoveTasksAndForeignDragsAreRefused)
 
 namespace tarnel {
 namespace {
+
+// What the window remembers between runs, in settings of this test's own home: its size, the
+// splitter, the columns, the zoom, the recent plans and each plan's expanded rows.
+TEST_F(ProjectViewTest, RestartingKeepsTheWindowAsItWas)
+{
+    test::TempFolder folder;
+    const std::string path = test::writeFile(
+        folder, "plan.trl",
+        test::projectJson(test::taskJson("A", 1, "parent", "", test::taskJson("B", 2, "child"))
+                          + "," + test::taskJson("C", 3, "other", "", test::taskJson("D", 4, "its child"))));
+    MessageBoxesAnswered answered;
+    view.commands().openHandedOverFiles({path});
+    const QModelIndex parent = view.model().index(0, 0);
+    view.taskTree().expand(parent);
+    window.resize(900, 640);
+    view.findChild<QSplitter*>()->setSizes({300, 600});
+    view.taskTree().header()->resizeSection(columnIndexOf(ColumnCode::Resource), 177);
+    view.diagram().setZoomLevel(ZoomLevel::Month);
+    const QList<int> splitter = view.findChild<QSplitter*>()->sizes();
+    ASSERT_TRUE(window.close());
+
+    MainWindow again(clock);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    ProjectView& restarted = again.projectView();
+    EXPECT_EQ(again.size(), QSize(900, 640));
+    EXPECT_EQ(restarted.findChild<QSplitter*>()->sizes(), splitter);
+    EXPECT_EQ(restarted.taskTree().header()->sectionSize(columnIndexOf(ColumnCode::Resource)), 177);
+    EXPECT_EQ(restarted.diagram().zoomLevel(), ZoomLevel::Month);
+    EXPECT_EQ(ViewSettings().recentFiles(), QStringList{QString::fromStdString(path)});
+    restarted.commands().openHandedOverFiles({path});
+    EXPECT_TRUE(restarted.taskTree().isExpanded(restarted.model().index(0, 0)));
+    EXPECT_FALSE(restarted.taskTree().isExpanded(restarted.model().index(1, 0)));
+}
 
 TEST_F(ProjectViewTest, ATrayDoubleClickShowsTheMainWindow)
 {

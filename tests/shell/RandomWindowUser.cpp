@@ -213,13 +213,15 @@ void WindowUser::save()
 {
     m_prompts.filePath = QString::fromStdString((m_folder / "saved.trl").string());
     log("save");
+    const auto& path = view.document().savedFilePath;
+    const auto before = path ? fileStampOf(*path) : std::nullopt;
     view.commands().save();
     m_prompts.filePath.clear();
-    const auto& path = view.document().savedFilePath;
     if (view.document().unsavedChanges || !path)
         return;
-    // Writing over another program's version was refused: the plan, unchanged, was not written.
-    if (fileStampOf(*path) != view.document().savedFileStamp)
+    // Nothing was written: writing over another program's version was refused, or the plan, just
+    // read in again from it, had nothing to save.
+    if (const auto after = fileStampOf(*path); after != view.document().savedFileStamp || after == before)
         return;
     // What was saved reads back as the same tree.
     auto read = readProjectFile(*path);
