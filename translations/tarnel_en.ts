@@ -131,6 +131,10 @@
         <source>清除列表(&amp;C)</source>
         <translation>&amp;Clear List</translation>
     </message>
+    <message>
+        <source>图例(&amp;L)…</source>
+        <translation>&amp;Legend…</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::DocumentUi</name>
@@ -1364,6 +1368,33 @@ If you would like to support the project, recommend it to colleagues who plan pr
     <message>
         <source>菜单键</source>
         <translation>Menu keys</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::DiagramLegendDialog</name>
+    <message>
+        <source>计划任务</source>
+        <translation>Planned task</translation>
+    </message>
+    <message>
+        <source>计划任务（含子任务）</source>
+        <translation>Planned task with subtasks</translation>
+    </message>
+    <message>
+        <source>预估任务</source>
+        <translation>Forecast task</translation>
+    </message>
+    <message>
+        <source>预估任务（含子任务）</source>
+        <translation>Forecast task with subtasks</translation>
+    </message>
+    <message>
+        <source>关键路线上的预估任务</source>
+        <translation>Forecast task on the key route</translation>
+    </message>
+    <message>
+        <source>图例</source>
+        <translation>Legend</translation>
     </message>
 </context>
 </TS>

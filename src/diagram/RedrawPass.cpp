@@ -3,6 +3,7 @@
 #include "diagram/RedrawPass.h"
 
 #include "diagram/DateMarkers.h"
+#include "diagram/DiagramColours.h"
 #include "engine/Project.h"
 
 #include <QColor>
@@ -13,22 +14,6 @@
 namespace tarnel {
 
 namespace {
-
-QRgb rgb(double r, double g, double b, double a = 1)
-{
-    return QColor::fromRgbF(float(r), float(g), float(b), float(a)).rgba();
-}
-
-const QRgb lightGrey = rgb(2 / 3.0, 2 / 3.0, 2 / 3.0);
-const QRgb selectionBlue = rgb(0, 87 / 255.0, 208 / 255.0);
-const QRgb plannedParent = rgb(0.5, 0.5, 1);
-const QRgb plannedLeaf = rgb(0, 1, 0.5);
-const QRgb forecastParent = rgb(190 / 255.0, 127 / 255.0, 1);
-const QRgb forecastLeaf = rgb(1, 192 / 255.0, 100 / 255.0);
-const QRgb keyRouteRed = rgb(1, 0, 0);
-const QRgb ordinaryLink = rgb(0, 1, 208 / 255.0, 0.5);
-const QRgb incomingLink = rgb(1, 122 / 255.0, 178 / 255.0, 0.9);
-const QRgb outgoingLink = rgb(1, 0, 0, 0.9);
 
 void addMarkerLines(DiagramLists& lists, const std::vector<DateMarker>& markers)
 {
@@ -209,12 +194,12 @@ void DiagramLists::forgetRows()
 
 QRgb mouseLineColour()
 {
-    return rgb(0, 1, 0.5);
+    return diagramRgb(0, 1, 0.5);
 }
 
 QRgb taskNameColour()
 {
-    return rgb(0, 1, 0.5);
+    return diagramRgb(0, 1, 0.5);
 }
 
 } // namespace tarnel

@@ -1,6 +1,7 @@
 // The main window, its menus, closing and quitting.
 #include "shell/MainWindow.h"
 
+#include "diagram/DiagramLegendDialog.h"
 #include "diagram/DiagramPane.h"
 #include "shell/DiagramExport.h"
 #include "shell/ProjectView.h"
@@ -163,6 +164,9 @@ void MainWindow::buildMenus()
     addView(tr("缩小(&O)"), {Qt::CTRL | Qt::Key_Minus}, &DiagramPane::zoomOut);
     addView(tr("适合窗口(&W)"), {Qt::CTRL | Qt::Key_0}, &DiagramPane::fitToWindow);
     addView(tr("转到今天(&T)"), {Qt::CTRL | Qt::Key_T}, &DiagramPane::goToToday);
+    viewMenu->addSeparator();
+    connect(viewMenu->addAction(tr("图例(&L)…")), &QAction::triggered, this,
+            [this] { DiagramLegendDialog(this).exec(); });
 
     QMenu* help = menuBar()->addMenu(tr("帮助(&H)"));
     connect(help->addAction(tr("键盘快捷键(&K)…")), &QAction::triggered, this,

@@ -1,5 +1,6 @@
 // The diagram in the main window: where redraws place it, scrolling in step with the table,
 // selecting rows from either side, the check boxes and axis growth.
+#include "diagram/DiagramLegendDialog.h"
 #include "diagram/DiagramOptionsBar.h"
 #include "diagram/DiagramPane.h"
 
@@ -205,6 +206,31 @@ TEST_F(DiagramPaneTest, KeyboardZoomKeepsTheSelectedBarWhereItIs)
     const QRectF bar = *pane.lists().plannedBar(20);
     const QRectF visible = pane.diagramCanvas().visibleRect();
     EXPECT_TRUE(bar.left() >= visible.left() && bar.left() <= visible.right());
+}
+
+// The legend shows the colours the bars are drawn in: a lone task is on the key route.
+TEST_F(DiagramPaneTest, TheLegendShowsTheColoursTheBarsAreDrawnIn)
+{
+    addChain(1);
+    const DiagramLists& lists = pane.lists();
+    const auto colourAt = [&lists](const std::optional<QRectF>& frame) {
+        for (int index = 0; frame && index < lists.diagram.size(); ++index)
+            if (lists.diagram[index].frame == *frame)
+                return lists.diagram[index].colour;
+        return QRgb(0);
+    };
+    const auto legend = DiagramLegendDialog::entries();
+    const auto colourOf = [&legend](const char* meaning) {
+        for (const auto& entry : legend)
+            if (entry.meaning == QString::fromUtf8(meaning))
+                return entry.colour;
+        return QRgb(0);
+    };
+    EXPECT_EQ(colourAt(lists.plannedBar(0)), colourOf("计划任务"));
+    EXPECT_EQ(colourAt(lists.forecastBar(0)), colourOf("关键路线上的预估任务"));
+    view.diagramOptions().displayKeyRouteRowsBox().setChecked(false);
+    waitForRedraw();
+    EXPECT_EQ(colourAt(lists.forecastBar(0)), colourOf("预估任务"));
 }
 
 TEST_F(DiagramPaneTest, FitShowsTheWholePlanAndTodayComesToTheMiddle)
