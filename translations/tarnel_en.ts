@@ -135,6 +135,10 @@
         <source>图例(&amp;L)…</source>
         <translation>&amp;Legend…</translation>
     </message>
+    <message>
+        <source>关于 Tarnel(&amp;A)…</source>
+        <translation>&amp;About Tarnel…</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::DocumentUi</name>
@@ -1395,6 +1399,29 @@ If you would like to support the project, recommend it to colleagues who plan pr
     <message>
         <source>图例</source>
         <translation>Legend</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::AboutDialog</name>
+    <message>
+        <source>关于 Tarnel</source>
+        <translation>About Tarnel</translation>
+    </message>
+    <message>
+        <source>版本：</source>
+        <translation>Version:</translation>
+    </message>
+    <message>
+        <source>文件格式版本：</source>
+        <translation>File format version:</translation>
+    </message>
+    <message>
+        <source>恢复副本：</source>
+        <translation>Recovery copies:</translation>
+    </message>
+    <message>
+        <source>设置：</source>
+        <translation>Settings:</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 
 #include "diagram/DiagramLegendDialog.h"
 #include "diagram/DiagramPane.h"
+#include "shell/AboutDialog.h"
 #include "shell/DiagramExport.h"
 #include "shell/ProjectView.h"
 #include "shell/ShortcutListDialog.h"
@@ -173,6 +174,8 @@ void MainWindow::buildMenus()
             [this] { ShortcutListDialog(*menuBar(), this).exec(); });
     connect(help->addAction(tr("支持 Tarnel(&S)…")), &QAction::triggered, this,
             [this] { SponsorDialog(this).exec(); });
+    connect(help->addAction(tr("关于 Tarnel(&A)…")), &QAction::triggered, this,
+            [this] { AboutDialog(this).exec(); });
 
     // F10 opens the first menu, as in GNOME and KDE applications.
     auto* openMenus = new QAction(this);

@@ -15,6 +15,8 @@ class ViewSettings {
 public:
     // The settings of the user's Tarnel.
     ViewSettings();
+    // The file they are kept in.
+    QString fileName() const { return m_settings.fileName(); }
 
     QByteArray windowGeometry() const;
     void setWindowGeometry(const QByteArray& geometry);
