@@ -2,6 +2,7 @@
 // predecessors and dates, row after row, and a wrong date taken back with Escape.
 #include "shell/MainWindowTest.h"
 
+#include "shell/ShortcutListDialog.h"
 #include "table/TaskTreeView.h"
 #include "table/ResourceChooserDialog.h"
 #include "table/TaskTableModel.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tarnel {
@@ -243,6 +245,54 @@ TEST_F(KeyboardEntryTest, MenusExportAndMergeFromTheKeyboard)
     ASSERT_TRUE(QApplication::activePopupWidget());
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_M);
     EXPECT_EQ(view.document().project.rows.size(), 3u + 4u);
+}
+
+// On the 任务 column Right and Left open and close subtasks and Left goes up to the parent; *
+// opens everything; Tab goes round the table and Ctrl+Tab leaves it.
+TEST_F(KeyboardEntryTest, TheTableKeysOpenCloseAndGoRound)
+{
+    press(Qt::Key_Insert);
+    view.taskCommands().addSubTask();
+    view.taskCommands().addSubTask();
+    press(Qt::Key_Escape);
+    TaskTreeView& table = view.taskTree();
+    const QModelIndex parent = view.model().index(0, 0);
+    const QModelIndex child = view.model().index(0, 0, parent);
+    ASSERT_TRUE(table.isExpanded(child));
+    table.setCurrentIndex(child.siblingAtColumn(columnIndexOf(ColumnCode::Task)));
+    press(Qt::Key_Left);
+    EXPECT_FALSE(table.isExpanded(child));
+    press(Qt::Key_Left);   // nothing shown below: up to the parent
+    EXPECT_EQ(table.currentIndex().siblingAtColumn(0), parent);
+    EXPECT_EQ(currentColumn(), ColumnCode::Task);
+    press(Qt::Key_Left);
+    EXPECT_FALSE(table.isExpanded(parent));
+    press(Qt::Key_Right);
+    EXPECT_TRUE(table.isExpanded(parent));
+    EXPECT_FALSE(table.isExpanded(child));
+    press(Qt::Key_Asterisk);
+    EXPECT_TRUE(table.isExpanded(child));
+    // On another column Right moves to the next cell.
+    press(Qt::Key_Right);
+    EXPECT_EQ(currentColumn(), ColumnCode::Days);
+
+    // Shift+Tab before the first cell goes to the last row, Tab after it back to the first.
+    table.setCurrentIndex(parent.siblingAtColumn(columnIndexOf(ColumnCode::Task)));
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &table);
+    EXPECT_EQ(table.currentIndex().parent().siblingAtColumn(0), child);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(table.currentIndex().siblingAtColumn(0), parent);
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_NE(QApplication::focusWidget(), &table);
+
+    // The shortcut list reads the menus' own keys.
+    const auto lines = ShortcutListDialog::lines(*window.menuBar());
+    const auto save = std::find_if(lines.begin(), lines.end(),
+                                   [](const auto& line) { return line.command == "文件 › 保存"; });
+    ASSERT_NE(save, lines.end());
+    EXPECT_EQ(save->keys, QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText));
+    EXPECT_EQ(save->menuKeys, "Alt+F, S");
 }
 
 // A user who types a moment later, after the redraw the new task asked for, still types over its
