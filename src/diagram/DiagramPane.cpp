@@ -123,7 +123,8 @@ RedrawInput DiagramPane::redrawInput(Day today, QSizeF frame) const
             .totalDays = m_lists.totalDays,
             .diagramFrame = frame,
             .options = m_optionsBar.options(),
-            .zoom = m_zoom};
+            .zoom = m_zoom,
+            .scale = m_scale};
 }
 
 DiagramLists DiagramPane::paperLists(Day today) const
@@ -221,9 +222,9 @@ void DiagramPane::clickedHeader(QPointF point)
     m_singleClickTimer.stop();
     // Above weeks, months and quarters a double click looks closer there; only a day opens the
     // day's dialog.
-    if (m_zoom != ZoomLevel::Day) {
-        if (doubleClick && m_zoom != finestZoom)
-            setZoomLevel(ZoomLevel(int(m_zoom) - 1), int(point.x()) - m_header->horizontalScrollBar()->value());
+    if (m_zoom != ZoomLevel::Day || m_scale > 0) {
+        if (const auto finer = finerLevel(); doubleClick && finer)
+            setZoomLevel(*finer, int(point.x()) - m_header->horizontalScrollBar()->value());
         return;
     }
     const Day day = m_lists.timeline.dayAt(m_lists.timeline.dayIndexAt(header[index].frame.center().x()));
@@ -263,10 +264,8 @@ bool DiagramPane::eventFilter(QObject* watched, QEvent* event)
         if (wheel->modifiers() & Qt::ControlModifier) {
             const int steps = wheel->angleDelta().y();
             const int at = int(wheel->position().x());
-            if (steps > 0 && m_zoom != finestZoom)
-                setZoomLevel(ZoomLevel(int(m_zoom) - 1), at);
-            else if (steps < 0 && m_zoom != coarsestZoom)
-                setZoomLevel(ZoomLevel(int(m_zoom) + 1), at);
+            if (const auto level = steps > 0 ? finerLevel() : steps < 0 ? coarserLevel() : std::nullopt)
+                setZoomLevel(*level, at);
             return true;
         }
     }

@@ -48,8 +48,9 @@ public:
     // From the keyboard: around the selected task's bar, else the middle of the view.
     void zoomIn();
     void zoomOut();
-    // The finest level at which the whole plan, first start to last end, fits the view; the plan's
-    // start then stands at the left edge.
+    // The scale, between the finest and the coarsest level, at which the whole plan, first start
+    // to last end, fills most of the view's width, in the middle of it; the header shows the
+    // labels that fit.
     void fitToWindow();
     // Today in the middle of the view.
     void goToToday();
@@ -86,6 +87,8 @@ private:
     DiagramCanvas* m_diagram;
     DiagramLists m_lists;
     ZoomLevel m_zoom = ZoomLevel::Day;
+    // Points per day while the plan is fitted between two levels; 0 at the level's own scale.
+    double m_scale = 0;
     int m_prevDays = defaultPrevDays;
     int m_nextDays = defaultPrevDays;
     // The day of the last redraw, for redraws of the view alone.
@@ -119,6 +122,9 @@ private:
     // Where a zoom from the keyboard keeps its place: the selected task's bar when it shows,
     // else the middle of the view.
     std::optional<int> keyboardZoomAnchor() const;
+    // The next level in, or out, from the scale shown; none past the finest or the coarsest.
+    std::optional<ZoomLevel> finerLevel() const;
+    std::optional<ZoomLevel> coarserLevel() const;
     void clickedDiagram(QPointF point);
     void clickedHeader(QPointF point);
     void scrolledMainDiagram();

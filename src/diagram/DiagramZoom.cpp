@@ -6,17 +6,19 @@
 
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarnel {
 
 void DiagramPane::setZoomLevel(ZoomLevel level, std::optional<int> anchor)
 {
-    if (level == m_zoom)
+    if (level == m_zoom && m_scale == 0)
         return;
     // Before the first redraw there is nothing to keep in place.
     if (m_firstRedraw) {
         m_zoom = level;
+        m_scale = 0;
         emit zoomChanged(level);
         return;
     }
@@ -25,6 +27,7 @@ void DiagramPane::setZoomLevel(ZoomLevel level, std::optional<int> anchor)
     // Days from the axis start to the anchor, which keeps its place in the view.
     const double days = (m_diagram->horizontalScrollBar()->value() + at) / m_lists.timeline.dayWidth();
     m_zoom = level;
+    m_scale = 0;
     const double dayWidth = dayWidthAt(level);
     // Near the axis start, zoomed out, the anchor could only keep its place left of the axis:
     // the axis starts earlier instead.
@@ -46,27 +49,45 @@ std::optional<int> DiagramPane::keyboardZoomAnchor() const
     return int(bar->left() - visible.left());
 }
 
+std::optional<ZoomLevel> DiagramPane::finerLevel() const
+{
+    // A fitted scale lies above its label level's own scale.
+    if (m_zoom == finestZoom)
+        return std::nullopt;
+    return ZoomLevel(int(m_zoom) - 1);
+}
+
+std::optional<ZoomLevel> DiagramPane::coarserLevel() const
+{
+    if (m_scale > 0)
+        return m_zoom;
+    if (m_zoom == coarsestZoom)
+        return std::nullopt;
+    return ZoomLevel(int(m_zoom) + 1);
+}
+
 void DiagramPane::zoomIn()
 {
-    if (m_zoom == finestZoom)
-        return;
-    setZoomLevel(ZoomLevel(int(m_zoom) - 1), keyboardZoomAnchor());
-    showSelectedBar();
+    if (const auto level = finerLevel()) {
+        setZoomLevel(*level, keyboardZoomAnchor());
+        showSelectedBar();
+    }
 }
 
 void DiagramPane::zoomOut()
 {
-    if (m_zoom == coarsestZoom)
-        return;
-    setZoomLevel(ZoomLevel(int(m_zoom) + 1), keyboardZoomAnchor());
-    showSelectedBar();
+    if (const auto level = coarserLevel()) {
+        setZoomLevel(*level, keyboardZoomAnchor());
+        showSelectedBar();
+    }
 }
 
 void DiagramPane::showDays(Day first, Day last, double leftMargin)
 {
     // The axis grows to hold them, and a view's width beyond.
     const Day projStart = m_document.project.projStartDate.value_or(m_today);
-    const int viewDays = int(std::ceil(m_diagram->viewport()->width() / dayWidthAt(m_zoom)));
+    const double dayWidth = Timeline{projStart, 0, 0, m_zoom, m_scale}.dayWidth();
+    const int viewDays = int(std::ceil(m_diagram->viewport()->width() / dayWidth));
     m_prevDays = std::max(m_prevDays, int((projStart - first).count()) + viewDays);
     m_lists.totalDays = std::max(m_lists.totalDays, int((last - projStart).count()) + viewDays);
     draw(std::nullopt, nullptr, true);
@@ -87,16 +108,17 @@ void DiagramPane::fitToWindow()
     });
     if (!first || !last)
         return;
+    // A little room either side, so that the first and last bars do not touch the edges.
     const int viewWidth = m_diagram->viewport()->width();
     const double span = double((*last - *first).count() + 1);
-    ZoomLevel level = finestZoom;
-    while (level != coarsestZoom && span * dayWidthAt(level) > viewWidth)
-        level = ZoomLevel(int(level) + 1);
-    const bool changed = level != m_zoom;
+    const double scale = std::clamp(0.9 * viewWidth / span, dayWidthAt(coarsestZoom), dayWidthAt(finestZoom));
+    const ZoomLevel level = labelLevelAt(scale);
+    const bool changed = level != m_zoom || scale != Timeline{{}, 0, 0, m_zoom, m_scale}.dayWidth();
     m_zoom = level;
+    m_scale = scale == dayWidthAt(level) ? 0 : scale;
     if (changed)
         m_lists.totalDays = 0;
-    showDays(*first, *last, 0);
+    showDays(*first, *last, std::max(0.0, (viewWidth - span * scale) / 2));
     if (changed)
         emit zoomChanged(level);
 }

@@ -110,10 +110,11 @@ DiagramLists redrawPass(const RedrawInput& input, DiagramLists recycled)
     lists.columns.dayOffStrips.clear();
     lists.columns.first = lists.columns.end = 0;
     const Day projStart = project.projStartDate.value_or(input.today);
+    const Timeline scaleOnly{projStart, 0, 0, input.zoom, input.scale};
     lists.totalDays = axisTotalDays(input.totalDays, input.diagramFrame.width(),
-                                    dayWidthAt(input.zoom), projStart, project.projEndDate);
+                                    scaleOnly.dayWidth(), projStart, project.projEndDate);
     lists.timeline = {projStart, input.prevDays, lists.totalDays + input.prevDays + input.nextDays,
-                      input.zoom};
+                      input.zoom, input.scale};
     const int shownCount = int(input.shownRows.size());
     // The view shows the rows from the first band down: stripes and strips fill all of it.
     lists.documentSize = QSizeF(lists.timeline.width(),

@@ -36,6 +36,7 @@ struct RedrawInput {
     QSizeF diagramFrame;                 // the visible size of the diagram
     DiagramOptions options;
     ZoomLevel zoom = ZoomLevel::Day;
+    double scale = 0;                    // points per day between two levels; 0: the level's own
     // Nothing but the view changed since the recycled pass: the links of the same rows are kept.
     bool sameLinks = false;
 };

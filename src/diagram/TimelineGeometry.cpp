@@ -25,6 +25,14 @@ double dayWidthAt(ZoomLevel level)
     return dayColWidth;
 }
 
+ZoomLevel labelLevelAt(double dayWidth)
+{
+    for (const ZoomLevel level : {ZoomLevel::Day, ZoomLevel::Week, ZoomLevel::Month})
+        if (dayWidth >= dayWidthAt(level) - 1e-9)
+            return level;
+    return ZoomLevel::Quarter;
+}
+
 int Timeline::dayIndexAt(double at) const
 {
     return int(std::floor(at / dayWidth()));

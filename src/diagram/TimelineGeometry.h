@@ -31,6 +31,9 @@ inline constexpr ZoomLevel coarsestZoom = ZoomLevel::Quarter;
 // Points per day: a day column is 22 points wide, and so is a week's, an average month's and an
 // average quarter's.
 double dayWidthAt(ZoomLevel level);
+// The labels a scale of `dayWidth` points a day shows: the finest level whose columns are at least
+// as wide as at that level's own scale.
+ZoomLevel labelLevelAt(double dayWidth);
 
 // The time axis of one redraw: the project start is day prevDays of the axis. Days step by the
 // calendar, never by a fixed number of seconds, so a daylight-saving change cannot repeat a date.
@@ -39,8 +42,11 @@ struct Timeline {
     int prevDays = 0;
     int dayCount = 0;
     ZoomLevel level = ZoomLevel::Day;
+    // Points per day where the scale lies between two levels (a plan fitted to the view); 0 where
+    // it is the level's own.
+    double scale = 0;
 
-    double dayWidth() const { return dayWidthAt(level); }
+    double dayWidth() const { return scale > 0 ? scale : dayWidthAt(level); }
     // The day of the axis counted from 0.
     Day dayAt(int index) const { return projStart + std::chrono::days{index - prevDays}; }
     // The day of the axis under x, possibly outside the axis.

@@ -233,24 +233,38 @@ TEST_F(DiagramPaneTest, TheLegendShowsTheColoursTheBarsAreDrawnIn)
     EXPECT_EQ(colourAt(lists.forecastBar(0)), colourOf("预估任务"));
 }
 
-TEST_F(DiagramPaneTest, FitShowsTheWholePlanAndTodayComesToTheMiddle)
+// Fit fills most of the view with the plan, a year or ten, at a scale between two levels whose
+// header shows the labels that fit; Ctrl+T brings today to the middle.
+TEST_F(DiagramPaneTest, FitFillsTheViewWithThePlanAndTodayComesToTheMiddle)
 {
+    window.resize(2200, 700);
     addChain(3);
     Row& last = *view.document().project.rows.back();
-    last.planningStartDate = "2026/01/05";   // the plan spans two years
-    view.requestRecalculation(std::nullopt, nullptr);
-    waitForRedraw();
-    pane.fitToWindow();
-    const int width = pane.diagramCanvas().viewport()->width();
-    const double span = double((*last.predictEndDate - test::day("2024/03/04")).count() + 1);
-    const ZoomLevel fitted = pane.zoomLevel();
-    EXPECT_LE(span * dayWidthAt(fitted), width);
-    EXPECT_GT(span * dayWidthAt(ZoomLevel(int(fitted) - 1)), width);
-    EXPECT_NEAR(horizontal(), pane.lists().timeline.x(test::day("2024/03/04"), 0), 1);
+    for (const char* lastStart : {"2025/03/01", "2034/02/25"}) {
+        SCOPED_TRACE(lastStart);
+        last.planningStartDate = lastStart;
+        view.requestRecalculation(std::nullopt, nullptr);
+        waitForRedraw();
+        pane.fitToWindow();
+        const Timeline& timeline = pane.lists().timeline;
+        const double start = timeline.x(test::day("2024/03/04"), 0);
+        const double end = timeline.x(*last.predictEndDate, 1);
+        const QRectF visible = pane.diagramCanvas().visibleRect();
+        EXPECT_GE(end - start, 0.8 * visible.width());
+        EXPECT_GE(start, visible.left());
+        EXPECT_LE(end, visible.right() + 1);
+        EXPECT_EQ(timeline.level, labelLevelAt(timeline.dayWidth()));
+        EXPECT_EQ(pane.zoomLevel(), timeline.level);
+    }
+    // From a fitted scale the keys go to the levels either side of it.
+    pane.zoomOut();
+    EXPECT_EQ(pane.lists().timeline.dayWidth(), dayWidthAt(ZoomLevel::Quarter));
+    pane.zoomIn();
+    EXPECT_EQ(pane.lists().timeline.dayWidth(), dayWidthAt(ZoomLevel::Month));
 
     pane.goToToday();   // 2024/03/04
     const double today = pane.lists().timeline.x(clock.now().day, 0);
-    EXPECT_NEAR(horizontal() + width / 2.0, today, 1);
+    EXPECT_NEAR(horizontal() + pane.diagramCanvas().viewport()->width() / 2.0, today, 1);
 }
 
 TEST_F(DiagramPaneTest, SelectingATaskWhoseBarIsOutOfViewScrollsToIt)
