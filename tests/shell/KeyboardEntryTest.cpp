@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace tarnel {
 namespace {
@@ -159,7 +160,7 @@ TEST_F(KeyboardEntryTest, ReturnMovesOneRowAndInsertAddsBesideTheLastSubtask)
     EXPECT_EQ(view.document().project.rows.size(), 4u);
 }
 
-// Answers whatever modal prompt comes up from the keyboard alone: a file dialog has its path typed
+// Answers whatever modal prompt comes up without the mouse: a file dialog has its path put
 // into its name field, a message box takes Return, which presses its default button.
 class KeyboardAnswers {
 public:
@@ -174,8 +175,18 @@ public:
 
 private:
     QTimer m_timer;
+    // Typing into a file dialog runs events: the next answer waits until this one is given.
+    bool m_answering = false;
 
     void answer()
+    {
+        if (std::exchange(m_answering, true))
+            return;
+        answerPrompt();
+        m_answering = false;
+    }
+
+    void answerPrompt()
     {
         QWidget* prompt = QApplication::activeModalWidget();
         if (auto* dialog = qobject_cast<QFileDialog*>(prompt)) {
@@ -183,9 +194,10 @@ private:
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             if (!name)
                 return dialog->reject();
+            // The path as a paste puts it, since each typed letter makes the dialog look through
+            // the folder; Return from the keyboard.
             name->setFocus();
-            name->selectAll();
-            QTest::keyClicks(name, filePath);
+            name->setText(filePath);
             QTest::keyClick(name, Qt::Key_Return);
         } else if (auto* box = qobject_cast<QMessageBox*>(prompt)) {
             seen << box->text();
@@ -221,9 +233,11 @@ TEST_F(KeyboardEntryTest, MenusExportAndMergeFromTheKeyboard)
                     << action->text().toStdString();
     }
 
-    for (int i = 1; i <= 3; ++i) {
+    for (int i = 1; i <= 20; ++i) {
         press(Qt::Key_Insert);
         type(QStringLiteral("任务%1").arg(i));
+        press(Qt::Key_Tab);
+        type(QString::number(1 + i % 3));
         press(Qt::Key_Return);
     }
     test::TempFolder folder;
@@ -244,7 +258,7 @@ TEST_F(KeyboardEntryTest, MenusExportAndMergeFromTheKeyboard)
     QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
     ASSERT_TRUE(QApplication::activePopupWidget());
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_M);
-    EXPECT_EQ(view.document().project.rows.size(), 3u + 4u);
+    EXPECT_EQ(view.document().project.rows.size(), 20u + 4u);
 }
 
 // On the 任务 column Right and Left open and close subtasks and Left goes up to the parent; *
