@@ -86,8 +86,7 @@ void DiagramPane::showDays(Day first, Day last, double leftMargin)
 {
     // The axis grows to hold them, and a view's width beyond.
     const Day projStart = m_document.project.projStartDate.value_or(m_today);
-    const double dayWidth = Timeline{projStart, 0, 0, m_zoom, m_scale}.dayWidth();
-    const int viewDays = int(std::ceil(m_diagram->viewport()->width() / dayWidth));
+    const int viewDays = int(std::ceil(m_diagram->viewport()->width() / dayWidthAt(m_zoom, m_scale)));
     m_prevDays = std::max(m_prevDays, int((projStart - first).count()) + viewDays);
     m_lists.totalDays = std::max(m_lists.totalDays, int((last - projStart).count()) + viewDays);
     draw(std::nullopt, nullptr, true);
@@ -113,7 +112,7 @@ void DiagramPane::fitToWindow()
     const double span = double((*last - *first).count() + 1);
     const double scale = std::clamp(0.9 * viewWidth / span, dayWidthAt(coarsestZoom), dayWidthAt(finestZoom));
     const ZoomLevel level = labelLevelAt(scale);
-    const bool changed = level != m_zoom || scale != Timeline{{}, 0, 0, m_zoom, m_scale}.dayWidth();
+    const bool changed = level != m_zoom || scale != dayWidthAt(m_zoom, m_scale);
     m_zoom = level;
     m_scale = scale == dayWidthAt(level) ? 0 : scale;
     if (changed)

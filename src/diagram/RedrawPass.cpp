@@ -110,9 +110,8 @@ DiagramLists redrawPass(const RedrawInput& input, DiagramLists recycled)
     lists.columns.dayOffStrips.clear();
     lists.columns.first = lists.columns.end = 0;
     const Day projStart = project.projStartDate.value_or(input.today);
-    const Timeline scaleOnly{projStart, 0, 0, input.zoom, input.scale};
     lists.totalDays = axisTotalDays(input.totalDays, input.diagramFrame.width(),
-                                    scaleOnly.dayWidth(), projStart, project.projEndDate);
+                                    dayWidthAt(input.zoom, input.scale), projStart, project.projEndDate);
     lists.timeline = {projStart, input.prevDays, lists.totalDays + input.prevDays + input.nextDays,
                       input.zoom, input.scale};
     const int shownCount = int(input.shownRows.size());

@@ -31,6 +31,11 @@ inline constexpr ZoomLevel coarsestZoom = ZoomLevel::Quarter;
 // Points per day: a day column is 22 points wide, and so is a week's, an average month's and an
 // average quarter's.
 double dayWidthAt(ZoomLevel level);
+// The same where a scale between two levels may stand in for the level's own: 0 means none.
+inline double dayWidthAt(ZoomLevel level, double scale)
+{
+    return scale > 0 ? scale : dayWidthAt(level);
+}
 // The labels a scale of `dayWidth` points a day shows: the finest level whose columns are at least
 // as wide as at that level's own scale.
 ZoomLevel labelLevelAt(double dayWidth);
@@ -46,7 +51,7 @@ struct Timeline {
     // it is the level's own.
     double scale = 0;
 
-    double dayWidth() const { return scale > 0 ? scale : dayWidthAt(level); }
+    double dayWidth() const { return dayWidthAt(level, scale); }
     // The day of the axis counted from 0.
     Day dayAt(int index) const { return projStart + std::chrono::days{index - prevDays}; }
     // The day of the axis under x, possibly outside the axis.

@@ -50,9 +50,9 @@ void OpenProject::followHistory()
 
 void OpenProject::keepStep(ChangeStep step, std::function<void(Row*)> show)
 {
+    // The push leaves the saved state: followHistory marks the plan and keeps its recovery copy.
     m_history.push(new ChangeCommand(m_document, m_observer, std::move(step), std::move(show)));
     m_stepAwaitsRecalculation = true;
-    m_recovery.changed();
 }
 
 void OpenProject::settleLastStep()
