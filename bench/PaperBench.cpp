@@ -1,4 +1,5 @@
-// The diagram on paper: a year-long plan of 10,000 tasks written as a PDF, with the file's size.
+// The plan on paper: every task of a generated plan, all expanded, fitted to one page across of A4
+// landscape and written as a PDF, with the file's size and the number of pages.
 #include "ProjectGenerator.h"
 
 #include "diagram/DiagramPaper.h"
@@ -15,36 +16,25 @@ namespace {
 
 using namespace tarnel;
 
-constexpr int oneYear = 365;
-
 void pdfExport(benchmark::State& state)
 {
     Project project = generateProject(std::size_t(state.range(0)), 20240108);
     recalculate(project);
-    // The axis is set by the benchmark, not by where the plan ends.
-    project.projEndDate.reset();
-    std::vector<const Row*> rows;
-    const auto walk = [&rows](const RowList& list, const auto& self) -> void {
-        for (const auto& row : list) {
-            rows.push_back(row.get());
-            self(row->children, self);
-        }
-    };
-    walk(project.rows, walk);
-    const DiagramLists lists = redrawPass({.project = project,
-                                           .shownRows = rows,
-                                           .today = *project.projStartDate,
-                                           .totalDays = oneYear - 14,
-                                           .diagramFrame = QSizeF(1400, 0),
-                                           .options = {}});
+    const PaperContent content{.project = project,
+                               .rows = everyRow(project),
+                               .planName = QStringLiteral("plan"),
+                               .today = *project.projStartDate};
+    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                             QPageLayout::Millimeter);
     const QString path = QDir::temp().filePath("tarnel-paper-bench.pdf");
     for (auto _ : state)
-        if (!writeDiagramPdf(path, lists, QApplication::font()))
+        if (!writePlanPdf(path, content, layout, QApplication::font()))
             state.SkipWithError("the PDF could not be written");
     state.counters["MB"] = double(QFileInfo(path).size()) / 1e6;
+    state.counters["pages"] = double(PaperPages(content, paperPageSize(layout), QApplication::font()).count());
     QFile::remove(path);
 }
 
 } // namespace
 
-BENCHMARK(pdfExport)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(pdfExport)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1128,14 +1128,6 @@ If you would like to support the project, recommend it to colleagues who plan pr
         <source>内存不足，无法导出图片。</source>
         <translation>Not enough memory to export the image.</translation>
     </message>
-    <message>
-        <source>序号</source>
-        <translation>No</translation>
-    </message>
-    <message>
-        <source>任务</source>
-        <translation>Task</translation>
-    </message>
 </context>
 <context>
     <name>tarnel::DiagramPane</name>
@@ -1422,6 +1414,100 @@ If you would like to support the project, recommend it to colleagues who plan pr
     <message>
         <source>设置：</source>
         <translation>Settings:</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::PaperPages</name>
+    <message>
+        <source>序号</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>任务</source>
+        <translation>Task</translation>
+    </message>
+    <message>
+        <source>计划天数</source>
+        <translation>Planned days</translation>
+    </message>
+    <message>
+        <source>计划开始</source>
+        <translation>Planned start</translation>
+    </message>
+    <message>
+        <source>计划结束</source>
+        <translation>Planned end</translation>
+    </message>
+    <message>
+        <source>资源</source>
+        <translation>Resources</translation>
+    </message>
+    <message>
+        <source>项目开始：%1　　计划结束：%2　　预计结束：%3　　打印日期：%4</source>
+        <translation>Project start: %1    Planned end: %2    Forecast end: %3    Printed: %4</translation>
+    </message>
+    <message>
+        <source>第 %1 页，共 %2 页</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::PaperDialog</name>
+    <message>
+        <source>页面设置</source>
+        <translation>Page Setup</translation>
+    </message>
+    <message>
+        <source>图片设置</source>
+        <translation>Picture Setup</translation>
+    </message>
+    <message>
+        <source>纸张(&amp;P)：</source>
+        <translation>&amp;Paper:</translation>
+    </message>
+    <message>
+        <source>方向(&amp;O)：</source>
+        <translation>&amp;Orientation:</translation>
+    </message>
+    <message>
+        <source>横向</source>
+        <translation>Landscape</translation>
+    </message>
+    <message>
+        <source>纵向</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>日期：</source>
+        <translation>Dates:</translation>
+    </message>
+    <message>
+        <source>缩放到横向页数(&amp;W)：</source>
+        <translation>Fit to pages &amp;wide:</translation>
+    </message>
+    <message>
+        <source>按图表当前的缩放(&amp;Z)</source>
+        <translation>At the diagram's current &amp;zoom</translation>
+    </message>
+    <message>
+        <source>任务：</source>
+        <translation>Tasks:</translation>
+    </message>
+    <message>
+        <source>展开全部任务(&amp;A)</source>
+        <translation>&amp;All rows expanded</translation>
+    </message>
+    <message>
+        <source>按表格当前的展开(&amp;S)</source>
+        <translation>As &amp;shown in the table</translation>
+    </message>
+    <message>
+        <source>列：</source>
+        <translation>Columns:</translation>
+    </message>
+    <message>
+        <source>加上表格中其余显示的列(&amp;C)</source>
+        <translation>Add the table's other shown &amp;columns</translation>
     </message>
 </context>
 </TS>

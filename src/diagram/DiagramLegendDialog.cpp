@@ -16,23 +16,29 @@ namespace tarnel {
 
 namespace {
 
-// A bar's colour as a short bar, a date's as a line down the middle, on the diagram's stripe grey
-// so that the white lines show too.
 QPixmap swatch(const DiagramLegendDialog::Entry& entry)
 {
     QPixmap picture(44, 18);
-    picture.fill(QColor(lightGrey));
     QPainter painter(&picture);
-    painter.setOpacity(entry.opacity);
-    const QColor colour = QColor::fromRgba(entry.colour);
-    if (entry.line)
-        painter.fillRect(QRect(21, 0, 2, 18), colour);
-    else
-        painter.fillRect(QRect(2, 4, 40, 10), colour);
+    DiagramLegendDialog::paintSwatch(painter, QRectF(0, 0, 44, 18), entry);
     return picture;
 }
 
 } // namespace
+
+void DiagramLegendDialog::paintSwatch(QPainter& painter, const QRectF& area, const Entry& entry)
+{
+    // On the diagram's stripe grey, so that the white lines show too.
+    painter.fillRect(area, QColor(lightGrey));
+    painter.save();
+    painter.setOpacity(entry.opacity);
+    const QColor colour = QColor::fromRgba(entry.colour);
+    if (entry.line)
+        painter.fillRect(QRectF(area.center().x() - 1, area.top(), 2, area.height()), colour);
+    else
+        painter.fillRect(area.adjusted(2, area.height() / 2 - 5, -2, 5 - area.height() / 2), colour);
+    painter.restore();
+}
 
 std::vector<DiagramLegendDialog::Entry> DiagramLegendDialog::entries()
 {

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QRectF>
 #include <QRgb>
 #include <QString>
 
 #include <vector>
+
+class QPainter;
 
 namespace tarnel {
 
@@ -22,6 +25,8 @@ public:
     };
     // The bars, the key route, then the date lines, in the colours the diagram draws them in.
     static std::vector<Entry> entries();
+    // An entry's colour as a short bar, or a date's as a line down the middle, filling `area`.
+    static void paintSwatch(QPainter& painter, const QRectF& area, const Entry& entry);
 
     explicit DiagramLegendDialog(QWidget* parent = nullptr);
 };

@@ -122,15 +122,14 @@ RedrawInput DiagramPane::redrawInput(Day today, QSizeF frame) const
             .nextDays = m_nextDays,
             .totalDays = m_lists.totalDays,
             .diagramFrame = frame,
-            .options = m_optionsBar.options(),
+            .options = options(),
             .zoom = m_zoom,
             .scale = m_scale};
 }
 
-DiagramLists DiagramPane::paperLists(Day today) const
+DiagramOptions DiagramPane::options() const
 {
-    // No frame height: the lists end with the last task row, and nothing is selected.
-    return redrawPass(redrawInput(today, QSizeF(m_diagram->viewport()->width(), 0)));
+    return m_optionsBar.options();
 }
 
 void DiagramPane::redraw(Day today, std::optional<double> scrollPosition, const Row* focusTask)

@@ -56,9 +56,10 @@ public:
     void goToToday();
 
     const DiagramLists& lists() const { return m_lists; }
-    // The whole diagram for paper and pictures: the same axis, rows and check boxes as shown,
-    // without the selection. Its rows are the tree's, valid until the tree changes shape.
-    DiagramLists paperLists(Day today) const;
+    // The table's shown rows, in its order: the tree's, valid until it changes shape.
+    std::vector<const Row*> shownRows() const;
+    // What the check boxes over the diagram say is drawn.
+    DiagramOptions options() const;
     DiagramCanvas& headerCanvas() const { return *m_header; }
     DiagramCanvas& diagramCanvas() const { return *m_diagram; }
 
@@ -112,7 +113,6 @@ private:
     // changed since then, not the project.
     void draw(std::optional<double> scrollPosition, const Row* focusTask, bool viewOnly);
     RedrawInput redrawInput(Day today, QSizeF frame) const;
-    std::vector<const Row*> shownRows() const;
     void clickedCleanDiagram();
     void showSelection();
     // The selected task's planned bar, else its forecast bar, in the diagram's coordinates.

@@ -1,37 +1,33 @@
-// The whole diagram with its header outside the window: a PNG picture, a PDF file and printed
-// pages, painted by the same code as the canvases.
+// A plan outside the window: a PDF file, a PNG picture, or printed pages, laid out by PaperPages.
 #pragma once
 
-#include "diagram/RedrawPass.h"
+#include "diagram/PaperPages.h"
 
+#include <QPageLayout>
 #include <QString>
 
 #include <expected>
 
-class QFont;
 class QPagedPaintDevice;
 
 namespace tarnel {
 
-// The document rectangles of the header rows and of the task rows below them.
-QRectF paperHeaderArea(const DiagramLists& lists);
-QRectF paperBodyArea(const DiagramLists& lists);
+// The size in units of what a page of the layout may be drawn on.
+QSizeF paperPageSize(const QPageLayout& layout);
 
-// One pixel per document unit. A picture too large to hold is refused; a failed write leaves
-// the old file as it was. The error is a message for the user.
-[[nodiscard]] std::expected<void, QString> writeDiagramPng(const QString& path,
-                                                           const DiagramLists& lists,
-                                                           const QFont& font);
-// Vector pages of A4 landscape, as printed.
-[[nodiscard]] std::expected<void, QString> writeDiagramPdf(const QString& path,
-                                                           const DiagramLists& lists,
-                                                           const QFont& font);
+// Vector pages of the layout, drawn one at a time. A failed write leaves the old file as it was;
+// the error is a message for the user.
+[[nodiscard]] std::expected<void, QString> writePlanPdf(const QString& path, const PaperContent& content,
+                                                        const QPageLayout& layout, const QFont& font);
+// One picture, as wide as the layout's pages across. A picture too large to hold is refused with
+// a message that says so.
+[[nodiscard]] std::expected<void, QString> writePlanPng(const QString& path, const PaperContent& content,
+                                                        const QPageLayout& layout, const QFont& font);
 // Either of the two writers above.
-using DiagramWriter = std::expected<void, QString> (*)(const QString& path,
-                                                       const DiagramLists& lists, const QFont& font);
+using PlanWriter = std::expected<void, QString> (*)(const QString& path, const PaperContent& content,
+                                                    const QPageLayout& layout, const QFont& font);
 
-// The diagram split over the device's pages, the header repeated on each; one document unit
-// to one point. The font is the screen's, kept at the size it shows there.
-void paintDiagramPages(QPagedPaintDevice& device, const DiagramLists& lists, const QFont& font);
+// The pages on the device (a printer, a PDF writer), laid out for its page layout.
+void paintPlanPages(QPagedPaintDevice& device, const PaperContent& content, const QFont& font);
 
 } // namespace tarnel

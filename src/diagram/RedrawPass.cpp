@@ -110,10 +110,16 @@ DiagramLists redrawPass(const RedrawInput& input, DiagramLists recycled)
     lists.columns.dayOffStrips.clear();
     lists.columns.first = lists.columns.end = 0;
     const Day projStart = project.projStartDate.value_or(input.today);
-    lists.totalDays = axisTotalDays(input.totalDays, input.diagramFrame.width(),
-                                    dayWidthAt(input.zoom, input.scale), projStart, project.projEndDate);
-    lists.timeline = {projStart, input.prevDays, lists.totalDays + input.prevDays + input.nextDays,
-                      input.zoom, input.scale};
+    if (input.axisDays) {
+        lists.totalDays = input.axisDays->days();
+        lists.timeline = {projStart, int((projStart - input.axisDays->first).count()), lists.totalDays,
+                          input.zoom, input.scale};
+    } else {
+        lists.totalDays = axisTotalDays(input.totalDays, input.diagramFrame.width(),
+                                        dayWidthAt(input.zoom, input.scale), projStart, project.projEndDate);
+        lists.timeline = {projStart, input.prevDays, lists.totalDays + input.prevDays + input.nextDays,
+                          input.zoom, input.scale};
+    }
     const int shownCount = int(input.shownRows.size());
     // The view shows the rows from the first band down: stripes and strips fill all of it.
     lists.documentSize = QSizeF(lists.timeline.width(),

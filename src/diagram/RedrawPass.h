@@ -39,6 +39,9 @@ struct RedrawInput {
     double scale = 0;                    // points per day between two levels; 0: the level's own
     // Nothing but the view changed since the recycled pass: the links of the same rows are kept.
     bool sameLinks = false;
+    // Paper runs the axis over the plan's own days instead of from the project start: then
+    // prevDays, nextDays and totalDays are not read.
+    std::optional<DayRange> axisDays;
 };
 
 // What the day columns show: the days off with their memos, and the marked dates.

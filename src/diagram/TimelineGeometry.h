@@ -40,8 +40,17 @@ inline double dayWidthAt(ZoomLevel level, double scale)
 // as wide as at that level's own scale.
 ZoomLevel labelLevelAt(double dayWidth);
 
-// The time axis of one redraw: the project start is day prevDays of the axis. Days step by the
-// calendar, never by a fixed number of seconds, so a daylight-saving change cannot repeat a date.
+// The days [first, end).
+struct DayRange {
+    Day first;
+    Day end;
+
+    int days() const { return int((end - first).count()); }
+};
+
+// The time axis of one redraw: the project start is day prevDays of the axis (negative on paper,
+// whose axis may start after it). Days step by the calendar, never by a fixed number of seconds,
+// so a daylight-saving change cannot repeat a date.
 struct Timeline {
     Day projStart;
     int prevDays = 0;

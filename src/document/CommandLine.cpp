@@ -3,6 +3,7 @@
 
 #include "document/AtomicWrite.h"
 #include "document/FileNormalisation.h"
+#include "document/PaperRequest.h"
 #include "document/ScheduleJson.h"
 #include "document/SpreadsheetExport.h"
 #include "document/StorageObject.h"
@@ -18,17 +19,33 @@ constexpr std::string_view exportOption = "--export-xls";
 constexpr std::string_view scheduleOption = "--schedule-json";
 
 constexpr std::string_view usage =
-    "tarnel --export-xls OUT.xls FILE.trl 或 tarnel --schedule-json FILE.trl";
+    "tarnel --export-xls OUT.xls FILE.trl 或 tarnel --schedule-json FILE.trl 或 "
+    "tarnel --export-pdf OUT.pdf FILE.trl [--pages-wide N] [--paper A4|A3|Letter] [--portrait] 或 "
+    "tarnel --export-png OUT.png FILE.trl [同上的选项]";
 
 constexpr std::string_view help =
     "用法：tarnel [FILE.trl]                      打开窗口，给出 FILE.trl 时打开这个项目文件\n"
     "      tarnel --export-xls OUT.xls FILE.trl   把项目导出为 Excel 表格 OUT.xls，不打开窗口\n"
     "      tarnel --schedule-json FILE.trl        在标准输出上以 JSON 输出算出的计划，不打开窗口\n"
+    "      tarnel --export-pdf OUT.pdf FILE.trl [选项]\n"
+    "                                             把项目的表格和甘特图导出为 PDF，不打开窗口\n"
+    "      tarnel --export-png OUT.png FILE.trl [选项]\n"
+    "                                             导出为一张 PNG 图片，不打开窗口\n"
+    "        --pages-wide N                       把计划的日期排在横向 N 页内（1 到 50，默认 1）\n"
+    "        --paper A4|A3|Letter                 纸张大小（默认按所在地区：A4 或 Letter）\n"
+    "        --portrait                           纵向（默认横向）\n"
     "      tarnel --help | -h                     显示这段说明\n"
     "      tarnel --version                       显示版本号\n"
     "退出状态：0 表示成功；1 表示失败，标准错误上有一行原因。\n";
 
-// The file read and normalised as opening it would, then recalculated from its own project start.
+int fail(std::ostream& err, std::string_view prefix, std::string_view message)
+{
+    err << prefix << message << '\n';
+    return 1;
+}
+
+} // namespace
+
 std::expected<Project, Error> openAndRecalculate(const std::string& path, const Clock& clock)
 {
     auto storage = readProjectFile(path);
@@ -38,14 +55,6 @@ std::expected<Project, Error> openAndRecalculate(const std::string& path, const 
     recalculate(project);
     return project;
 }
-
-int fail(std::ostream& err, std::string_view prefix, std::string_view message)
-{
-    err << prefix << message << '\n';
-    return 1;
-}
-
-} // namespace
 
 std::optional<int> runCommandLine(std::span<const std::string> args, std::ostream& out,
                                   std::ostream& err, const Clock& clock)
@@ -63,6 +72,12 @@ std::optional<int> runCommandLine(std::span<const std::string> args, std::ostrea
     if (args.size() == 1 && mode == "--version") {
         out << "tarnel " TARNEL_VERSION "\n" << std::flush;
         return 0;
+    }
+    // The window program draws the pages; only the arguments are checked here.
+    if (isPaperRequest(args)) {
+        if (readPaperRequest(args))
+            return std::nullopt;
+        return fail(err, "用法：", usage);
     }
     const bool isExport = mode == exportOption;
     if ((!isExport && mode != scheduleOption) || args.size() != (isExport ? 3u : 2u)

@@ -72,8 +72,8 @@ void ProjectView::buildViews()
     m_diagram = std::make_unique<DiagramPane>(
         document(), *m_taskTree, [](const QModelIndex& index) { return TaskTableModel::rowOf(index); },
         *m_diagramOptions);
-    m_diagramExport = std::make_unique<DiagramExport>(document(), m_ui, *m_diagram, m_project.recalculation(),
-                                                      m_clock, *this);
+    m_diagramExport = std::make_unique<DiagramExport>(document(), m_ui, *m_diagram, *m_taskTree,
+                                                      m_project.recalculation(), m_clock, *this);
 }
 
 void ProjectView::layOut()

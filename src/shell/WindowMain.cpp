@@ -1,10 +1,11 @@
 // The window program, which the tarnel command starts with its arguments (none, or a file to open):
-// the main window in the user's language.
+// the main window in the user's language; or, for a paper export, its pages drawn offscreen.
 #include "document/Clock.h"
 #include "document/MessageText.h"
 #include "engine/Diagnostics.h"
 #include "shell/ProjectView.h"
 #include "shell/MainWindow.h"
+#include "shell/PaperExportCommand.h"
 #include "shell/TrayIcon.h"
 #include "shell/WorkingMemory.h"
 
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,11 +25,39 @@
 // Off by default so a large project never floods the terminal: QT_LOGGING_RULES="tarnel.diag=true".
 Q_LOGGING_CATEGORY(lcDiag, "tarnel.diag", QtWarningMsg)
 
+namespace {
+
+// The interface is written in Chinese; other languages come from translations/, and Qt's own
+// texts (standard buttons, file dialogs) and the document layer's messages follow the same one.
+void installTranslations()
+{
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QLocale(), QStringLiteral("tarnel"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        QCoreApplication::installTranslator(translator);
+    auto* qtTranslator = new QTranslator(qApp);
+    if (qtTranslator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTranslator);
+    tarnel::setMessageTranslator([](const char* text) {
+        return QCoreApplication::translate("tarnel::Document", text).toStdString();
+    });
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     tarnel::keepFreedMemory();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const tarnel::SystemClock clock;
+
+    // A paper export draws without a display, whatever the desktop is.
+    if (const auto request = tarnel::readPaperRequest(args)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        installTranslations();
+        return tarnel::runPaperExport(*request, clock, std::cerr);
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnel"));
@@ -36,20 +66,7 @@ int main(int argc, char* argv[])
     for (int size : {16, 22, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/tarnel-%1.png").arg(size));
     QApplication::setWindowIcon(icon);
-
-    // The interface is written in Chinese; other languages come from translations/.
-    QTranslator translator;
-    if (translator.load(QLocale(), QStringLiteral("tarnel"), QStringLiteral("_"), QStringLiteral(":/i18n")))
-        QApplication::installTranslator(&translator);
-    // Qt's own texts (standard buttons, file dialogs) in the user's language too.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
-    // The document layer's messages (why a file does not open, ...) in the same language.
-    tarnel::setMessageTranslator([](const char* text) {
-        return QCoreApplication::translate("tarnel::Document", text).toStdString();
-    });
+    installTranslations();
 
     if (lcDiag().isDebugEnabled())
         tarnel::setDiagnosticSink([](std::string_view line) {

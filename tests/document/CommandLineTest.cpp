@@ -1,6 +1,7 @@
 // The headless modes, run through the function main() calls.
 #include "document/CommandLine.h"
 
+#include "document/PaperRequest.h"
 #include "document/StorageObject.h"
 #include "TestSupport.h"
 
@@ -44,7 +45,9 @@ std::string projectFile()
 }
 
 constexpr const char* usage =
-    "用法：tarnel --export-xls OUT.xls FILE.trl 或 tarnel --schedule-json FILE.trl\n";
+    "用法：tarnel --export-xls OUT.xls FILE.trl 或 tarnel --schedule-json FILE.trl 或 "
+    "tarnel --export-pdf OUT.pdf FILE.trl [--pages-wide N] [--paper A4|A3|Letter] [--portrait] 或 "
+    "tarnel --export-png OUT.png FILE.trl [同上的选项]\n";
 
 TEST(CommandLine, LeavesArgumentsWithoutOptionsToTheWindow)
 {
@@ -65,6 +68,8 @@ TEST(CommandLine, AnswersHelpAndVersion)
         EXPECT_EQ(result.err, "");
         EXPECT_TRUE(result.out.starts_with("用法：tarnel [FILE.trl]"));
         for (const char* mode : {"--export-xls OUT.xls FILE.trl", "--schedule-json FILE.trl",
+                                 "--export-pdf OUT.pdf FILE.trl", "--export-png OUT.png FILE.trl",
+                                 "--pages-wide N", "--paper A4|A3|Letter", "--portrait",
                                  "--version", "退出状态："})
             EXPECT_NE(result.out.find(mode), std::string::npos) << mode;
     }
@@ -97,6 +102,55 @@ TEST(CommandLine, RefusesUnknownOptionsAndWrongArgumentsWithTheUsage)
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err, usage);
         EXPECT_EQ(result.out, "");
+    }
+}
+
+// The paper exports go to the window program, whose libraries draw them, once their arguments
+// are right; wrong ones get the usage here, before any window library loads.
+TEST(CommandLine, ReadsThePaperExportsAndHandsThemToTheWindowProgram)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<PaperRequest> request;
+    };
+    const Case cases[] = {
+        {{"--export-pdf", "out.pdf", "plan.trl"}, PaperRequest{.outPath = "out.pdf", .projectPath = "plan.trl"}},
+        {{"--export-png", "out.png", "plan.trl"},
+         PaperRequest{.pdf = false, .outPath = "out.png", .projectPath = "plan.trl"}},
+        {{"--export-pdf", "o.pdf", "p.trl", "--portrait", "--paper", "Letter", "--pages-wide", "50"},
+         PaperRequest{.outPath = "o.pdf", .projectPath = "p.trl", .pagesWide = 50,
+                      .paper = PaperSize::Letter, .portrait = true}},
+        {{"--export-pdf", "o.pdf", "p.trl", "--paper", "A3"},
+         PaperRequest{.outPath = "o.pdf", .projectPath = "p.trl", .paper = PaperSize::A3}},
+        {{"--export-pdf", "o.pdf"}, std::nullopt},
+        {{"--export-pdf", "--portrait", "o.pdf", "p.trl"}, std::nullopt},
+        {{"--export-pdf", "o.pdf", "p.trl", "--pages-wide"}, std::nullopt},
+        {{"--export-pdf", "o.pdf", "p.trl", "--pages-wide", "0"}, std::nullopt},
+        {{"--export-pdf", "o.pdf", "p.trl", "--pages-wide", "51"}, std::nullopt},
+        {{"--export-pdf", "o.pdf", "p.trl", "--pages-wide", "2x"}, std::nullopt},
+        {{"--export-pdf", "o.pdf", "p.trl", "--pages-wide", "99999999999"}, std::nullopt},
+        {{"--export-pdf", "o.pdf", "p.trl", "--paper", "a4"}, std::nullopt},
+        {{"--export-pdf", "o.pdf", "p.trl", "--portrait", "--portrait"}, std::nullopt},
+        {{"--export-pdf", "o.pdf", "p.trl", "more.trl"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const auto request = readPaperRequest(c.args);
+        ASSERT_EQ(request.has_value(), c.request.has_value());
+        const Outcome result = run(c.args);
+        if (!request) {
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.err, usage);
+            continue;
+        }
+        EXPECT_FALSE(result.status.has_value());
+        EXPECT_EQ(result.out + result.err, "");
+        EXPECT_EQ(request->pdf, c.request->pdf);
+        EXPECT_EQ(request->outPath, c.request->outPath);
+        EXPECT_EQ(request->projectPath, c.request->projectPath);
+        EXPECT_EQ(request->pagesWide, c.request->pagesWide);
+        EXPECT_EQ(request->paper, c.request->paper);
+        EXPECT_EQ(request->portrait, c.request->portrait);
     }
 }
 

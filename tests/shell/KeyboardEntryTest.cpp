@@ -1,6 +1,7 @@
 // A plan typed from the keyboard alone, as a new user types it: names, days, resources,
 // predecessors and dates, row after row, and a wrong date taken back with Escape.
 #include "shell/MainWindowTest.h"
+#include "shell/PaperDialog.h"
 
 #include "shell/ShortcutListDialog.h"
 #include "table/TaskTreeView.h"
@@ -161,7 +162,8 @@ TEST_F(KeyboardEntryTest, ReturnMovesOneRowAndInsertAddsBesideTheLastSubtask)
 }
 
 // Answers whatever modal prompt comes up without the mouse: a file dialog has its path put
-// into its name field, a message box takes Return, which presses its default button.
+// into its name field, a message box and the page layout take Return, which presses their default
+// button.
 class KeyboardAnswers {
 public:
     QString filePath;
@@ -202,6 +204,10 @@ private:
         } else if (auto* box = qobject_cast<QMessageBox*>(prompt)) {
             seen << box->text();
             QTest::keyClick(box, Qt::Key_Return);
+        } else if (auto* layout = qobject_cast<PaperDialog*>(prompt)) {
+            seen << layout->windowTitle();
+            // Return takes the layout as it stands.
+            QTest::keyClick(layout->focusWidget() ? layout->focusWidget() : layout, Qt::Key_Return);
         }
     }
 };

@@ -5,6 +5,7 @@
 #include "document/FileNormalisation.h"
 #include "document/StorageObject.h"
 #include "shell/DiagramExport.h"
+#include "shell/PaperDialog.h"
 #include "shell/ProjectView.h"
 
 #include "document/TestSupport.h"
@@ -139,7 +140,7 @@ TEST_F(ProjectViewTest, AChangeOfTheFileOnDiskUnderAPrintPreviewWaitsUntilItClos
     const Row* shown = view.document().project.rows[0].get();
 
     bool previewed = false;
-    QTimer::singleShot(0, [&] {
+    const auto underPreview = [&] {
         QTRY_VERIFY(qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()));
         auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
         test::writeText(folder / "plan.trl", test::projectJson(test::taskJson("A", 1, "theirs")));
@@ -149,6 +150,13 @@ TEST_F(ProjectViewTest, AChangeOfTheFileOnDiskUnderAPrintPreviewWaitsUntilItClos
         preview->findChild<QPrintPreviewWidget*>()->setPortraitOrientation();
         previewed = true;
         preview->reject();
+    };
+    // The page layout first, as it stands; then the preview, once the layout's loop has ended.
+    QTimer::singleShot(0, [&] {
+        auto* layout = qobject_cast<PaperDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(layout);
+        layout->accept();
+        QTimer::singleShot(0, underPreview);
     });
     view.diagramExport().print();
     EXPECT_TRUE(previewed);

@@ -4,11 +4,15 @@
 
 #include "RandomPlanFiles.h"
 #include "diagram/DaySettingDialog.h"
+#include "shell/PaperDialog.h"
 #include "table/ResourceChooserDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -59,7 +63,7 @@ private:
             return;
         if (whileShown)
             whileShown();
-        if (!dialog)
+        if (!dialog || !dialog->isVisible())
             return;
         if (auto* box = qobject_cast<QMessageBox*>(dialog.data())) {
             messages.push_back(box->text().toStdString());
@@ -91,6 +95,15 @@ private:
             auto* pages = preview->findChild<QPrintPreviewWidget*>();
             m_draw.chance(50) ? pages->setPortraitOrientation() : pages->setLandscapeOrientation();
             pages->updatePreview();
+        } else if (auto* paper = qobject_cast<PaperDialog*>(dialog.data())) {
+            paper->paperBox().setCurrentIndex(m_draw.below(paper->paperBox().count()));
+            paper->pagesWideBox().setValue(1 + m_draw.below(3));
+            if (m_draw.chance(20))
+                paper->currentScaleButton().setChecked(true);
+            if (m_draw.chance(30))
+                paper->shownRowsButton().setChecked(true);
+            paper->otherColumnsBox().setChecked(m_draw.chance(30));
+            m_draw.chance(90) ? paper->accept() : paper->reject();
         } else if (auto* day = qobject_cast<DaySettingDialog*>(dialog.data())) {
             day->onOffTypeBox().setCurrentIndex(m_draw.below(day->onOffTypeBox().count()));
             day->memoEdit().setText(QStringLiteral("备注"));

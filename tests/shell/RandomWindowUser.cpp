@@ -8,11 +8,13 @@
 #include "engine/TaskTree.h"
 #include "platform/EmptyableDateEdit.h"
 #include "platform/QtDay.h"
+#include "shell/DiagramExport.h"
 #include "shell/RecoveryKeeper.h"
 #include "table/TaskTreeView.h"
 #include "table/TaskTableModel.h"
 
 #include <QHelpEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -91,8 +93,16 @@ void WindowUser::paintEverything()
         QHelpEvent help(QEvent::ToolTip, at, canvas.viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(canvas.viewport(), &help);
     }
-    const DiagramLists paper = diagram.paperLists(clock.now().day);
-    EXPECT_EQ(paper.allShowingRows.size(), paper.plannedBars.size());
+    // The first page of the plan on paper, as the last layout chosen would lay it out.
+    const PaperChoice choice{.pageSize = QPageSize(QPageSize::A4),
+                             .pagesWide = 1 + m_draw.below(3),
+                             .allRows = m_draw.chance(50)};
+    const PaperPages pages(view.diagramExport().paperContent(choice), paperPageSize(choice.pageLayout()),
+                           view.font());
+    EXPECT_EQ(pages.lists().allShowingRows.size(), pages.lists().plannedBars.size());
+    QImage page(paperPageSize(choice.pageLayout()).toSize(), QImage::Format_RGB32);
+    QPainter painter(&page);
+    pages.paint(painter, 0);
 }
 
 void WindowUser::act()
