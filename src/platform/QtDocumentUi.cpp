@@ -90,8 +90,12 @@ bool QtDocumentUi::confirm(PromptText message, std::string_view argument)
 
 FileChoice QtDocumentUi::chooseFileToOpen(PromptText title, std::string_view extension)
 {
-    return resultOf(QFileDialog::getOpenFileName(m_window, translated(title), m_startFolder,
-                                                 filterFor(extension)));
+    QFileDialog dialog(m_window, translated(title), m_startFolder, filterFor(extension));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setHistory(m_recentFolders);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return resultOf(dialog.selectedFiles().constFirst());
 }
 
 FileChoice QtDocumentUi::chooseFileToSave(PromptText title, std::string_view initialName,
@@ -99,6 +103,7 @@ FileChoice QtDocumentUi::chooseFileToSave(PromptText title, std::string_view ini
 {
     QFileDialog dialog(m_window, translated(title), m_startFolder, filterFor(extension));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setHistory(m_recentFolders);
     dialog.setDefaultSuffix(fromUtf8(extension));
     dialog.selectFile(fromUtf8(initialName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

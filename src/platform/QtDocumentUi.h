@@ -26,8 +26,13 @@ public:
     void bringToFront() override;
     bool showProgress(PromptText title, double done) override;
 
-    // Where the file dialogs start: the folder of the plan last opened or saved.
-    void setStartFolder(const QString& folder) { m_startFolder = folder; }
+    // Where the file dialogs start (the folder of the plan last opened or saved), and the
+    // folders of the recent plans, which their history offers.
+    void setFolders(const QString& start, const QStringList& recent)
+    {
+        m_startFolder = start;
+        m_recentFolders = recent;
+    }
 
     // The localised form of a fixed text of the document layer.
     static QString translated(PromptText text);
@@ -35,6 +40,7 @@ public:
 private:
     QPointer<QWidget> m_window;
     QString m_startFolder;
+    QStringList m_recentFolders;
     std::unique_ptr<QProgressDialog> m_progress;
 };
 

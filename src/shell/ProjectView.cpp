@@ -192,7 +192,7 @@ void ProjectView::restoreViewState()
     ViewSettings settings;
     m_splitter->restoreState(settings.splitterState());
     m_taskTree->header()->restoreState(settings.tableColumns());
-    m_ui.setStartFolder(settings.lastFolder());
+    m_ui.setFolders(settings.lastFolder(), settings.recentFolders());
 }
 
 void ProjectView::saveViewState()
@@ -299,7 +299,7 @@ void ProjectView::savedFileChanged()
         return;
     ViewSettings settings;
     settings.addRecentFile(QString::fromStdString(*path));
-    m_ui.setStartFolder(settings.lastFolder());
+    m_ui.setFolders(settings.lastFolder(), settings.recentFolders());
     if (!opened)
         return;
     // A plan opened again shows the rows it showed; a copy a stopped session left of it is

@@ -68,6 +68,15 @@ QString ViewSettings::lastFolder() const
     return files.isEmpty() ? QString() : QFileInfo(files.front()).absolutePath();
 }
 
+QStringList ViewSettings::recentFolders() const
+{
+    QStringList folders;
+    for (const QString& file : recentFiles())
+        folders << QFileInfo(file).absolutePath();
+    folders.removeDuplicates();
+    return folders;
+}
+
 QSet<QString> ViewSettings::expandedTasks(const QString& fileUuid) const
 {
     const QStringList tasks = m_settings.value(expandedKey(fileUuid)).toStringList();

@@ -34,6 +34,8 @@ public:
     void clearRecentFiles();
     // The folder of the newest of them, where file dialogs start; empty when there is none.
     QString lastFolder() const;
+    // Their folders, newest first, each once: the file dialogs' history.
+    QStringList recentFolders() const;
 
     // The identities of the tasks shown expanded in a plan, by the plan's identity; kept for the
     // ten plans last seen.

@@ -21,6 +21,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
@@ -282,6 +284,19 @@ TEST_F(ProjectViewTest, RestartingKeepsTheWindowAsItWas)
     EXPECT_EQ(restarted.taskTree().header()->sectionSize(columnIndexOf(ColumnCode::Resource)), 177);
     EXPECT_EQ(restarted.diagram().zoomLevel(), ZoomLevel::Month);
     EXPECT_EQ(ViewSettings().recentFiles(), QStringList{QString::fromStdString(path)});
+    // The file dialog starts in the plan's folder and offers it in its history.
+    const QString planFolder = QFileInfo(QString::fromStdString(path)).absolutePath();
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->directory().absolutePath(), planFolder);
+        EXPECT_EQ(dialog->history(), QStringList{planFolder});
+        asked = true;
+        dialog->reject();
+    });
+    restarted.ui().chooseFileToOpen(prompt("打开"), "trl");
+    EXPECT_TRUE(asked);
     restarted.commands().openHandedOverFiles({path});
     EXPECT_TRUE(restarted.taskTree().isExpanded(restarted.model().index(0, 0)));
     EXPECT_FALSE(restarted.taskTree().isExpanded(restarted.model().index(1, 0)));
