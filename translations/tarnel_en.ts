@@ -1128,6 +1128,10 @@ If you would like to support the project, recommend it to colleagues who plan pr
         <source>内存不足，无法导出图片。</source>
         <translation>Not enough memory to export the image.</translation>
     </message>
+    <message>
+        <source>无法写出图片。</source>
+        <translation>The picture could not be written.</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::DiagramPane</name>

@@ -1,14 +1,18 @@
 // PDF files, pictures and printed pages of a plan.
 #include "diagram/DiagramPaper.h"
 
+#include "document/AtomicWrite.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 
 namespace tarnel {
 
@@ -25,11 +29,45 @@ QString translated(const char* text)
     return QCoreApplication::translate("tarnel::DiagramPaper", text);
 }
 
-std::expected<void, QString> commit(QSaveFile& file)
+// What a Qt writer writes, handed piece by piece to the writer of whole files: a failed or
+// stopped export leaves the old file as it was and, where the file system allows, no temporary
+// file beside it.
+class PieceDevice : public QIODevice {
+public:
+    explicit PieceDevice(const std::function<void(std::string_view)>& write)
+        : m_write(write)
+    {
+        open(QIODevice::WriteOnly);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        m_write(std::string_view(data, std::size_t(size)));
+        return size;
+    }
+
+private:
+    const std::function<void(std::string_view)>& m_write;
+};
+
+// `paint` writes the file's content to the device, false when it could not.
+std::expected<void, QString> writeWhole(const QString& path, const std::function<bool(QIODevice&)>& paint)
 {
-    if (file.commit())
-        return {};
-    return std::unexpected(file.errorString());
+    const auto written = writeFileAtomically(
+        std::filesystem::path(QFile::encodeName(path).toStdString()),
+        [&paint](const std::function<void(std::string_view)>& write) -> std::expected<void, Error> {
+            PieceDevice device(write);
+            if (!paint(device))
+                return std::unexpected(Error{Error::Code::CannotWrite,
+                                             translated(QT_TRANSLATE_NOOP("tarnel::DiagramPaper", "无法写出图片。"))
+                                                 .toStdString()});
+            return {};
+        });
+    if (!written)
+        return std::unexpected(QString::fromStdString(written.error().message));
+    return {};
 }
 
 } // namespace
@@ -61,31 +99,21 @@ std::expected<void, QString> writePlanPng(const QString& path, const PaperConten
         painter.scale(pixels, pixels);
         pages.paintPicture(painter);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return std::unexpected(file.errorString());
-    if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
-        return std::unexpected(file.errorString());
-    }
-    return commit(file);
+    return writeWhole(path, [&image](QIODevice& device) { return image.save(&device, "PNG"); });
 }
 
 std::expected<void, QString> writePlanPdf(const QString& path, const PaperContent& content,
                                           const QPageLayout& layout, const QFont& font)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return std::unexpected(file.errorString());
-    {
-        QPdfWriter writer(&file);
+    return writeWhole(path, [&](QIODevice& device) {
+        QPdfWriter writer(&device);
         writer.setCreator(QStringLiteral("Tarnel"));
         writer.setTitle(content.planName);
         writer.setResolution(72);
         writer.setPageLayout(layout);
         paintPlanPages(writer, content, font);
-    }
-    return commit(file);
+        return true;
+    });
 }
 
 void paintPlanPages(QPagedPaintDevice& device, const PaperContent& content, const QFont& font)

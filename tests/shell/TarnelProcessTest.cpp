@@ -150,40 +150,44 @@ bool isWritingInto(pid_t process, const fs::path& folder)
     return false;
 }
 
+// The spreadsheet, and the PDF that the window program draws.
 TEST(TarnelProcess, AnExportStoppedByCtrlCLeavesTheOldFileAndNothingElse)
 {
     const test::TempFolder folder;
     fs::create_directory(folder / "out");
     const fs::path project = folder / "plan.trl";
-    const fs::path target = folder / "out" / "plan.xls";
     // 100,000 tasks make an export of a few hundred megabytes, long enough to stop part way;
     // TARNEL_STOPPED_EXPORT_TASKS=1000000 runs the full size by hand (opening it takes seconds).
     const char* taskCount = std::getenv("TARNEL_STOPPED_EXPORT_TASKS");
     test::writeText(project, largeProject(taskCount ? std::atoi(taskCount) : 100'000));
-    test::writeText(target, "old export");
-
-    const pid_t child = startTarnel({"--export-xls", target.string(), project.string()},
-                                    folder / "stdout", folder / "stderr");
-    bool interrupted = false;
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (isWritingInto(child, folder / "out")) {
-            ::kill(child, SIGINT);
-            status = waitFor(child);
-            interrupted = true;
-            break;
+    for (const auto& [option, name] : {std::pair{"--export-xls", "plan.xls"}, std::pair{"--export-pdf", "plan.pdf"}}) {
+        SCOPED_TRACE(option);
+        const fs::path target = folder / "out" / name;
+        test::writeText(target, "old export");
+        const pid_t child = startTarnel({option, target.string(), project.string()},
+                                        folder / "stdout", folder / "stderr");
+        bool interrupted = false;
+        int status = 0;
+        while (::waitpid(child, &status, WNOHANG) == 0) {
+            if (isWritingInto(child, folder / "out")) {
+                ::kill(child, SIGINT);
+                status = waitFor(child);
+                interrupted = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(interrupted) << "the export ended before it could be stopped: "
+                                 << test::readText(folder / "stderr");
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), SIGINT);
+        EXPECT_EQ(test::readText(target), "old export");
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder / "out"))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{name});
+        fs::remove(target);
     }
-    ASSERT_TRUE(interrupted) << "the export ended before it could be stopped: "
-                             << test::readText(folder / "stderr");
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGINT);
-    EXPECT_EQ(test::readText(target), "old export");
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder / "out"))
-        names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"plan.xls"});
 }
 
 } // namespace
