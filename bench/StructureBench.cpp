@@ -20,6 +20,7 @@ class SilentUi : public DocumentUi, public DocumentObserver {
 public:
     void alert(PromptText, std::string_view) override {}
     bool confirm(PromptText, std::string_view) override { return false; }
+    void showList(PromptText, const std::vector<std::string>&) override {}
     FileChoice chooseFileToOpen(PromptText, std::string_view) override { return {}; }
     FileChoice chooseFileToSave(PromptText, std::string_view, std::string_view) override { return {}; }
     void setTitle(std::string_view, std::string_view) override {}

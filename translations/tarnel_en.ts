@@ -139,6 +139,14 @@
         <source>关于 Tarnel(&amp;A)…</source>
         <translation>&amp;About Tarnel…</translation>
     </message>
+    <message>
+        <source>导入 Microsoft Project XML(&amp;J)…</source>
+        <translation>Import Microsoft Pro&amp;ject XML…</translation>
+    </message>
+    <message>
+        <source>导出 Microsoft Project XML(&amp;L)…</source>
+        <translation>Export Microsoft Project XM&amp;L…</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::DocumentUi</name>
@@ -297,6 +305,22 @@
     <message>
         <source>这份恢复副本无法读取，已移到：</source>
         <translation>This recovery copy cannot be read; it was moved to: </translation>
+    </message>
+    <message>
+        <source>导入 Microsoft Project XML</source>
+        <translation>Import Microsoft Project XML</translation>
+    </message>
+    <message>
+        <source>导入失败：</source>
+        <translation>Import failed: </translation>
+    </message>
+    <message>
+        <source>导入完成。以下内容没有照原样导入：</source>
+        <translation>Imported. These were not taken as they were:</translation>
+    </message>
+    <message>
+        <source>导出为 Microsoft Project XML</source>
+        <translation>Export as Microsoft Project XML</translation>
     </message>
 </context>
 <context>
@@ -773,6 +797,94 @@
     <message>
         <source>文件名或路径太长</source>
         <translation>the file name or path is too long</translation>
+    </message>
+    <message>
+        <source>{0}与前置任务 {1} 之间的延隔（{2} 天）没有导入</source>
+        <translation>{0}: the lag of {2} days after predecessor {1} was not imported</translation>
+    </message>
+    <message>
+        <source>{0}与前置任务 {1} 的关联是“{2}”，改为完成-开始</source>
+        <translation>{0}: the link to predecessor {1} was {2}; it became finish-to-start</translation>
+    </message>
+    <message>
+        <source>{0}是没有工期的里程碑，导入为 {1} 天</source>
+        <translation>{0} is a milestone without duration; imported as {1} days</translation>
+    </message>
+    <message>
+        <source>{0}的前置任务 {1} 会形成循环或是它的上级任务，没有导入</source>
+        <translation>{0}: predecessor {1} would close a loop or is one of its parent tasks; not imported</translation>
+    </message>
+    <message>
+        <source>{0}的前置任务（UID {1}）不在文件中，没有导入</source>
+        <translation>{0}: the predecessor with UID {1} is not in the file; not imported</translation>
+    </message>
+    <message>
+        <source>{0}的工期“{1}”无法读取，按 {2} 天导入</source>
+        <translation>{0}: the duration “{1}” cannot be read; imported as {2} days</translation>
+    </message>
+    <message>
+        <source>{0}的工期是日历时间（{1} 个日历日），按日历换成了 {2} 个工作日</source>
+        <translation>{0}: the duration is elapsed time ({1} calendar days); converted through the calendar to {2} working days</translation>
+    </message>
+    <message>
+        <source>{0}的日期限制（类型 {1}）无法保留，没有导入</source>
+        <translation>{0}: the date constraint (type {1}) cannot be kept; not imported</translation>
+    </message>
+    <message>
+        <source>不是 Microsoft Project XML 文件：根元素不是 {0} 命名空间的 Project</source>
+        <translation>Not a Microsoft Project XML file: the root element is not a Project of the namespace {0}</translation>
+    </message>
+    <message>
+        <source>不是有效的 XML：第 {0} 个字节处{1}</source>
+        <translation>Not valid XML: at byte {0}, {1}</translation>
+    </message>
+    <message>
+        <source>任务 {0}“{1}”</source>
+        <translation>Task {0} “{1}”</translation>
+    </message>
+    <message>
+        <source>任务的层级超过 {0} 层</source>
+        <translation>Tasks nest deeper than {0} levels</translation>
+    </message>
+    <message>
+        <source>完成-完成</source>
+        <translation>finish-to-finish</translation>
+    </message>
+    <message>
+        <source>开始-完成</source>
+        <translation>start-to-finish</translation>
+    </message>
+    <message>
+        <source>开始-开始</source>
+        <translation>start-to-start</translation>
+    </message>
+    <message>
+        <source>日历例外“{0}”不是连续的日期，没有导入</source>
+        <translation>The calendar exception “{0}” is not a run of dates; not imported</translation>
+    </message>
+    <message>
+        <source>日历例外“{0}”长于 {1} 天，没有导入</source>
+        <translation>The calendar exception “{0}” is longer than {1} days; not imported</translation>
+    </message>
+    <message>
+        <source>没有导入 {0} 个未启用的任务</source>
+        <translation>{0} inactive tasks were not imported</translation>
+    </message>
+    <message>
+        <source>没有导入 {0} 个空任务</source>
+        <translation>{0} blank tasks were not imported</translation>
+    </message>
+    <message>
+        <source>没有导入项目摘要任务</source>
+        <translation>The project summary task was not imported</translation>
+    </message>
+    <message>
+        <source>第 {0} 个任务没有编号（UID）或编号重复</source>
+        <translation>Task {0} of the file has no UID, or one another task has</translation>
+    </message>
+    <message>
+        <source>项目日历的工作周不是周一到周五：计划只按周一到周五工作，例外的日期照导入</source>
+        <translation>The project calendar's week is not Monday to Friday: the plan works Monday to Friday, with the calendar's exceptions as they are</translation>
     </message>
 </context>
 <context>

@@ -1,8 +1,11 @@
-// The headless modes: open a file as the window would, recalculate once, export or print.
+// The headless modes: open a file as the window would, recalculate, export or print; or import a
+// Microsoft Project XML file.
 #include "document/CommandLine.h"
 
 #include "document/AtomicWrite.h"
 #include "document/FileNormalisation.h"
+#include "document/MspdiExport.h"
+#include "document/MspdiImport.h"
 #include "document/PaperRequest.h"
 #include "document/ScheduleJson.h"
 #include "document/SpreadsheetExport.h"
@@ -10,6 +13,8 @@
 #include "engine/Recalculate.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 
 namespace tarnel {
 
@@ -17,11 +22,21 @@ namespace {
 
 constexpr std::string_view exportOption = "--export-xls";
 constexpr std::string_view scheduleOption = "--schedule-json";
+constexpr std::string_view importOption = "--import-mspdi";
+constexpr std::string_view mspdiExportOption = "--export-mspdi";
+
+// The modes run here, with the number of arguments after each.
+struct Mode {
+    std::string_view option;
+    std::size_t arguments;
+};
+constexpr Mode modes[] = {{exportOption, 2}, {scheduleOption, 1}, {importOption, 2}, {mspdiExportOption, 2}};
 
 constexpr std::string_view usage =
     "tarnel --export-xls OUT.xls FILE.trl 或 tarnel --schedule-json FILE.trl 或 "
     "tarnel --export-pdf OUT.pdf FILE.trl [--pages-wide N] [--paper A4|A3|Letter] [--portrait] 或 "
-    "tarnel --export-png OUT.png FILE.trl [同上的选项]";
+    "tarnel --export-png OUT.png FILE.trl [同上的选项] 或 tarnel --import-mspdi IN.xml OUT.trl 或 "
+    "tarnel --export-mspdi OUT.xml FILE.trl";
 
 constexpr std::string_view help =
     "用法：tarnel [FILE.trl]                      打开窗口，给出 FILE.trl 时打开这个项目文件\n"
@@ -34,6 +49,9 @@ constexpr std::string_view help =
     "        --pages-wide N                       把计划的日期排在横向 N 页内（1 到 50，默认 1）\n"
     "        --paper A4|A3|Letter                 纸张大小（默认按所在地区：A4 或 Letter）\n"
     "        --portrait                           纵向（默认横向）\n"
+    "      tarnel --import-mspdi IN.xml OUT.trl   把 Microsoft Project XML 文件导入为项目文件 OUT.trl；\n"
+    "                                             无法照原样导入的内容在标准错误上逐行说明\n"
+    "      tarnel --export-mspdi OUT.xml FILE.trl 把项目导出为 Microsoft Project XML 文件 OUT.xml\n"
     "      tarnel --help | -h                     显示这段说明\n"
     "      tarnel --version                       显示版本号\n"
     "退出状态：0 表示成功；1 表示失败，标准错误上有一行原因。\n";
@@ -79,18 +97,34 @@ std::optional<int> runCommandLine(std::span<const std::string> args, std::ostrea
             return std::nullopt;
         return fail(err, "用法：", usage);
     }
-    const bool isExport = mode == exportOption;
-    if ((!isExport && mode != scheduleOption) || args.size() != (isExport ? 3u : 2u)
+    const auto arguments = std::find_if(std::begin(modes), std::end(modes),
+                                        [mode](const Mode& known) { return known.option == mode; });
+    if (arguments == std::end(modes) || args.size() != arguments->arguments + 1
         || std::any_of(args.begin() + 1, args.end(), isOption))
         return fail(err, "用法：", usage);
+
+    if (mode == importOption) {
+        auto imported = importMspdiFile(args[1]);
+        if (!imported)
+            return fail(err, "导入失败：", imported.error().message);
+        if (const auto written = writeFileAtomically(args[2], imported->fileText); !written)
+            return fail(err, "导入失败：", written.error().message);
+        for (const std::string& remark : imported->remarks)
+            err << remark << '\n';
+        return 0;
+    }
 
     auto project = openAndRecalculate(args.back(), clock);
     if (!project)
         return fail(err, "打开文件失败：", project.error().message);
 
-    if (isExport) {
+    if (mode == exportOption || mode == mspdiExportOption) {
+        const std::string name = std::filesystem::path(args.back()).stem().string();
         const auto written = writeFileAtomically(args[1], [&](const auto& write) -> std::expected<void, Error> {
-            writeSpreadsheet(project->rows, {}, write);
+            if (mode == exportOption)
+                writeSpreadsheet(project->rows, {}, write);
+            else
+                writeMspdi(*project, name, write);
             return {};
         });
         if (!written)

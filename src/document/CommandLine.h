@@ -15,7 +15,8 @@
 namespace tarnel {
 
 // Runs the mode the arguments (without the program name) ask for:
-//   --export-xls OUT.xls FILE.trl    --schedule-json FILE.trl    --help, -h    --version
+//   --export-xls OUT.xls FILE.trl    --schedule-json FILE.trl    --import-mspdi IN.xml OUT.trl
+//   --export-mspdi OUT.xml FILE.trl  --help, -h                  --version
 // Returns the exit status (0, or 1 after one line on err, the usage line for any other option),
 // or none when the window program is to run them: no argument is an option and the window should
 // open, or they are a well-formed paper export (PaperRequest.h), which needs the window's

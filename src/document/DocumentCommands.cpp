@@ -1,6 +1,8 @@
 // The document commands. A command that fails leaves the open project as it was and says why.
 #include "document/DocumentCommands.h"
 
+#include "document/MspdiImport.h"
+
 #include "document/FileNormalisation.h"
 #include "document/FileStamp.h"
 #include "document/FileWork.h"
@@ -142,6 +144,28 @@ std::expected<void, Error> DocumentCommands::recover(std::string_view text,
     // The file at `path` was not read here: any later change of it is news.
     takeLocation(path, std::nullopt);
     return {};
+}
+
+void DocumentCommands::importMspdi()
+{
+    diag("Import MSPDI");
+    if (m_document.unsavedChanges && !m_ui.confirm(discardQuestion))
+        return;
+    const FileChoice chosen = m_ui.chooseFileToOpen(prompt("导入 Microsoft Project XML"), "xml");
+    if (!chosen.accepted || !chosen.path)
+        return;
+    auto imported = importMspdiFile(*chosen.path);
+    if (!imported) {
+        m_ui.alert(prompt("导入失败："), imported.error().message);
+        return;
+    }
+    // Opened as a recovery copy is: the text of a plan that has never been saved.
+    if (const auto opened = recover(imported->fileText, std::nullopt); !opened) {
+        m_ui.alert(prompt("导入失败："), opened.error().message);
+        return;
+    }
+    if (!imported->remarks.empty())
+        m_ui.showList(prompt("导入完成。以下内容没有照原样导入："), imported->remarks);
 }
 
 void DocumentCommands::replaceProject(StorageObject&& storage)

@@ -1,4 +1,5 @@
-// New, open, save, save as, save as new and revert: moving the project between memory and file.
+// New, open, save, save as, save as new, revert and import: moving the project between memory and
+// file.
 #pragma once
 
 #include "document/Clock.h"
@@ -38,6 +39,10 @@ public:
     // changes unsaved, so that saving writes them there. On failure nothing changes.
     [[nodiscard]] std::expected<void, Error> recover(std::string_view text,
                                                      const std::optional<std::string>& path);
+
+    // A Microsoft Project XML file chosen by the user becomes a new, untitled plan with unsaved
+    // changes; what it could not take as it was is listed after.
+    void importMspdi();
 
     // "yyyy-MM-dd_HHmmssSSS.trl" of the current local time.
     std::string defaultFileName() const;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarnel {
 
@@ -42,6 +43,9 @@ public:
     // A modal question with "确定" (first, default) and "取消"; true only for "确定". A "{0}" in
     // the message is replaced by `argument`.
     virtual bool confirm(PromptText message, std::string_view argument = {}) = 0;
+    // A modal message over a list of lines (what an import could not take as it was), with one
+    // default button, "确定".
+    virtual void showList(PromptText message, const std::vector<std::string>& lines) = 0;
     // File dialogs that show the extension and allow only files ending in `extension` (without dot).
     virtual FileChoice chooseFileToOpen(PromptText title, std::string_view extension) = 0;
     virtual FileChoice chooseFileToSave(PromptText title, std::string_view initialName,

@@ -2,7 +2,10 @@
 #include "document/ExportCommand.h"
 
 #include "document/AtomicWrite.h"
+#include "document/MspdiExport.h"
 #include "engine/Diagnostics.h"
+
+#include <filesystem>
 
 namespace tarnel {
 
@@ -15,6 +18,24 @@ void exportXls(ProjectDocument& document, DocumentUi& ui, const ExportTexts& tex
         return;
     const auto written = writeFileAtomically(*chosen.path, [&](const auto& write) -> std::expected<void, Error> {
         writeSpreadsheet(document.project.rows, texts, write);
+        return {};
+    });
+    if (written)
+        ui.alert(prompt("导出成功！"));
+    else
+        ui.alert(prompt(""), written.error().message);
+}
+
+void exportMspdi(ProjectDocument& document, DocumentUi& ui)
+{
+    diag("Export MSPDI");
+    const FileChoice chosen = ui.chooseFileToSave(prompt("导出为 Microsoft Project XML"),
+                                                  suggestedExportName(document.fileName, "xml"), "xml");
+    if (!chosen.accepted || !chosen.path)
+        return;
+    const std::string name = std::filesystem::path(document.fileName).stem().string();
+    const auto written = writeFileAtomically(*chosen.path, [&](const auto& write) -> std::expected<void, Error> {
+        writeMspdi(document.project, name, write);
         return {};
     });
     if (written)

@@ -1,7 +1,7 @@
 // The XML spreadsheet text, assembled from fixed fragments.
 #include "document/SpreadsheetExport.h"
 
-#include "document/Utf8.h"
+#include "document/XmlText.h"
 #include "engine/TaskTree.h"
 
 #include <charconv>
@@ -54,44 +54,6 @@ constexpr std::string_view dataRowStart =
 constexpr std::string_view dataCell = "</Data></Cell>\n            <Cell ss:Index=\"";
 constexpr std::string_view mergeAcross = "\" ss:MergeAcross=\"";
 constexpr std::string_view closing = "    </Table>\n</Worksheet>\n</Workbook>";
-
-bool isXmlCharacter(char32_t c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
-           || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-// Character data with &, < and > escaped. Characters XML 1.0 does not allow, and bytes that are
-// not UTF-8, are left out: one of them would make the whole file unreadable.
-void appendText(std::string& out, std::string_view text)
-{
-    const auto isPlain = [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return (byte >= 0x20 && byte < 0x80 && c != '&' && c != '<' && c != '>') || c == '\t'
-               || c == '\n' || c == '\r';
-    };
-    while (!text.empty()) {
-        // Plain ASCII needs neither decoding nor escaping: copy it in runs.
-        std::size_t run = 0;
-        while (run < text.size() && isPlain(text[run]))
-            ++run;
-        out.append(text.substr(0, run));
-        text.remove_prefix(run);
-        if (text.empty())
-            break;
-        const CodePoint c = decodeUtf8(text);
-        const std::size_t length = c.length == 0 ? 1 : c.length;
-        if (c.value == '&')
-            out += "&amp;";
-        else if (c.value == '<')
-            out += "&lt;";
-        else if (c.value == '>')
-            out += "&gt;";
-        else if (c.length != 0 && isXmlCharacter(c.value))
-            out += text.substr(0, length);
-        text.remove_prefix(length);
-    }
-}
 
 // The shortest decimal text that reads back to the same double, always with a fractional part
 // (1.0, 0.25, 0.0) and never with an exponent.
@@ -149,7 +111,7 @@ void writeSpreadsheet(RowList& rows, const ExportTexts& texts,
     const int maxLevel = assignLevels(rows, 0);
     std::string out(prologue);
     out += worksheetStart;
-    appendText(out, texts.worksheetName);
+    appendXmlText(out, texts.worksheetName);
     out += tableStart;
     // The task-name area: narrow columns for the indentation, a wide one for the deepest names.
     for (int k = 0; k <= maxLevel; ++k) {
@@ -161,14 +123,14 @@ void writeSpreadsheet(RowList& rows, const ExportTexts& texts,
     }
 
     out += headerRowStart;
-    appendText(out, texts.noHeader);
+    appendXmlText(out, texts.noHeader);
     out += headerTaskCell;
     out += std::to_string(maxLevel);
     out += dataStart;
-    appendText(out, texts.taskHeader);
+    appendXmlText(out, texts.taskHeader);
     for (const auto& header : texts.valueHeaders) {
         out += headerCell;
-        appendText(out, header);
+        appendXmlText(out, header);
     }
     out += rowEnd;
 
@@ -185,13 +147,13 @@ void writeSpreadsheet(RowList& rows, const ExportTexts& texts,
         out += mergeAcross;
         out += std::to_string(maxLevel - row.level);
         out += dataStart;
-        appendText(out, row.task);
+        appendXmlText(out, row.task);
         int column = maxLevel + 3;
         for (const auto& value : valuesOf(row)) {
             out += dataCell;
             out += std::to_string(column++);
             out += dataStart;
-            appendText(out, value);
+            appendXmlText(out, value);
         }
         out += rowEnd;
     });

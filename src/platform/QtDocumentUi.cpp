@@ -3,12 +3,18 @@
 
 #include "document/ProjectDocument.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -86,6 +92,28 @@ bool QtDocumentUi::confirm(PromptText message, std::string_view argument)
     fitTitle(box);
     box.exec();
     return box.clickedButton() == ok;
+}
+
+void QtDocumentUi::showList(PromptText message, const std::vector<std::string>& lines)
+{
+    QDialog dialog(m_window);
+    dialog.setWindowTitle(QApplication::applicationName());
+    auto* text = new QLabel(translated(message));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    auto* list = new QListWidget;
+    for (const std::string& line : lines)
+        list->addItem(fromUtf8(line));
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* ok = buttons->addButton(translated(prompt("确定")), QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(text);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    dialog.resize(640, 400);
+    dialog.exec();
 }
 
 FileChoice QtDocumentUi::chooseFileToOpen(PromptText title, std::string_view extension)

@@ -19,6 +19,7 @@ public:
 
     void alert(PromptText message, std::string_view detail) override;
     bool confirm(PromptText message, std::string_view argument) override;
+    void showList(PromptText message, const std::vector<std::string>& lines) override;
     FileChoice chooseFileToOpen(PromptText title, std::string_view extension) override;
     FileChoice chooseFileToSave(PromptText title, std::string_view initialName,
                           std::string_view extension) override;

@@ -117,6 +117,7 @@ void MainWindow::buildMenus()
     add(tr("新建(&N)"), QKeySequence::New, [](ProjectView& view) { view.commands().newProject(); });
     add(tr("打开(&O)…"), QKeySequence::Open, [](ProjectView& view) { view.commands().open(); });
     addRecentFilesMenu(*file);
+    add(tr("导入 Microsoft Project XML(&J)…"), {}, [](ProjectView& view) { view.commands().importMspdi(); });
     file->addSeparator();
     add(tr("保存(&S)"), QKeySequence::Save, [](ProjectView& view) { view.commands().save(); });
     add(tr("另存为(&A)…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
@@ -127,6 +128,7 @@ void MainWindow::buildMenus()
     add(tr("导出 xls(&X)…"), {}, [](ProjectView& view) { view.exportXls(); });
     add(tr("导出图片(&I)…"), {}, [](ProjectView& view) { view.diagramExport().exportImage(); });
     add(tr("导出 PDF(&D)…"), {}, [](ProjectView& view) { view.diagramExport().exportPdf(); });
+    add(tr("导出 Microsoft Project XML(&L)…"), {}, [](ProjectView& view) { view.exportMspdi(); });
     add(tr("打印(&P)…"), QKeySequence::Print, [](ProjectView& view) { view.diagramExport().print(); });
     add(tr("合并其他 .trl(&M)…"), {}, [](ProjectView& view) { view.mergeOtherTrl(); });
     file->addSeparator();

@@ -154,6 +154,14 @@ void ProjectView::exportXls()
     tarnel::exportXls(document(), m_ui);
 }
 
+void ProjectView::exportMspdi()
+{
+    commitOpenEditor();
+    // Start and finish are the schedule's: every change made is in it first.
+    m_project.recalculation().flush();
+    tarnel::exportMspdi(document(), m_ui);
+}
+
 void ProjectView::mergeOtherTrl()
 {
     commitOpenEditor();

@@ -62,6 +62,7 @@ public:
     // The five structure commands on the selected task; the task menu shares their actions.
     TaskToolBar& taskCommands() { return *m_toolBar; }
     void exportXls();
+    void exportMspdi();
     void mergeOtherTrl();
     // The resource chooser for the task of a resource cell; its choice goes through the change road.
     void cellResourceButtonClicked(const QModelIndex& index);

@@ -47,7 +47,8 @@ std::string projectFile()
 constexpr const char* usage =
     "用法：tarnel --export-xls OUT.xls FILE.trl 或 tarnel --schedule-json FILE.trl 或 "
     "tarnel --export-pdf OUT.pdf FILE.trl [--pages-wide N] [--paper A4|A3|Letter] [--portrait] 或 "
-    "tarnel --export-png OUT.png FILE.trl [同上的选项]\n";
+    "tarnel --export-png OUT.png FILE.trl [同上的选项] 或 tarnel --import-mspdi IN.xml OUT.trl 或 "
+    "tarnel --export-mspdi OUT.xml FILE.trl\n";
 
 TEST(CommandLine, LeavesArgumentsWithoutOptionsToTheWindow)
 {
@@ -70,6 +71,7 @@ TEST(CommandLine, AnswersHelpAndVersion)
         for (const char* mode : {"--export-xls OUT.xls FILE.trl", "--schedule-json FILE.trl",
                                  "--export-pdf OUT.pdf FILE.trl", "--export-png OUT.png FILE.trl",
                                  "--pages-wide N", "--paper A4|A3|Letter", "--portrait",
+                                 "--import-mspdi IN.xml OUT.trl", "--export-mspdi OUT.xml FILE.trl",
                                  "--version", "退出状态："})
             EXPECT_NE(result.out.find(mode), std::string::npos) << mode;
     }
@@ -151,6 +153,46 @@ TEST(CommandLine, ReadsThePaperExportsAndHandsThemToTheWindowProgram)
         EXPECT_EQ(request->pagesWide, c.request->pagesWide);
         EXPECT_EQ(request->paper, c.request->paper);
         EXPECT_EQ(request->portrait, c.request->portrait);
+    }
+}
+
+// Microsoft Project XML both ways: the import's remarks on standard error with success, a refused
+// file written nowhere, and the export named after the plan's file.
+TEST(CommandLine, ImportsAndExportsMicrosoftProjectXml)
+{
+    const test::TempFolder folder;
+    const std::string fixture = std::string(TARNEL_TEST_DATA) + "/mspdi/project2010.xml";
+    const Outcome imported = run({"--import-mspdi", fixture, (folder / "搬家.trl").string()});
+    EXPECT_EQ(imported.status, 0);
+    EXPECT_EQ(imported.out, "");
+    EXPECT_EQ(imported.err, "没有导入项目摘要任务\n");
+    EXPECT_TRUE(readStorageObject(test::readText(folder / "搬家.trl")));
+
+    test::writeText(folder / "not.xml", "{}");
+    const Outcome refused = run({"--import-mspdi", (folder / "not.xml").string(), (folder / "not.trl").string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.starts_with("导入失败：不是有效的 XML：")) << refused.err;
+    EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder / "not.trl"));
+    const Outcome missing = run({"--import-mspdi", (folder / "none.xml").string(), (folder / "none.trl").string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.starts_with("导入失败：")) << missing.err;
+
+    const Outcome exported = run({"--export-mspdi", (folder / "out.xml").string(), (folder / "搬家.trl").string()});
+    EXPECT_EQ(exported.status, 0);
+    EXPECT_EQ(exported.out + exported.err, "");
+    const std::string text = test::readText(folder / "out.xml");
+    EXPECT_TRUE(text.starts_with(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"));
+    EXPECT_NE(text.find("<Name>搬家</Name>"), std::string::npos);
+    const Outcome unwritable = run({"--export-mspdi", (folder / "no/out.xml").string(), (folder / "搬家.trl").string()});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_TRUE(unwritable.err.starts_with("导出失败：")) << unwritable.err;
+
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--import-mspdi", fixture},
+                                                                  {"--export-mspdi", "out.xml"}}) {
+        const Outcome wrong = run(args);
+        EXPECT_EQ(wrong.status, 1);
+        EXPECT_EQ(wrong.err, usage);
     }
 }
 

@@ -104,6 +104,33 @@ TEST_F(CommandsTest, OpenReadsTasksAsStored)
     EXPECT_EQ(ui.recalculationRequests[0].scrollPosition, 154.0);
 }
 
+// An imported Microsoft Project file is a new plan, untitled and unsaved, with what it could not
+// take as it was listed; a refused one leaves the open plan as it was.
+TEST_F(CommandsTest, ImportMakesANewUnsavedPlanAndListsItsRemarks)
+{
+    addTask("mine");
+    const std::string fixture = std::string(TARNEL_TEST_DATA) + "/mspdi/project2010.xml";
+    ui.fileAnswers.push_back(FakeDocumentUi::chosen(folder.path() / "none.xml"));
+    commands.importMspdi();
+    EXPECT_EQ(names(), std::vector<std::string>{"mine"});
+    EXPECT_TRUE(ui.shown.back().starts_with("alert 导入失败：")) << ui.shown.back();
+
+    document.unsavedChanges = true;
+    ui.confirmAnswers.push_back(true);
+    ui.fileAnswers.push_back(FakeDocumentUi::chosen(fixture));
+    ui.shown.clear();
+    commands.importMspdi();
+    EXPECT_EQ(names(), (std::vector<std::string>{"准备", "清点物品", "订搬家公司", "搬家 & 收尾"}));
+    EXPECT_EQ(document.fileName, "未命名.trl");
+    EXPECT_FALSE(document.savedFilePath);
+    EXPECT_TRUE(document.unsavedChanges);
+    EXPECT_NE(document.fileUuid, "ORIGINAL");
+    ASSERT_GE(ui.shown.size(), 3u);
+    EXPECT_EQ(ui.shown[0], "confirm 您当前的项目计划已经修改，您确定放弃保存吗？");
+    EXPECT_EQ(ui.shown[1], "open 导入 Microsoft Project XML .xml");
+    EXPECT_EQ(ui.shown.back(), "list 导入完成。以下内容没有照原样导入： | 没有导入项目摘要任务");
+}
+
 TEST_F(CommandsTest, FailedOpenKeepsTheOpenProject)
 {
     struct Case {

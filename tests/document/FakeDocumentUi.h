@@ -64,6 +64,14 @@ public:
         shown.push_back("confirm " + text);
         return take(confirmAnswers, false);
     }
+    void showList(PromptText message, const std::vector<std::string>& lines) override
+    {
+        expectUnlocked("list");
+        std::string text = "list " + std::string(message.text());
+        for (const std::string& line : lines)
+            text += " | " + line;
+        shown.push_back(text);
+    }
     FileChoice chooseFileToOpen(PromptText title, std::string_view extension) override
     {
         expectUnlocked("file dialog");

@@ -74,7 +74,8 @@ TEST(TarnelProcess, AnswersOptionsWithoutADisplay)
     const std::string usage =
         "用法：tarnel --export-xls OUT.xls FILE.trl 或 tarnel --schedule-json FILE.trl 或 "
     "tarnel --export-pdf OUT.pdf FILE.trl [--pages-wide N] [--paper A4|A3|Letter] [--portrait] 或 "
-    "tarnel --export-png OUT.png FILE.trl [同上的选项]\n";
+    "tarnel --export-png OUT.png FILE.trl [同上的选项] 或 tarnel --import-mspdi IN.xml OUT.trl 或 "
+    "tarnel --export-mspdi OUT.xml FILE.trl\n";
     const Case cases[] = {
         {{"--help"}, 0, "用法：tarnel [FILE.trl]", ""},
         {{"-h"}, 0, "用法：tarnel [FILE.trl]", ""},
