@@ -262,7 +262,23 @@ void WindowUser::goOnUnderDialog()
 
 void WindowUser::fileCommand()
 {
-    switch (m_draw.below(5)) {
+    switch (m_draw.below(7)) {
+    case 5:
+    case 6: {
+        // Out as Microsoft Project XML and in again, now and then from a file cut short.
+        const std::filesystem::path xml = m_folder / "plan.xml";
+        m_prompts.filePath = QString::fromStdString(xml.string());
+        log("export Microsoft Project XML");
+        view.exportMspdi();
+        if (m_draw.chance(30) && std::filesystem::exists(xml)) {
+            const std::string text = test::readText(xml);
+            test::writeText(xml, text.substr(0, m_draw.below(int(std::min<std::size_t>(text.size(), 1 << 20)) + 1)));
+        }
+        log("import Microsoft Project XML");
+        view.commands().importMspdi();
+        m_prompts.filePath.clear();
+        break;
+    }
     case 4:
         log("recovery copy");
         view.recovery().writeNow();
