@@ -886,6 +886,10 @@
         <source>项目日历的工作周不是周一到周五：计划只按周一到周五工作，例外的日期照导入</source>
         <translation>The project calendar's week is not Monday to Friday: the plan works Monday to Friday, with the calendar's exceptions as they are</translation>
     </message>
+    <message>
+        <source>文件声明了实体（ENTITY），不予读取</source>
+        <translation>The file declares entities (ENTITY); it is not read</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::ResourceChooserDialog</name>

@@ -18,10 +18,11 @@ struct MspdiImport {
 };
 
 // Reads the bytes of an MSPDI file. Anything that is not XML, has another root or namespace,
-// or a task without a number, is refused; so are tasks nested deeper than a project file may
-// hold them. No document type is read and no entity of one is fetched or expanded.
-[[nodiscard]] std::expected<MspdiImport, Error> importMspdi(std::string xml);
-// The same for the file at `path`, with the size limit of project files.
+// declares entities, or has a task without a number, is refused; so are tasks nested deeper than
+// a project file may hold them.
+[[nodiscard]] std::expected<MspdiImport, Error> importMspdi(std::string_view xml);
+// The same for the file at `path`, read a piece at a time with the size limit of project files,
+// so that only the plan is held, never the file.
 [[nodiscard]] std::expected<MspdiImport, Error> importMspdiFile(const std::filesystem::path& path);
 
 } // namespace tarnel

@@ -165,12 +165,15 @@ TEST(MspdiImport, RefusesWhatIsNotAProjectFileAndExpandsNoEntity)
         EXPECT_TRUE(imported.error().message.starts_with(c.messageStart)) << imported.error().message;
     }
 
-    // A document type's entity is neither fetched nor expanded: the name keeps the reference.
+    // A file that declares an entity is not read: no entity is fetched or expanded.
     const auto entity = importMspdi(R"(<!DOCTYPE Project [<!ENTITY secret SYSTEM "file:///etc/hostname">]>)"
                                     "<Project" + ns + "><Tasks><Task><UID>1</UID><Name>&secret;</Name>"
                                     "</Task></Tasks></Project>");
-    ASSERT_TRUE(entity) << entity.error().message;
-    EXPECT_EQ(tasksOf(opened(*entity))[0]->task, "&secret;");
+    ASSERT_FALSE(entity);
+    EXPECT_EQ(entity.error().message, "文件声明了实体（ENTITY），不予读取");
+    const auto expanding = importMspdi(R"(<!DOCTYPE Project [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;">]>)"
+                                       "<Project" + ns + "/>");
+    EXPECT_FALSE(expanding);
 }
 
 TEST(MspdiImport, TakesTasksAsDeepAsAProjectFileHoldsThemAndNoDeeper)
