@@ -120,18 +120,21 @@ private:
 void Importer::field(const XmlElement& field)
 {
     if (field.name == "MinutesPerDay")
-        m_minutesPerDay = field.text;
+        m_minutesPerDay = field.value();
     else if (field.name == "StartDate")
-        m_startDate = field.text;
+        m_startDate = field.value();
     else if (field.name == "CalendarUID")
-        m_calendarUid = field.text;
+        m_calendarUid = field.value();
 }
 
 std::optional<std::string> Importer::record(std::string_view section, XmlElement&& record)
 {
     if (section == "Tasks" && record.name == "Task")
         return addTask(record);
-    if (section == "Calendars" && record.name == "Calendar")
+    // Files name the project calendar before listing the calendars, one per resource among them:
+    // only the project's is kept where it is known by then.
+    if (section == "Calendars" && record.name == "Calendar"
+        && (m_calendarUid.empty() || record.textOf("UID") == m_calendarUid))
         m_calendars.push_back(std::move(record));
     else if (section == "Resources" && record.name == "Resource")
         m_resourceNames[std::string(record.textOf("UID"))] = std::string(record.textOf("Name"));

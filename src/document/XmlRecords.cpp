@@ -32,10 +32,15 @@ const XmlElement* XmlElement::child(std::string_view childName) const
     return nullptr;
 }
 
+std::string_view XmlElement::value() const
+{
+    return trimmed(text);
+}
+
 std::string_view XmlElement::textOf(std::string_view childName) const
 {
     const XmlElement* element = child(childName);
-    return element ? trimmed(element->text) : std::string_view();
+    return element ? element->value() : std::string_view();
 }
 
 struct XmlRecordReader::State {

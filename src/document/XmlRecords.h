@@ -19,6 +19,8 @@ struct XmlElement {
     std::string text;
     std::vector<XmlElement> children;
 
+    // The text without surrounding white space.
+    std::string_view value() const;
     // The first child so named, or none.
     const XmlElement* child(std::string_view childName) const;
     // The text of the first child so named, without surrounding white space; "" when there is none.
