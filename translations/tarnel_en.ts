@@ -883,12 +883,12 @@
         <translation>Task {0} of the file has no UID, or one another task has</translation>
     </message>
     <message>
-        <source>项目日历的工作周不是周一到周五：计划只按周一到周五工作，例外的日期照导入</source>
-        <translation>The project calendar's week is not Monday to Friday: the plan works Monday to Friday, with the calendar's exceptions as they are</translation>
-    </message>
-    <message>
         <source>文件声明了实体（ENTITY），不予读取</source>
         <translation>The file declares entities (ENTITY); it is not read</translation>
+    </message>
+    <message>
+        <source>项目日历的工作周不是周一到周五：计划日期范围内不同的日子写成了假日或调休工作日</source>
+        <translation>The project calendar's week is not Monday to Friday: within the plan's dates, the days it makes different were written as holidays or extra working days</translation>
     </message>
 </context>
 <context>

@@ -96,6 +96,7 @@ private:
     std::string m_calendarUid;
     double m_secondsPerDay = workingMinutesPerDay * 60.0;
     std::vector<XmlElement> m_calendars;
+    std::optional<std::pair<Day, Day>> m_span;   // first and last day the file's dates name
     std::vector<PendingTask> m_tasks;
     std::map<std::string, std::size_t, std::less<>> m_taskByUid;   // into m_tasks
     std::map<std::string, std::string, std::less<>> m_resourceNames;
@@ -110,7 +111,8 @@ private:
     void remark(std::string line) { m_remarks.push_back(std::move(line)); }
     std::optional<std::string> addTask(const XmlElement& task);
     void readCalendar();
-    void applyException(Day first, Day last, bool working, const std::string& name);
+    // Track the days the plan spans, for a week other than Monday to Friday.
+    void widenSpan(const std::optional<MspdiMoment>& moment);
     void readDuration(PendingTask& task);
     void readDates(PendingTask& task);
     void readLinks();
@@ -189,16 +191,33 @@ std::optional<std::string> Importer::addTask(const XmlElement& task)
         pending.links.push_back({std::string(link.textOf("PredecessorUID")), integer(link.textOf("Type")).value_or(1),
                                  integer(link.textOf("LinkLag")).value_or(0), link.textOf("CrossProject") == "1"});
     });
+    for (const auto& moment : {pending.start, pending.constraintDate, pending.actualStart, pending.actualFinish,
+                               readMspdiDateTime(task.textOf("Finish"))})
+        widenSpan(moment);
     m_tasks.push_back(std::move(pending));
     return std::nullopt;
+}
+
+void Importer::widenSpan(const std::optional<MspdiMoment>& moment)
+{
+    if (!moment)
+        return;
+    // A span of centuries is a mistake rather than a plan: a plan's days off are not walked past it.
+    constexpr auto longestSpan = std::chrono::days{36525};
+    if (!m_span)
+        m_span = {moment->day, moment->day};
+    else if (std::max(m_span->second, moment->day) - std::min(m_span->first, moment->day) <= longestSpan)
+        m_span = {std::min(m_span->first, moment->day), std::max(m_span->second, moment->day)};
 }
 
 std::pair<Project, std::vector<std::string>> Importer::finish()
 {
     if (const auto minutes = integer(m_minutesPerDay); minutes && *minutes > 0)
         m_secondsPerDay = double(*minutes) * 60;
-    if (const auto start = readMspdiDateTime(m_startDate))
+    if (const auto start = readMspdiDateTime(m_startDate)) {
         m_project.projStartDate = m_project.myStartDate = start->day;
+        widenSpan(start);
+    }
     readCalendar();
     std::int64_t counter = 1;
     renumber(m_project.rows, counter);
@@ -217,7 +236,8 @@ std::pair<Project, std::vector<std::string>> Importer::finish()
     return {std::move(m_project), std::move(m_remarks)};
 }
 
-// The project calendar's week and its exceptions, as the days that differ from Monday to Friday.
+// The project calendar's week and its exceptions, as the days that differ from Monday to Friday:
+// every exception's, and where the week is another, the plan's days that it makes different.
 void Importer::readCalendar()
 {
     const auto found = std::find_if(m_calendars.begin(), m_calendars.end(), [this](const XmlElement& calendar) {
@@ -230,22 +250,33 @@ void Importer::readCalendar()
         const XmlElement* child = parent.child(name);
         return child ? *child : none;
     };
-    // Sunday is day type 1; Monday to Friday work unless the file says otherwise.
-    std::array<bool, 7> working{false, true, true, true, true, true, false};
+    // Whether each day of the week works, Monday first; Monday to Friday unless the file says not.
+    std::array<bool, 7> working{true, true, true, true, true, false, false};
     bool weekChanged = false;
+    std::map<Day, std::pair<bool, std::string>> exceptions;
+    const auto addException = [&](Day first, Day last, bool works, const std::string& name) {
+        if ((last - first).count() > longestException) {
+            remark(translated("日历例外“{0}”长于 {1} 天，没有导入", {name, std::to_string(longestException)}));
+            return;
+        }
+        for (Day day = first; day <= last; day = nextDay(day))
+            exceptions[day] = {works, name};
+    };
     childOf(*found, "WeekDays").forEach("WeekDay", [&](const XmlElement& day) {
         const auto type = integer(day.textOf("DayType"));
         const bool works = day.textOf("DayWorking") == "1";
         if (type && *type >= 1 && *type <= 7) {
-            weekChanged |= working[std::size_t(*type - 1)] != works;
-            working[std::size_t(*type - 1)] = works;
+            // Sunday is day type 1.
+            const std::size_t weekday = std::size_t((*type + 5) % 7);
+            weekChanged |= working[weekday] != works;
+            working[weekday] = works;
         } else if (type == 0) {
             // Older files keep exceptions among the week days.
             const XmlElement& period = childOf(day, "TimePeriod");
             const auto from = readMspdiDateTime(period.textOf("FromDate"));
             const auto to = readMspdiDateTime(period.textOf("ToDate"));
             if (from && to)
-                applyException(from->day, to->day, works, "");
+                addException(from->day, to->day, works, "");
         }
     });
     childOf(*found, "Exceptions").forEach("Exception", [&](const XmlElement& exception) {
@@ -258,25 +289,23 @@ void Importer::readCalendar()
             remark(translated("日历例外“{0}”不是连续的日期，没有导入", {name}));
             return;
         }
-        applyException(from->day, to->day, exception.textOf("DayWorking") == "1", name);
+        addException(from->day, to->day, exception.textOf("DayWorking") == "1", name);
     });
-    if (weekChanged)
-        remark(translated("项目日历的工作周不是周一到周五：计划只按周一到周五工作，例外的日期照导入"));
-}
-
-void Importer::applyException(Day first, Day last, bool working, const std::string& name)
-{
-    if ((last - first).count() > longestException) {
-        remark(translated("日历例外“{0}”长于 {1} 天，没有导入", {name, std::to_string(longestException)}));
-        return;
-    }
-    for (Day day = first; day <= last; day = nextDay(day)) {
+    const auto keep = [this](Day day, bool works, const std::string& name) {
         const bool weekend = std::chrono::weekday{day}.iso_encoding() >= 6;
-        if (!working && !weekend)
+        if (!works && !weekend)
             m_project.holidayMap[dayString(day)] = name;
-        else if (working && weekend)
+        else if (works && weekend)
             m_project.dayOnMap[dayString(day)] = name;
+    };
+    if (weekChanged && m_span) {
+        remark(translated("项目日历的工作周不是周一到周五：计划日期范围内不同的日子写成了假日或调休工作日"));
+        for (Day day = m_span->first; day <= m_span->second; day = nextDay(day))
+            if (!exceptions.contains(day))
+                keep(day, working[std::chrono::weekday{day}.iso_encoding() - 1], "");
     }
+    for (const auto& [day, exception] : exceptions)
+        keep(day, exception.first, exception.second);
 }
 
 void Importer::readDuration(PendingTask& task)

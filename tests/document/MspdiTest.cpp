@@ -106,6 +106,19 @@ TEST(MspdiImport, TakesAMinimalFileWithTheDefaults)
     EXPECT_TRUE(project.holidayMap.empty());
 }
 
+// A week of Tuesday to Saturday: within the plan's days, Mondays become holidays and Saturdays
+// worked days, except where an exception of the calendar says otherwise.
+TEST(MspdiImport, WritesAnotherWeekAsTheDaysItChangesWithinThePlan)
+{
+    const auto imported = importMspdi(fixture("other-week.xml"));
+    ASSERT_TRUE(imported) << imported.error().message;
+    EXPECT_EQ(imported->remarks, std::vector<std::string>{
+                                     "项目日历的工作周不是周一到周五：计划日期范围内不同的日子写成了假日或调休工作日"});
+    const Project project = opened(*imported);
+    EXPECT_EQ(project.holidayMap, (DayMap{{"2026/03/02", ""}}));
+    EXPECT_EQ(project.dayOnMap, (DayMap{{"2026/03/14", ""}}));
+}
+
 TEST(MspdiImport, SaysWhatItTookInAnotherFormOrLeftOut)
 {
     const auto imported = importMspdi(fixture("odd.xml"));
