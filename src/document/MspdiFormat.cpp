@@ -111,7 +111,7 @@ std::string mspdiDateTime(Day day, double fraction)
     const double minutes = worked <= noon - morning ? morning + worked : afternoon + worked - (noon - morning);
     const auto seconds = std::llround(minutes * 60);
     const std::chrono::year_month_day date{day};
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02lld:%02lld:%02lld", int(date.year()),
                   unsigned(date.month()), unsigned(date.day()), seconds / 3600, seconds / 60 % 60,
                   seconds % 60);
