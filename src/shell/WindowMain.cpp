@@ -31,10 +31,10 @@ namespace {
 // texts (standard buttons, file dialogs) and the document layer's messages follow the same one.
 void installTranslations()
 {
-    auto* translator = new QTranslator(qApp);
+    auto* translator = new QTranslator(QCoreApplication::instance());
     if (translator->load(QLocale(), QStringLiteral("tarnel"), QStringLiteral("_"), QStringLiteral(":/i18n")))
         QCoreApplication::installTranslator(translator);
-    auto* qtTranslator = new QTranslator(qApp);
+    auto* qtTranslator = new QTranslator(QCoreApplication::instance());
     if (qtTranslator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtTranslator);
