@@ -137,10 +137,10 @@ QString DiagramTexts::dayTooltip(Day day, const DayMap& holidayMap, const DayMap
 
 QString DiagramTexts::barTooltip(const Row& row)
 {
-    const auto date = [](const std::optional<Day>& day) {
+    const auto date = [](OptionalDay day) {
         return day ? dayWithWeekday(*day) : QString();
     };
-    const auto start = [&](const std::optional<Day>& day, double time) {
+    const auto start = [&](OptionalDay day, double time) {
         if (!day)
             return std::pair(QString(), twoDecimalsText(time));
         const auto [shownDay, shownTime] = normalisedStart(*day, time);

@@ -100,10 +100,10 @@ void DiagramPane::fitToWindow()
     forEachDepthFirst(m_document.project.rows, [&](const Row& task) {
         for (const auto& start : {task.planningRealStartDate, task.predictStartDate})
             if (start && (!first || *start < *first))
-                first = start;
+                first = *start;
         for (const auto& end : {task.planningRealEndDate, task.predictEndDate})
             if (end && (!last || *end > *last))
-                last = end;
+                last = *end;
     });
     if (!first || !last)
         return;

@@ -30,7 +30,7 @@ std::vector<int> evenShares(int days, int pages)
 std::optional<DayRange> planDays(const std::vector<const Row*>& rows)
 {
     std::optional<DayRange> range;
-    const auto widen = [&range](const std::optional<Day>& first, const std::optional<Day>& last) {
+    const auto widen = [&range](OptionalDay first, OptionalDay last) {
         if (!first || !last)
             return;
         const Day end = std::max(*first, *last) + std::chrono::days{1};

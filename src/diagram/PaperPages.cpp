@@ -40,7 +40,7 @@ const QColor ink(Qt::black);
 const QColor rule(160, 160, 160);
 const QColor stripe = QColor::fromRgbF(2 / 3.f, 2 / 3.f, 2 / 3.f, 0.2f);
 
-QString dayText(const std::optional<Day>& day)
+QString dayText(OptionalDay day)
 {
     return day ? QString::fromStdString(dayString(*day)) : QString();
 }

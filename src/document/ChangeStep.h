@@ -26,12 +26,12 @@ struct TaskValues {
     double days = 0;
     std::string resource;
     std::string prevTasks;
-    std::optional<std::string> planningStartDate;
-    std::optional<double> planningStartTime;
-    std::optional<std::string> actualStartDate;
-    std::optional<double> actualStartTime;
-    std::optional<std::string> actualEndDate;
-    std::optional<double> actualEndTime;
+    OptionalText planningStartDate;
+    OptionalNumber planningStartTime;
+    OptionalText actualStartDate;
+    OptionalNumber actualStartTime;
+    OptionalText actualEndDate;
+    OptionalNumber actualEndTime;
 };
 
 // The fields of TaskValues, in a task or in TaskValues, as references in one order.
@@ -59,8 +59,8 @@ struct ValuesEdit {
 // a start time filled in where a start day has none.
 struct RecalculatedValues {
     double days = 0;
-    std::optional<double> planningStartTime;
-    std::optional<double> actualStartTime;
+    OptionalNumber planningStartTime;
+    OptionalNumber actualStartTime;
 };
 
 template <typename Values>

@@ -73,13 +73,13 @@ void JsonText::text(std::string_view name, std::string_view value)
     text(value);
 }
 
-void JsonText::optionalText(std::string_view name, const std::optional<std::string>& value)
+void JsonText::optionalText(std::string_view name, const OptionalText& value)
 {
     if (value)
         text(name, *value);
 }
 
-void JsonText::optionalDay(std::string_view name, const std::optional<Day>& day)
+void JsonText::optionalDay(std::string_view name, OptionalDay day)
 {
     if (day)
         text(name, dayString(*day));
@@ -126,8 +126,7 @@ void JsonText::number(std::string_view name, double value, const Row* row)
     m_text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-void JsonText::optionalNumber(std::string_view name, const std::optional<double>& value,
-                              const Row* row)
+void JsonText::optionalNumber(std::string_view name, OptionalNumber value, const Row* row)
 {
     if (value)
         number(name, *value, row);

@@ -40,12 +40,12 @@ public:
     // Members of an object; the optional ones are left out when absent. `row` names the owner of
     // a number in the error; none stands for the project.
     void text(std::string_view name, std::string_view value);
-    void optionalText(std::string_view name, const std::optional<std::string>& value);
-    void optionalDay(std::string_view name, const std::optional<Day>& day);
+    void optionalText(std::string_view name, const OptionalText& value);
+    void optionalDay(std::string_view name, OptionalDay day);
     void integer(std::string_view name, std::int64_t value);
     void boolean(std::string_view name, bool value);
     void number(std::string_view name, double value, const Row* row);
-    void optionalNumber(std::string_view name, const std::optional<double>& value, const Row* row);
+    void optionalNumber(std::string_view name, OptionalNumber value, const Row* row);
 
     // NotFinite for a number JSON cannot hold, named as number() names it.
     [[nodiscard]] static std::optional<Error> notFinite(std::string_view name, double value,

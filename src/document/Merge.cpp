@@ -25,13 +25,14 @@ namespace {
 
 bool sameNumber(double a, double b) { return a == b; }   // not a number never equals anything
 
-bool sameOptional(const std::optional<double>& a, const std::optional<double>& b)
+bool sameOptional(OptionalNumber a, OptionalNumber b)
 {
     return a.has_value() == b.has_value() && (!a || sameNumber(*a, *b));
 }
 
-template <typename Map, typename Value>
-void recordPresent(Map& map, const std::string& uuid, const std::optional<Value>& value)
+// `value` is one of a task's optional fields.
+template <typename Map, typename Optional>
+void recordPresent(Map& map, const std::string& uuid, const Optional& value)
 {
     if (value)
         map[uuid] = *value;

@@ -101,7 +101,7 @@ void writeCalendar(Writer& out, const Project& project)
     out << "</Exceptions></Calendar></Calendars>";
 }
 
-void writeMoment(Writer& out, std::string_view name, const std::optional<Day>& day, double fraction)
+void writeMoment(Writer& out, std::string_view name, OptionalDay day, double fraction)
 {
     if (day)
         out.element(name, mspdiDateTime(*day, fraction));

@@ -153,7 +153,7 @@ std::string ProjectChanges::commitText(Row& row, ColumnCode code, std::string_vi
 
 void ProjectChanges::commitDate(Row& row, ColumnCode code, std::optional<Day> day)
 {
-    std::optional<std::string>* field = nullptr;
+    OptionalText* field = nullptr;
     switch (code) {
     case ColumnCode::PlanningStartDate:
         field = &row.planningStartDate;

@@ -22,7 +22,7 @@ public:
     void integer(std::int64_t) {}
     void integer(std::string_view, std::int64_t) {}
     void text(std::string_view, std::string_view) {}
-    void optionalDay(std::string_view, const std::optional<Day>&) {}
+    void optionalDay(std::string_view, OptionalDay) {}
     void boolean(std::string_view, bool) {}
     void number(std::string_view name, double value, const Row* row)
     {

@@ -1,6 +1,8 @@
 // The day formatter and moments.
 #include "engine/DayString.h"
 
+#include "engine/CompactOptionals.h"
+
 #include <charconv>
 
 namespace tarnel {
@@ -26,7 +28,7 @@ std::string dayString(Day day)
     return std::string(text, sizeof text);
 }
 
-std::optional<std::string> dayString(const std::optional<Day>& day)
+std::optional<std::string> dayString(OptionalDay day)
 {
     return day ? std::optional(dayString(*day)) : std::nullopt;
 }

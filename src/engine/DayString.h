@@ -11,6 +11,8 @@ namespace tarnel {
 // A civil date; the schedule never needs a time zone beyond reading and writing day strings.
 using Day = std::chrono::sys_days;
 
+class OptionalDay;   // CompactOptionals.h
+
 // The days a day string can name: years 1 to 9999.
 Day firstDay();
 Day lastDay();
@@ -20,7 +22,7 @@ bool isInRange(Day day);
 // month or day. Reading gives no day for anything else, or for a date outside years 1 to 9999.
 std::string dayString(Day day);
 // The same for a day that may be absent.
-std::optional<std::string> dayString(const std::optional<Day>& day);
+std::optional<std::string> dayString(OptionalDay day);
 std::optional<Day> dateOf(std::string_view text);
 
 inline Day nextDay(Day day) { return day + std::chrono::days{1}; }

@@ -12,7 +12,7 @@ namespace tarnel {
 namespace {
 
 // Forecast to end on that day (two absent days count as the same) within 0.001 of a day.
-bool endsAt(const Row& row, const std::optional<Day>& day, double time)
+bool endsAt(const Row& row, OptionalDay day, double time)
 {
     return row.predictEndDate == day && std::abs(row.predictEndTime - time) < 0.001;
 }

@@ -89,7 +89,7 @@ std::optional<Moment> place(Planning& planning, const PlacedTasks& placed, Row& 
         end = stretchOverSubtasks(planning, placed, row, end);
     auto& projectEnd = planning.project.projEndDate;
     if (!projectEnd || *projectEnd < *row.planningRealEndDate)
-        projectEnd = row.planningRealEndDate;
+        projectEnd = *row.planningRealEndDate;
     return end;
 }
 

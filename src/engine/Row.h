@@ -1,6 +1,7 @@
 // One task of the project tree: what the user enters, what the schedule computes, and the tree links.
 #pragma once
 
+#include "engine/CompactOptionals.h"
 #include "engine/DayString.h"
 
 #include <cstddef>
@@ -29,23 +30,23 @@ struct Row {
     RowList children;
     std::string prevTasks;
     double days = 0;                           // working days
-    std::optional<double> planningStartTime = 0.0;
-    std::optional<std::string> planningStartDate;
+    OptionalNumber planningStartTime = 0.0;
+    OptionalText planningStartDate;
 
     // The planned schedule (computed).
     double calendarDays = 0;
     double planningRealStartTime = 0;
     double planningRealEndTime = 0;
-    std::optional<Day> planningRealStartDate;
-    std::optional<Day> planningRealEndDate;
+    OptionalDay planningRealStartDate;
+    OptionalDay planningRealEndDate;
     int level = 0;
     bool isOnKeyRoute = false;
 
     // Recorded progress (stored).
-    std::optional<double> actualStartTime = 0.0;
-    std::optional<double> actualEndTime = 1.0;
-    std::optional<std::string> actualStartDate;
-    std::optional<std::string> actualEndDate;
+    OptionalNumber actualStartTime = 0.0;
+    OptionalNumber actualEndTime = 1.0;
+    OptionalText actualStartDate;
+    OptionalText actualEndDate;
 
     // The forecast (computed).
     double actualDelayDays = 0;                // forecast end minus planned end, in calendar days
@@ -53,14 +54,14 @@ struct Row {
     double predictCalendarDays = 0;
     double predictStartTime = 0;
     double predictEndTime = 1;
-    std::optional<Day> predictStartDate;
-    std::optional<Day> predictEndDate;
+    OptionalDay predictStartDate;
+    OptionalDay predictEndDate;
 
     // Stored text the schedule never reads.
-    std::optional<std::string> uuid;
+    OptionalText uuid;
     std::string task;
     std::string resource;
-    std::optional<double> startDate;           // legacy fixed start, seconds since 1970-01-01 UTC
+    OptionalNumber startDate;                  // legacy fixed start, seconds since 1970-01-01 UTC
 
     // Position among its siblings (or in the top level), kept with `parent` by the tree operations,
     // so the table finds a task's row without searching its siblings.

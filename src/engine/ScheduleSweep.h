@@ -25,8 +25,8 @@ struct Moment {
 
 // A stored start: a day field with its time-of-day field.
 struct DayTimeFields {
-    std::optional<std::string> Row::*day;
-    std::optional<double> Row::*time;
+    OptionalText Row::*day;
+    OptionalNumber Row::*time;
 };
 inline constexpr DayTimeFields fixedStartFields{&Row::planningStartDate, &Row::planningStartTime};
 inline constexpr DayTimeFields actualStartFields{&Row::actualStartDate, &Row::actualStartTime};

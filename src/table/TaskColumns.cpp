@@ -64,7 +64,7 @@ QString number(double value)
     return QString::fromStdString(twoDecimals(value));
 }
 
-QString day(const std::optional<Day>& value)
+QString day(OptionalDay value)
 {
     return value ? QString::fromStdString(dayString(*value)) : QString();
 }
@@ -95,7 +95,7 @@ QString rawText(const Row& row, ColumnCode code)
     return shown ? shown->toString(QStringLiteral("yyyy/MM/dd")) : QString();
 }
 
-const std::optional<std::string>& storedDate(const Row& row, ColumnCode code)
+const OptionalText& storedDate(const Row& row, ColumnCode code)
 {
     switch (code) {
     case ActualStartDate: return row.actualStartDate;

@@ -43,7 +43,7 @@ struct Session {
 const std::string marked = "unsaved, title \"Tarnel - 未命名.trl（未保存）\", recalculation";
 const std::string untouched = "clean, title \"\"";
 
-std::string shown(const std::optional<double>& value)
+std::string shown(OptionalNumber value)
 {
     if (!value)
         return "-";
@@ -52,7 +52,7 @@ std::string shown(const std::optional<double>& value)
     return text.str();
 }
 
-std::string shown(const std::optional<std::string>& text) { return text.value_or("-"); }
+std::string shown(const OptionalText& text) { return text.value_or("-"); }
 
 // The stored fields the text cells write: name | days | three times.
 std::string textFieldsOf(const Row& row)
@@ -61,8 +61,7 @@ std::string textFieldsOf(const Row& row)
            + shown(row.actualStartTime) + " " + shown(row.actualEndTime);
 }
 
-std::string threeDates(const std::optional<std::string>& first, const std::optional<std::string>& second,
-                       const std::optional<std::string>& third)
+std::string threeDates(const OptionalText& first, const OptionalText& second, const OptionalText& third)
 {
     return shown(first) + " " + shown(second) + " " + shown(third);
 }

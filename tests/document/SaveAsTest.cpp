@@ -21,7 +21,7 @@ using test::Session;
 std::vector<std::optional<std::string>> taskUuidsOf(const ProjectDocument& document)
 {
     std::vector<std::optional<std::string>> uuids;
-    forEachDepthFirst(document.project.rows, [&](const Row& row) { uuids.push_back(row.uuid); });
+    forEachDepthFirst(document.project.rows, [&](const Row& row) { uuids.push_back(std::optional<std::string>(row.uuid)); });
     return uuids;
 }
 
@@ -157,7 +157,7 @@ TEST_F(CommandsTest, ASaveAsTakesTheNewLocationOnceWritten)
     EXPECT_EQ(written->fileUuid, document.fileUuid);
     EXPECT_NE(document.fileUuid, "F1");
     std::vector<std::optional<std::string>> writtenUuids;
-    forEachDepthFirst(written->rows, [&](Row& row) { writtenUuids.push_back(row.uuid); });
+    forEachDepthFirst(written->rows, [&](Row& row) { writtenUuids.push_back(std::optional<std::string>(row.uuid)); });
     EXPECT_EQ(writtenUuids, taskUuidsOf(document));
     const auto uuidsNow = taskUuidsOf(document);
     for (std::size_t k = 0; k < uuidsNow.size(); ++k)

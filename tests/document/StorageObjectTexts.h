@@ -38,6 +38,8 @@ inline std::string exact(const std::optional<std::string>& value)
 {
     return value ? "\"" + *value + "\"" : "absent";
 }
+inline std::string exact(OptionalNumber value) { return exact(std::optional<double>(value)); }
+inline std::string exact(const OptionalText& value) { return exact(std::optional<std::string>(value)); }
 
 // Files of the project's shape, each member set, left out or given twice by the test.
 using Members = std::vector<std::pair<std::string, std::string>>;

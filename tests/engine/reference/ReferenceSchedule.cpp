@@ -91,8 +91,8 @@ std::string exact(double value)
     return text;
 }
 
-std::string text(const std::optional<Day>& value) { return value ? dayString(*value) : "-"; }
-std::string text(const std::optional<double>& value) { return value ? exact(*value) : "-"; }
+std::string text(OptionalDay value) { return value ? dayString(*value) : "-"; }
+std::string text(OptionalNumber value) { return value ? exact(*value) : "-"; }
 
 void recalculateOnce(Project& project)
 {
@@ -137,7 +137,7 @@ void plannedSchedule(Project& project)
         if (!row.children.empty())
             stretch(calendar, row);
         if (!project.projEndDate || *project.projEndDate < *row.planningRealEndDate)
-            project.projEndDate = row.planningRealEndDate;
+            project.projEndDate = *row.planningRealEndDate;
         return plannedEndOf(row);
     });
     forEachDepthFirst(project.rows, [&](Row& row) {
