@@ -322,6 +322,10 @@
         <source>导出为 Microsoft Project XML</source>
         <translation>Export as Microsoft Project XML</translation>
     </message>
+    <message>
+        <source>正在导出…</source>
+        <translation>Exporting…</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::EmptyableDateEdit</name>
@@ -1247,6 +1251,10 @@ If you would like to support the project, recommend it to colleagues who plan pr
     <message>
         <source>无法写出图片。</source>
         <translation>The picture could not be written.</translation>
+    </message>
+    <message>
+        <source>无法写出 PDF。</source>
+        <translation>The PDF could not be written.</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace tarnel {
 
@@ -52,17 +53,17 @@ private:
     const std::function<void(std::string_view)>& m_write;
 };
 
-// `paint` writes the file's content to the device, false when it could not.
-std::expected<void, QString> writeWhole(const QString& path, const std::function<bool(QIODevice&)>& paint)
+// `paint` writes the file's content to the device, and gives none, or why it could not: an empty
+// text when it was stopped.
+std::expected<void, QString> writeWhole(const QString& path,
+                                        const std::function<std::optional<QString>(QIODevice&)>& paint)
 {
     const auto written = writeFileAtomically(
         std::filesystem::path(QFile::encodeName(path).toStdString()),
         [&paint](const std::function<void(std::string_view)>& write) -> std::expected<void, Error> {
             PieceDevice device(write);
-            if (!paint(device))
-                return std::unexpected(Error{Error::Code::CannotWrite,
-                                             translated(QT_TRANSLATE_NOOP("tarnel::DiagramPaper", "无法写出图片。"))
-                                                 .toStdString()});
+            if (const auto failed = paint(device))
+                return std::unexpected(Error{Error::Code::CannotWrite, failed->toStdString()});
             return {};
         });
     if (!written)
@@ -78,7 +79,8 @@ QSizeF paperPageSize(const QPageLayout& layout)
 }
 
 std::expected<void, QString> writePlanPng(const QString& path, const PaperContent& content,
-                                          const QPageLayout& layout, const QFont& font)
+                                          const QPageLayout& layout, const QFont& font,
+                                          const PaperProgress& progress)
 {
     const PaperPages pages(content, paperPageSize(layout), font);
     const QSizeF units = pages.pictureSize();
@@ -99,36 +101,53 @@ std::expected<void, QString> writePlanPng(const QString& path, const PaperConten
         painter.scale(pixels, pixels);
         pages.paintPicture(painter);
     }
-    return writeWhole(path, [&image](QIODevice& device) { return image.save(&device, "PNG"); });
+    return writeWhole(path, [&](QIODevice& device) -> std::optional<QString> {
+        if (!image.save(&device, "PNG"))
+            return translated(QT_TRANSLATE_NOOP("tarnel::DiagramPaper", "无法写出图片。"));
+        if (progress)
+            progress(1);
+        return std::nullopt;
+    });
 }
 
 std::expected<void, QString> writePlanPdf(const QString& path, const PaperContent& content,
-                                          const QPageLayout& layout, const QFont& font)
+                                          const QPageLayout& layout, const QFont& font,
+                                          const PaperProgress& progress)
 {
-    return writeWhole(path, [&](QIODevice& device) {
+    return writeWhole(path, [&](QIODevice& device) -> std::optional<QString> {
         QPdfWriter writer(&device);
         writer.setCreator(QStringLiteral("Tarnel"));
         writer.setTitle(content.planName);
         writer.setResolution(72);
         writer.setPageLayout(layout);
-        paintPlanPages(writer, content, font);
-        return true;
+        bool stopped = false;
+        const auto told = [&](double done) {
+            stopped = progress && !progress(done);
+            return !stopped;
+        };
+        if (!paintPlanPages(writer, content, font, told))
+            return stopped ? QString() : translated(QT_TRANSLATE_NOOP("tarnel::DiagramPaper", "无法写出 PDF。"));
+        return std::nullopt;
     });
 }
 
-void paintPlanPages(QPagedPaintDevice& device, const PaperContent& content, const QFont& font)
+bool paintPlanPages(QPagedPaintDevice& device, const PaperContent& content, const QFont& font,
+                    const PaperProgress& progress)
 {
     const PaperPages pages(content, paperPageSize(device.pageLayout()), font);
     QPainter painter(&device);
     if (!painter.isActive())
-        return;
+        return false;
     const double scale = device.logicalDpiX() / 72.0 * paperPointsPerUnit;
     painter.scale(scale, scale);
     for (int i = 0; i < pages.count(); ++i) {
         if (i > 0)
             device.newPage();
         pages.paint(painter, i);
+        if (progress && !progress(double(i + 1) / pages.count()))
+            return false;
     }
+    return true;
 }
 
 } // namespace tarnel

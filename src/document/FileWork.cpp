@@ -15,21 +15,6 @@ namespace {
 // Tasks written between two looks at the window: a few milliseconds.
 constexpr std::size_t tasksPerSlice = 4000;
 
-// Marks the document as working on a file for as long as it lives; work within work keeps the mark.
-class WorkingOnFile {
-public:
-    explicit WorkingOnFile(ProjectDocument& document)
-        : m_document(document), m_was(std::exchange(document.workingOnFile, true))
-    {
-    }
-    WorkingOnFile(const WorkingOnFile&) = delete;
-    WorkingOnFile& operator=(const WorkingOnFile&) = delete;
-    ~WorkingOnFile() { m_document.workingOnFile = m_was; }
-
-private:
-    ProjectDocument& m_document;
-    bool m_was;
-};
 
 } // namespace
 

@@ -10,9 +10,27 @@
 #include <cstdint>
 #include <expected>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarnel {
+
+// Marks the document as working on a file for as long as it lives, so that the window neither closes
+// nor reads the file again meanwhile; work within work keeps the mark.
+class WorkingOnFile {
+public:
+    explicit WorkingOnFile(ProjectDocument& document)
+        : m_document(document), m_was(std::exchange(document.workingOnFile, true))
+    {
+    }
+    WorkingOnFile(const WorkingOnFile&) = delete;
+    WorkingOnFile& operator=(const WorkingOnFile&) = delete;
+    ~WorkingOnFile() { m_document.workingOnFile = m_was; }
+
+private:
+    ProjectDocument& m_document;
+    bool m_was;
+};
 
 // The file at `path`, read with its progress shown; Cancelled when the user stops it.
 [[nodiscard]] std::expected<StorageObject, Error>

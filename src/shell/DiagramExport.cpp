@@ -3,6 +3,7 @@
 
 #include "diagram/DiagramPane.h"
 #include "document/Clock.h"
+#include "document/FileWork.h"
 #include "document/ProjectDocument.h"
 #include "document/SpreadsheetExport.h"
 #include "shell/DeferredRecalculation.h"
@@ -12,6 +13,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace tarnel {
 
@@ -35,7 +38,7 @@ std::vector<PaperColumn> otherShownColumns(const QTreeView& table)
 
 } // namespace
 
-DiagramExport::DiagramExport(const ProjectDocument& document, DocumentUi& ui, DiagramPane& diagram,
+DiagramExport::DiagramExport(ProjectDocument& document, DocumentUi& ui, DiagramPane& diagram,
                              const QTreeView& table, DeferredRecalculation& schedule, const Clock& clock,
                              QWidget& window)
     : m_document(document)
@@ -77,11 +80,16 @@ void DiagramExport::exportTo(PromptText title, std::string_view extension, PlanW
     if (!chosen.accepted || !chosen.path)
         return;
     m_schedule.flush();
+    // Pages are drawn with the window drawn between them: the window keeps its plan till the end.
+    const WorkingOnFile working(m_document);
     const auto written = write(QString::fromStdString(*chosen.path), paperContent(*choice),
-                               choice->pageLayout(), m_window.font());
+                               choice->pageLayout(), m_window.font(), [this](double done) {
+                                   return m_ui.showProgress(prompt("正在导出…"), std::min(done, 0.99));
+                               });
+    m_ui.showProgress(prompt("正在导出…"), 1);
     if (written)
         m_ui.alert(prompt("导出成功！"), {});
-    else
+    else if (!written.error().isEmpty())
         m_ui.alert(prompt(""), written.error().toStdString());
 }
 

@@ -22,7 +22,7 @@ struct ProjectDocument;
 // Each asks for the layout, then draws the plan after the recalculation of every change made.
 class DiagramExport {
 public:
-    DiagramExport(const ProjectDocument& document, DocumentUi& ui, DiagramPane& diagram,
+    DiagramExport(ProjectDocument& document, DocumentUi& ui, DiagramPane& diagram,
                   const QTreeView& table, DeferredRecalculation& schedule, const Clock& clock,
                   QWidget& window);
 
@@ -33,7 +33,7 @@ public:
     PaperContent paperContent(const PaperChoice& choice) const;
 
 private:
-    const ProjectDocument& m_document;
+    ProjectDocument& m_document;
     DocumentUi& m_ui;
     DiagramPane& m_diagram;
     const QTreeView& m_table;

@@ -45,7 +45,7 @@ int runPaperExport(const PaperRequest& request, const Clock& clock, std::ostream
                                .pagesWide = request.pagesWide};
     const PlanWriter write = request.pdf ? &writePlanPdf : &writePlanPng;
     const auto written = write(QString::fromStdString(request.outPath), content, choice.pageLayout(),
-                               QGuiApplication::font());
+                               QGuiApplication::font(), {});
     if (!written) {
         err << "导出失败：" << written.error().toStdString() << '\n';
         return 1;

@@ -160,10 +160,25 @@ TEST_F(DiagramPaperTest, FailuresGiveAMessageAndKeepTheOldFile)
     EXPECT_EQ(old.readAll(), "old");
 
     for (const PlanWriter write : {&writePlanPng, &writePlanPdf}) {
-        const auto failed = write(path("missing folder/plan"), content, choice.pageLayout(), view.font());
+        const auto failed = write(path("missing folder/plan"), content, choice.pageLayout(), view.font(), {});
         ASSERT_FALSE(failed);
         EXPECT_FALSE(failed.error().isEmpty());
     }
+
+    // Stopped after its first pages: no message, and the old file as it was.
+    std::vector<double> told;
+    const auto stopped = writePlanPdf(path("old.png"), content, choice.pageLayout(), view.font(),
+                                      [&told](double done) {
+                                          told.push_back(done);
+                                          return told.size() < 3;
+                                      });
+    ASSERT_FALSE(stopped);
+    EXPECT_TRUE(stopped.error().isEmpty()) << stopped.error().toStdString();
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_LT(told[0], told[1]);
+    QFile kept(path("old.png"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old");
 }
 
 // tarnel itself, as a user calls it: without a display, from the plan's file.
