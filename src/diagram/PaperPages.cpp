@@ -1,12 +1,14 @@
 // Pages and pictures of a plan: title block, legend, table columns, dated header, bars, footer.
 #include "diagram/PaperPages.h"
 
+#include "diagram/DiagramColours.h"
 #include "diagram/DiagramLegendDialog.h"
 #include "diagram/DiagramPainter.h"
 #include "document/NumberText.h"
 #include "document/PaperRequest.h"
 #include "engine/Project.h"
 #include "engine/TaskTree.h"
+#include "platform/QtDay.h"
 #include "platform/ShownText.h"
 
 #include <QCoreApplication>
@@ -38,12 +40,12 @@ constexpr double tableShare = 2.0 / 3.0;
 constexpr double pictureMargin = 12;
 const QColor ink(Qt::black);
 const QColor rule(160, 160, 160);
-const QColor stripe = QColor::fromRgbF(2 / 3.f, 2 / 3.f, 2 / 3.f, 0.2f);
-
-QString dayText(OptionalDay day)
-{
-    return day ? QString::fromStdString(dayString(*day)) : QString();
-}
+// The diagram's stripe: its light grey at a fifth.
+const QColor stripe = [] {
+    QColor colour = QColor::fromRgba(lightGrey);
+    colour.setAlphaF(0.2f);
+    return colour;
+}();
 
 // Dark text on white, whatever the desktop's colours.
 QPalette paperPalette()

@@ -33,12 +33,12 @@ struct PaperColumn {
 struct PaperContent {
     const Project& project;
     std::vector<const Row*> rows;            // in the order printed; valid while the pages are
-    std::vector<PaperColumn> extraColumns;   // after the main ones
+    std::vector<PaperColumn> extraColumns{}; // after the main ones
     QString planName;
     Day today;
-    DiagramOptions options;
+    DiagramOptions options{};
     int pagesWide = 1;                       // the plan's days fitted over this many pages across
-    std::optional<double> dayWidth;          // else at this scale, over as many pages as it takes,
+    std::optional<double> dayWidth{};        // else at this scale, over as many pages as it takes,
                                              // up to maxPagesWide
 };
 

@@ -33,7 +33,7 @@ struct RedrawInput {
     int prevDays = 7;
     int nextDays = 7;
     int totalDays = 0;
-    QSizeF diagramFrame;                 // the visible size of the diagram
+    QSizeF diagramFrame{};               // the visible size of the diagram
     DiagramOptions options;
     ZoomLevel zoom = ZoomLevel::Day;
     double scale = 0;                    // points per day between two levels; 0: the level's own
@@ -41,7 +41,7 @@ struct RedrawInput {
     bool sameLinks = false;
     // Paper runs the axis over the plan's own days instead of from the project start: then
     // prevDays, nextDays and totalDays are not read.
-    std::optional<DayRange> axisDays;
+    std::optional<DayRange> axisDays{};
 };
 
 // What the day columns show: the days off with their memos, and the marked dates.

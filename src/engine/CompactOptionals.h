@@ -34,7 +34,7 @@ public:
             m_text = std::make_unique<std::string>(*text);
     }
     OptionalText(const OptionalText& other)
-        : OptionalText(other.m_text ? OptionalText(*other.m_text) : OptionalText())
+        : m_text(other.m_text ? std::make_unique<std::string>(*other.m_text) : nullptr)
     {
     }
     OptionalText(OptionalText&&) noexcept = default;

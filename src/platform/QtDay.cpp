@@ -18,4 +18,9 @@ std::optional<Day> dayOf(const QDate& date)
                                            std::chrono::day(unsigned(date.day()))});
 }
 
+QString dayText(OptionalDay day)
+{
+    return day ? QString::fromStdString(dayString(*day)) : QString();
+}
+
 } // namespace tarnel

@@ -64,11 +64,6 @@ QString number(double value)
     return QString::fromStdString(twoDecimals(value));
 }
 
-QString day(OptionalDay value)
-{
-    return value ? QString::fromStdString(dayString(*value)) : QString();
-}
-
 // The raw text of a text cell, before its formatter.
 QString rawText(const Row& row, ColumnCode code)
 {
@@ -82,9 +77,9 @@ QString rawText(const Row& row, ColumnCode code)
     case ActualStartTime: return number(row.actualStartTime.value_or(0));
     case ActualEndTime: return number(row.actualEndTime.value_or(0));
     case ActualDelayDays: return number(row.actualDelayDays);
-    case PredictStartDate: return day(row.predictStartDate);
+    case PredictStartDate: return dayText(row.predictStartDate);
     case PredictStartTime: return number(row.predictStartTime);
-    case PredictEndDate: return day(row.predictEndDate);
+    case PredictEndDate: return dayText(row.predictEndDate);
     case PredictEndTime: return number(row.predictEndTime);
     case PredictDays: return number(row.predictDays);
     case PlanningStartDate:

@@ -200,8 +200,9 @@ TEST(MspdiImport, TakesTasksAsDeepAsAProjectFileHoldsThemAndNoDeeper)
         xml += "</Tasks></Project>";
         const auto imported = importMspdi(xml);
         EXPECT_EQ(imported.has_value(), levels == maxTaskLevels);
-        if (!imported)
+        if (!imported) {
             EXPECT_EQ(imported.error().message, "任务的层级超过 1000 层");
+        }
     }
 }
 
@@ -270,8 +271,9 @@ void expectSamePlan(Project& before, Project& after)
     for (std::size_t i = 0; i < a.size(); ++i) {
         SCOPED_TRACE(a[i]->no);
         EXPECT_EQ(a[i]->planningStartDate.value_or(""), b[i]->planningStartDate.value_or(""));
-        if (a[i]->planningStartDate)
+        if (a[i]->planningStartDate) {
             EXPECT_EQ(a[i]->planningStartTime, b[i]->planningStartTime);
+        }
         EXPECT_EQ(a[i]->actualStartDate, b[i]->actualStartDate);
         EXPECT_EQ(a[i]->actualEndDate, b[i]->actualEndDate);
         // A name chosen twice is one assignment.
