@@ -219,7 +219,7 @@ Project generateCycles(std::size_t taskCount, std::uint64_t seed)
     forEachDepthFirst(project.rows, [&](Row& row) {
         if (row.children.empty() && random.chance(0.5)) {
             const auto later = std::min(count, row.no + random.between(1, 8));
-            row.prevTasks += (row.prevTasks.empty() ? "" : ",") + std::to_string(later);
+            row.prevTasks = row.prevTasks.str() + (row.prevTasks.empty() ? "" : ",") + std::to_string(later);
         }
     });
     return project;

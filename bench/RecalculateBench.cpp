@@ -14,7 +14,7 @@ using namespace tarnel;
 std::vector<std::string> listsOf(const Project& project)
 {
     std::vector<std::string> lists;
-    forEachDepthFirst(project.rows, [&](Row& row) { lists.push_back(row.prevTasks); });
+    forEachDepthFirst(project.rows, [&](Row& row) { lists.push_back(row.prevTasks.str()); });
     return lists;
 }
 

@@ -36,6 +36,7 @@ public:
     void bringToFront() override {}
     bool showProgress(PromptText, double) override { return true; }
     void requestRecalculation(std::optional<double>, const Row*) override {}
+    void showSettledPlan(double, std::string) override {}
     void finishRecalculation() override {}
     void changeWillBegin() override {}
     void changeDone(ChangeStep step) override { lastStep = std::move(step); }

@@ -48,10 +48,10 @@ std::filesystem::path projectFile(std::size_t taskCount, std::size_t firstNameBy
     Project project = generateProject(taskCount, 20240108);
     // A name pasted from somewhere, of words and Chinese text without an end.
     if (firstNameBytes > 0) {
-        std::string& name = project.rows.front()->task;
-        name.clear();
+        std::string name;
         while (name.size() < firstNameBytes)
             name += "名称 name ";
+        project.rows.front()->task = name;
     }
     std::ofstream(path, std::ios::binary) << *writeStorageObject(project, "6F9619FF-8B86-D011-B42D-00C04FC964FF");
     return path;

@@ -80,7 +80,7 @@ void recordChange(ProjectDocument& document, DocumentUi& ui, DocumentObserver& o
     observer.requestRecalculation(std::nullopt, focusTask);
 }
 
-ChangeStep recordedRecalculation(ProjectDocument& document, ReplacedLists* corrected)
+ChangeStep recordedRecalculation(ProjectDocument& document)
 {
     std::lock_guard guard(document.lock);
     Project& project = document.project;
@@ -91,8 +91,6 @@ ChangeStep recordedRecalculation(ProjectDocument& document, ReplacedLists* corre
     });
     ChangeRecorder recorder;
     recalculate(project, recorder.lists());
-    if (corrected)
-        *corrected = *recorder.lists();
     for (const auto& [task, values] : before) {
         if (recalculatedFields(std::as_const(*task)) != recalculatedFields(values))
             recorder.recalculated(*task, values);

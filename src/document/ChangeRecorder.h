@@ -60,8 +60,7 @@ void recordChange(ProjectDocument& document, DocumentUi& ui, DocumentObserver& o
 // the recalculation wrote over values the user enters (parents' days stretched over their
 // children, start times filled in, checked lists) as a step of its own, without edits when it
 // wrote nothing: joined to the step that led to the state it worked on, taking that step back
-// takes them back too. The lists it corrects, each with the text it had first, are copied into
-// `corrected` when it is given.
-ChangeStep recordedRecalculation(ProjectDocument& document, ReplacedLists* corrected = nullptr);
+// takes them back too.
+ChangeStep recordedRecalculation(ProjectDocument& document);
 
 } // namespace tarnel

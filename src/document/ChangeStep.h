@@ -22,10 +22,10 @@ class DocumentObserver;
 
 // What the user enters in a task's cells: everything stored but its place, number and identity.
 struct TaskValues {
-    std::string task;
+    CompactText task;
     double days = 0;
-    std::string resource;
-    std::string prevTasks;
+    CompactText resource;
+    CompactText prevTasks;
     OptionalText planningStartDate;
     OptionalNumber planningStartTime;
     OptionalText actualStartDate;
@@ -78,7 +78,7 @@ struct RecalculatedEdit {
 // The task's predecessor list trades with this one: the lists a renumbering or a check rewrote.
 struct ListEdit {
     Row* task;
-    std::string prevTasks;
+    CompactText prevTasks;
 };
 
 // The task with its subtree enters the tree at the place while it is held here, and leaves it,

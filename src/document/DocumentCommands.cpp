@@ -6,6 +6,7 @@
 #include "document/FileNormalisation.h"
 #include "document/FileStamp.h"
 #include "document/FileWork.h"
+#include "document/RemovedPrevNumbers.h"
 #include "document/StorageObject.h"
 #include "document/Uuid.h"
 #include "engine/Diagnostics.h"
@@ -16,6 +17,10 @@
 namespace tarnel {
 
 namespace {
+
+// The share of the progress box an opened file's reading fills; its first recalculation fills
+// the rest. Measured on a plan of a million tasks.
+constexpr double readingShare = 0.6;
 
 constexpr PromptText discardQuestion = prompt("您当前的项目计划已经修改，您确定放弃保存吗？");
 
@@ -115,7 +120,7 @@ bool DocumentCommands::load(const std::optional<std::string>& path)
         m_ui.alert(prompt("无法打开文件"));
         return false;
     }
-    auto storage = readShowingProgress(m_document, m_ui, *path);
+    auto storage = readShowingProgress(m_document, m_ui, *path, readingShare);
     if (!storage && storage.error().code == Error::Code::Cancelled)
         return false;
     if (!storage) {
@@ -124,7 +129,8 @@ bool DocumentCommands::load(const std::optional<std::string>& path)
     }
     diag("StorageObject " + storage->fileTypeVersion + " " + storage->fileUuid.value_or(""));
     const std::uint64_t contentHash = storage->contentHash;
-    replaceProject(std::move(*storage));
+    if (!replaceProject(std::move(*storage), readingShare))
+        return false;
     m_ui.alert(prompt("已完成文件读入！"));
     m_document.unsavedChanges = false;
     m_document.fileStatus.clear();
@@ -138,7 +144,8 @@ std::expected<void, Error> DocumentCommands::recover(std::string_view text,
     auto storage = readStorageObject(text);
     if (!storage)
         return std::unexpected(storage.error());
-    replaceProject(std::move(*storage));
+    if (!replaceProject(std::move(*storage), 0))
+        return std::unexpected(Error{Error::Code::Cancelled, {}});
     m_document.unsavedChanges = true;
     m_document.fileStatus = unsavedStatus;
     // The file at `path` was not read here: any later change of it is news.
@@ -160,7 +167,10 @@ void DocumentCommands::importMspdi()
         return;
     }
     // Opened as a recovery copy is: the text of a plan that has never been saved.
-    if (const auto opened = recover(imported->fileText, std::nullopt); !opened) {
+    const auto opened = recover(imported->fileText, std::nullopt);
+    if (!opened && opened.error().code == Error::Code::Cancelled)
+        return;
+    if (!opened) {
         m_ui.alert(prompt("导入失败："), opened.error().message);
         return;
     }
@@ -168,9 +178,12 @@ void DocumentCommands::importMspdi()
         m_ui.showList(prompt("导入完成。以下内容没有照原样导入："), imported->remarks);
 }
 
-void DocumentCommands::replaceProject(StorageObject&& storage)
+bool DocumentCommands::replaceProject(StorageObject&& storage, double progressFrom)
 {
     OpenedProject opened = adoptStorageObject(std::move(storage), m_clock);
+    ReplacedLists corrected;
+    if (!settleShowingProgress(m_document, m_ui, opened.project, progressFrom, corrected))
+        return false;
     {
         std::lock_guard guard(m_document.lock);
         m_observer.tasksWillBeReplaced();
@@ -180,7 +193,8 @@ void DocumentCommands::replaceProject(StorageObject&& storage)
     }
     m_document.fileUuid = std::move(opened.fileUuid);
     m_observer.historyStarted();
-    m_observer.requestRecalculation(projectStartScrollPosition, nullptr);
+    m_observer.showSettledPlan(projectStartScrollPosition, removedPrevNumbersText(corrected));
+    return true;
 }
 
 std::optional<std::string> DocumentCommands::chooseSaveLocation(PromptText title)

@@ -36,7 +36,8 @@ public:
     // The open file changed or went on disk: says so once, and reads it again when the user wants.
     void fileChangedOnDisk();
     // Opens a recovery copy's file text as the plan kept at `path` (none: untitled) with its
-    // changes unsaved, so that saving writes them there. On failure nothing changes.
+    // changes unsaved, so that saving writes them there. On failure, or when the user stops it
+    // (Cancelled), nothing changes.
     [[nodiscard]] std::expected<void, Error> recover(std::string_view text,
                                                      const std::optional<std::string>& path);
 
@@ -56,8 +57,9 @@ private:
 
     // Replaces the document by the file at `path`; on any failure shows why and changes nothing.
     bool load(const std::optional<std::string>& path);
-    // The read file becomes the project, with an empty history.
-    void replaceProject(StorageObject&& storage);
+    // The read file becomes the project, recalculated, with an empty history. The progress box
+    // goes on from `progressFrom`. False, with nothing changed, when the user stops it.
+    bool replaceProject(StorageObject&& storage, double progressFrom);
     enum class WriteResult {
         Written,
         NotWritten,   // cancelled, or the user would not write over another program's version

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 
 namespace tarnel {
 
@@ -41,6 +42,10 @@ public:
     virtual void savedFileChanged() = 0;
     // Deferred: a burst of requests costs one recalculation and one redraw.
     virtual void requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask) = 0;
+    // A plan just opened, already recalculated, is drawn at the scroll position without another
+    // recalculation. `removedPrevNumbers` tells which numbers that recalculation removed from which
+    // lists (removedPrevNumbersText), and is empty when it removed none.
+    virtual void showSettledPlan(double scrollPosition, std::string removedPrevNumbers) = 0;
     // A requested recalculation runs now: a file written next holds every change's computed
     // values, and nothing recalculates while it is being written.
     virtual void finishRecalculation() = 0;

@@ -4,6 +4,7 @@
 
 #include "document/AtomicWrite.h"
 #include "document/FileStamp.h"
+#include "engine/Recalculate.h"
 
 #include <algorithm>
 #include <utility>
@@ -15,18 +16,32 @@ namespace {
 // Tasks written between two looks at the window: a few milliseconds.
 constexpr std::size_t tasksPerSlice = 4000;
 
+constexpr PromptText readingTitle = prompt("正在读入…");
+
 
 } // namespace
 
 std::expected<StorageObject, Error> readShowingProgress(ProjectDocument& document, DocumentUi& ui,
-                                                        const std::string& path)
+                                                        const std::string& path, double share)
 {
     const WorkingOnFile working(document);
-    auto storage = readProjectFile(path, [&ui](double done) {
-        return ui.showProgress(prompt("正在读入…"), std::min(done, 0.99));
+    auto storage = readProjectFile(path, [&ui, share](double done) {
+        return ui.showProgress(readingTitle, std::min(done * share, 0.99));
     });
-    ui.showProgress(prompt("正在读入…"), 1);
+    if (share >= 1 || !storage)
+        ui.showProgress(readingTitle, 1);
     return storage;
+}
+
+bool settleShowingProgress(ProjectDocument& document, DocumentUi& ui, Project& opened, double from,
+                           ReplacedLists& corrected)
+{
+    const WorkingOnFile working(document);
+    const int passes = recalculate(opened, &corrected, [&ui, from](double done) {
+        return ui.showProgress(readingTitle, std::min(from + done * (1 - from), 0.99));
+    });
+    ui.showProgress(readingTitle, 1);
+    return passes > 0;
 }
 
 std::expected<std::uint64_t, Error> writeShowingProgress(ProjectDocument& document, DocumentUi& ui,

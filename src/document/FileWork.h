@@ -6,6 +6,8 @@
 #include "document/DocumentUi.h"
 #include "document/ProjectDocument.h"
 #include "document/StorageObject.h"
+#include "engine/Project.h"
+#include "engine/PredecessorLists.h"
 
 #include <cstdint>
 #include <expected>
@@ -32,9 +34,16 @@ private:
     bool m_was;
 };
 
-// The file at `path`, read with its progress shown; Cancelled when the user stops it.
+// The file at `path`, read with its progress shown; Cancelled when the user stops it. The reading
+// fills the progress box up to `share`; short of all of it, the box stays up for what follows.
 [[nodiscard]] std::expected<StorageObject, Error>
-readShowingProgress(ProjectDocument& document, DocumentUi& ui, const std::string& path);
+readShowingProgress(ProjectDocument& document, DocumentUi& ui, const std::string& path, double share = 1);
+
+// The first recalculation of a plan just read, before it becomes the document's plan: the window
+// meanwhile shows the plan it had, and the progress box goes on from `from`, so a large plan is
+// never a silent wait. The lists it corrected go to `corrected`. False when the user stops it.
+[[nodiscard]] bool settleShowingProgress(ProjectDocument& document, DocumentUi& ui, Project& opened,
+                                         double from, ReplacedLists& corrected);
 
 // Identities a project is written with in place of its own: those of a copy saved as a new
 // project.

@@ -54,7 +54,7 @@ public:
         forEachDepthFirst(m_project.rows, [this](Row& row) {
             if (!row.uuid || row.uuid->empty())
                 row.uuid = generateUuid();
-            const std::string& uuid = *row.uuid;
+            const std::string uuid(*row.uuid);
             m_markers.uuidToRowMap[uuid] = &row;
             m_markers.uuidToTaskNameMap[uuid] = row.task;
             m_markers.uuidToDaysMap[uuid] = row.days;
@@ -111,7 +111,7 @@ private:
         task->actualEndDate = read.actualEndDate;
         task->actualEndTime = read.actualEndTime;
         // The read list is in the other file's numbers, which mean other tasks here.
-        m_markers.uuidToNewRowMap[*read.uuid] = task;
+        m_markers.uuidToNewRowMap[std::string(*read.uuid)] = task;
 
         const auto sameNo = std::find_if(readSiblings.begin(), readSiblings.end(),
                                          [&](const auto& sibling) { return sibling->no == read.no; });
@@ -130,7 +130,7 @@ private:
         // A place beyond the end of the siblings here means at their end.
         const std::size_t siblings = childrenOf(m_project.rows, parent).size();
         insertRow(m_project.rows, parent, std::min(position, siblings), std::move(added));
-        m_markers.uuidToRowMap[*read.uuid] = task;
+        m_markers.uuidToRowMap[std::string(*read.uuid)] = task;
 
         if (firstOfRun) {
             renumberingPass(m_project, *m_runStart);
@@ -147,7 +147,7 @@ private:
             std::lock_guard guard(m_document.lock);
             renumberAndRewrite(m_project, *m_runStart);
             for (Row* task : m_waiting)
-                task->prevTasks = task->parent ? task->parent->prevTasks : std::string();
+                task->prevTasks = task->parent ? task->parent->prevTasks : CompactText();
         }
         m_waiting.clear();
         m_runStart.reset();
@@ -156,7 +156,7 @@ private:
 
     void update(Row& existing, const Row& read)
     {
-        const std::string& uuid = *read.uuid;
+        const std::string uuid(*read.uuid);
         if (read.task != existing.task)
             m_markers.uuidToNewTaskNameMap[uuid] = read.task;
         if (!sameNumber(read.days, existing.days))

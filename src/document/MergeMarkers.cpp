@@ -5,7 +5,7 @@ namespace tarnel {
 
 namespace {
 
-void takeFrom(std::map<std::string, Row*>& map, const std::unordered_set<const Row*>& gone,
+void takeFrom(ByUuid<Row*>& map, const std::unordered_set<const Row*>& gone,
               std::vector<std::pair<std::string, Row*>>& into)
 {
     for (auto entry = map.begin(); entry != map.end();) {

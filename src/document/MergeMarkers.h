@@ -4,6 +4,7 @@
 
 #include "engine/Row.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_set>
@@ -19,31 +20,35 @@ struct MarkedRows {
     int clearings = 0;   // the document's markerClearings when they were taken
 };
 
-struct MergeMarkers {
-    // Keyed by task `uuid`. Rows are non-owning; the tree owns them.
-    std::map<std::string, Row*> uuidToRowMap;
-    std::map<std::string, std::string> uuidToTaskNameMap;
-    std::map<std::string, double> uuidToDaysMap;
-    std::map<std::string, std::string> uuidToResourceMap;
-    std::map<std::string, std::string> uuidToPrevTasksMap;
-    std::map<std::string, std::string> uuidToPlanningStartDateMap;
-    std::map<std::string, double> uuidToPlanningStartTimeMap;
-    std::map<std::string, std::string> uuidToActualStartDateMap;
-    std::map<std::string, double> uuidToActualStartTimeMap;
-    std::map<std::string, std::string> uuidToActualEndDateMap;
-    std::map<std::string, double> uuidToActualEndTimeMap;
+// Keyed by task `uuid`, and found by the task's own text without a copy.
+template <typename Value>
+using ByUuid = std::map<std::string, Value, std::less<>>;
 
-    std::map<std::string, Row*> uuidToNewRowMap;
-    std::map<std::string, std::string> uuidToNewTaskNameMap;
-    std::map<std::string, double> uuidToNewDaysMap;
-    std::map<std::string, std::string> uuidToNewResourceMap;
-    std::map<std::string, std::string> uuidToNewPrevTasksMap;
-    std::map<std::string, std::string> uuidToNewPlanningStartDateMap;
-    std::map<std::string, double> uuidToNewPlanningStartTimeMap;
-    std::map<std::string, std::string> uuidToNewActualStartDateMap;
-    std::map<std::string, double> uuidToNewActualStartTimeMap;
-    std::map<std::string, std::string> uuidToNewActualEndDateMap;
-    std::map<std::string, double> uuidToNewActualEndTimeMap;
+struct MergeMarkers {
+    // Rows are non-owning; the tree owns them.
+    ByUuid<Row*> uuidToRowMap;
+    ByUuid<std::string> uuidToTaskNameMap;
+    ByUuid<double> uuidToDaysMap;
+    ByUuid<std::string> uuidToResourceMap;
+    ByUuid<std::string> uuidToPrevTasksMap;
+    ByUuid<std::string> uuidToPlanningStartDateMap;
+    ByUuid<double> uuidToPlanningStartTimeMap;
+    ByUuid<std::string> uuidToActualStartDateMap;
+    ByUuid<double> uuidToActualStartTimeMap;
+    ByUuid<std::string> uuidToActualEndDateMap;
+    ByUuid<double> uuidToActualEndTimeMap;
+
+    ByUuid<Row*> uuidToNewRowMap;
+    ByUuid<std::string> uuidToNewTaskNameMap;
+    ByUuid<double> uuidToNewDaysMap;
+    ByUuid<std::string> uuidToNewResourceMap;
+    ByUuid<std::string> uuidToNewPrevTasksMap;
+    ByUuid<std::string> uuidToNewPlanningStartDateMap;
+    ByUuid<double> uuidToNewPlanningStartTimeMap;
+    ByUuid<std::string> uuidToNewActualStartDateMap;
+    ByUuid<double> uuidToNewActualStartTimeMap;
+    ByUuid<std::string> uuidToNewActualEndDateMap;
+    ByUuid<double> uuidToNewActualEndTimeMap;
 
     // Empties all 22 maps together.
     void clear() { *this = MergeMarkers{}; }

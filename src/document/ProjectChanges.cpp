@@ -143,7 +143,7 @@ std::string ProjectChanges::commitText(Row& row, ColumnCode code, std::string_vi
     // A list that cannot be taken changes nothing: the cell keeps its list, and the user learns why.
     // Read before the message: whatever runs while it is up may replace the plan.
     if (refusal) {
-        std::string kept = row.prevTasks;
+        std::string kept = row.prevTasks.str();
         m_ui.alert(prompt("前置任务没有修改："), refusalText(*refusal));
         return kept;
     }

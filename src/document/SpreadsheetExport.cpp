@@ -74,8 +74,8 @@ std::array<std::string, 21> valuesOf(const Row& row)
     return {
         number(row.days),
         number(row.calendarDays),
-        row.resource,
-        row.prevTasks,
+        row.resource.str(),
+        row.prevTasks.str(),
         dayString(row.planningRealStartDate).value_or(""),
         number(row.planningRealStartTime),
         row.planningStartDate.value_or(""),

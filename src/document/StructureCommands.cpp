@@ -181,7 +181,7 @@ StructureResult StructureCommands::downLevel(Row* selected)
         const NoToRowMap oldMap = numberMapOf(m_document.project.rows);
         moveTask(recorder, *selected, &previous, previous.children.size());
         // Joined as text even when a part is empty: reading skips the empty items.
-        std::string joined = selected->prevTasks + ',' + previous.prevTasks;
+        std::string joined = selected->prevTasks.str() + ',' + previous.prevTasks.str();
         replacePrevTasks(*selected, joined, recorder.lists());
         renumber(recorder, oldMap, selected);
     }

@@ -3,6 +3,7 @@
 // std::optional takes up to five times the room, and a million tasks hold twelve of them each.
 #pragma once
 
+#include "engine/CompactText.h"
 #include "engine/DayString.h"
 
 #include <bit>
@@ -20,60 +21,58 @@ class OptionalText {
 public:
     OptionalText() = default;
     OptionalText(std::nullopt_t) {}
-    OptionalText(std::string text)
-        : m_text(std::make_unique<std::string>(std::move(text)))
+    OptionalText(std::string_view text)
+        : m_word(text)
+    {
+    }
+    OptionalText(const std::string& text)
+        : OptionalText(std::string_view(text))
     {
     }
     OptionalText(const char* text)
-        : OptionalText(std::string(text))
+        : OptionalText(std::string_view(text))
     {
     }
     OptionalText(const std::optional<std::string>& text)
-    {
-        if (text)
-            m_text = std::make_unique<std::string>(*text);
-    }
-    OptionalText(const OptionalText& other)
-        : m_text(other.m_text ? std::make_unique<std::string>(*other.m_text) : nullptr)
+        : m_word(text ? TextWord(*text) : TextWord())
     {
     }
-    OptionalText(OptionalText&&) noexcept = default;
-    OptionalText& operator=(const OptionalText& other)
-    {
-        if (this != &other)
-            m_text = other.m_text ? std::make_unique<std::string>(*other.m_text) : nullptr;
-        return *this;
-    }
-    OptionalText& operator=(OptionalText&&) noexcept = default;
 
-    bool has_value() const { return m_text != nullptr; }
+    bool has_value() const { return !m_word.isNull(); }
     explicit operator bool() const { return has_value(); }
-    const std::string& operator*() const { return *m_text; }
-    std::string& operator*() { return *m_text; }
-    const std::string* operator->() const { return m_text.get(); }
-    std::string* operator->() { return m_text.get(); }
-    const std::string& value() const { return *m_text; }
-    std::string value_or(std::string_view fallback) const { return m_text ? *m_text : std::string(fallback); }
-    void reset() { m_text.reset(); }
+    std::string_view operator*() const { return m_word.view(); }
+    // `text->size()` reads as for a std::optional<std::string>.
+    struct Arrow {
+        std::string_view text;
+        const std::string_view* operator->() const { return &text; }
+    };
+    Arrow operator->() const { return {m_word.view()}; }
+    std::string_view value() const { return m_word.view(); }
+    std::string value_or(std::string_view fallback) const
+    {
+        return std::string(has_value() ? m_word.view() : fallback);
+    }
+    void reset() { m_word = TextWord(); }
     explicit operator std::optional<std::string>() const
     {
-        return m_text ? std::optional<std::string>(*m_text) : std::nullopt;
+        return has_value() ? std::optional<std::string>(m_word.view()) : std::nullopt;
     }
 
     friend bool operator==(const OptionalText& a, const OptionalText& b)
     {
-        return a.has_value() == b.has_value() && (!a.has_value() || *a == *b);
+        return a.has_value() == b.has_value() && a.m_word.view() == b.m_word.view();
     }
     friend bool operator==(const OptionalText& a, const std::optional<std::string>& b)
     {
-        return a.has_value() == b.has_value() && (!a.has_value() || *a == *b);
+        return a.has_value() == b.has_value() && (!b || a.m_word.view() == *b);
     }
     friend bool operator==(const OptionalText& a, std::nullopt_t) { return !a.has_value(); }
     friend bool operator==(const OptionalText& a, std::string_view b) { return a.has_value() && *a == b; }
+    friend bool operator==(const OptionalText& a, const std::string& b) { return a == std::string_view(b); }
     friend bool operator==(const OptionalText& a, const char* b) { return a == std::string_view(b); }
 
 private:
-    std::unique_ptr<std::string> m_text;
+    TextWord m_word;
 };
 
 // Absent, or a day.

@@ -213,26 +213,24 @@ void inheritPrevTasks(Row& row, ReplacedLists* replaced)
         numbers.insert(inherited.begin(), inherited.end());
     }
     numbers.erase(0);
-    std::string text = joinPrevNumbers(numbers);
-    replacePrevTasks(row, text, replaced);
+    replacePrevTasks(row, joinPrevNumbers(numbers), replaced);
 
     forEachDepthFirst(row.children, [replaced](Row& child) {
         auto merged = readPrevSet(child.parent->prevTasks);
         const auto own = readPrevNumbers(child.prevTasks);
         merged.insert(own.begin(), own.end());
         merged.erase(0);
-        std::string childText = joinPrevNumbers(merged);
-        replacePrevTasks(child, childText, replaced);
+        replacePrevTasks(child, joinPrevNumbers(merged), replaced);
     });
 }
 
-void replacePrevTasks(Row& row, std::string& text, ReplacedLists* replaced)
+void replacePrevTasks(Row& row, std::string_view text, ReplacedLists* replaced)
 {
     if (row.prevTasks == text)
         return;
-    std::swap(row.prevTasks, text);
+    CompactText old = std::exchange(row.prevTasks, CompactText(text));
     if (replaced)
-        replaced->emplace_back(&row, text);
+        replaced->emplace_back(&row, std::move(old));
 }
 
 NoToRowMap numberMapOf(const RowList& list)

@@ -19,7 +19,7 @@ class TaskIndex;
 
 // The lists a pass replaced, each task with the text it had, in the order they were replaced:
 // what an undo history needs to put them back. A pass given none keeps no record.
-using ReplacedLists = std::vector<std::pair<Row*, std::string>>;
+using ReplacedLists = std::vector<std::pair<Row*, CompactText>>;
 
 // Numbers in text order, duplicates kept; empty pieces skipped; a piece that is not a base-10
 // integer (optionally signed) that fits in 64 bits reads as 0.
@@ -34,9 +34,9 @@ std::string joinPrevNumbers(const std::set<std::int64_t>& numbers);
 // The same into `text` (emptied first), from numbers already ascending and unique; reuses the
 // text's storage.
 void writePrevNumbers(std::span<const std::int64_t> numbers, std::string& text);
-// Makes `text` the task's list when it differs; the list it had is left in `text` and, when
-// `replaced` is given, recorded there too.
-void replacePrevTasks(Row& row, std::string& text, ReplacedLists* replaced);
+// Makes `text` the task's list when it differs; the list it had is recorded in `replaced` when
+// given.
+void replacePrevTasks(Row& row, std::string_view text, ReplacedLists* replaced);
 // Whether a text of that length, which reads as `numbers` (in text order), is already their
 // canonical form: positive, ascending, and no longer than the digits and commas it needs.
 bool isCanonicalPrevText(std::size_t textLength, std::span<const std::int64_t> numbers);

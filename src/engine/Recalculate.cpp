@@ -14,9 +14,46 @@ namespace tarnel {
 
 namespace {
 
-// One pass of the pipeline. Returns whether it corrected a list or changed a parent's days: the
+// Steps of a pass after which the progress is told.
+constexpr int stepsPerPass = 5;
+
+// How far a recalculation has come. The passes a plan needs are not known in advance: each pass
+// takes half of what remains, so the figure only grows and the first pass, which does most of
+// the work on a plan just read, fills half the bar.
+class PassProgress {
+public:
+    explicit PassProgress(const RecalculationProgress& progress)
+        : m_progress(progress)
+    {
+    }
+
+    // False when told to stop.
+    bool stepDone()
+    {
+        if (!m_progress)
+            return true;
+        ++m_step;
+        return m_progress(m_passStart + m_passShare * m_step / stepsPerPass);
+    }
+    void nextPass()
+    {
+        m_passStart += m_passShare;
+        m_passShare /= 2;
+        m_step = 0;
+    }
+
+private:
+    const RecalculationProgress& m_progress;
+    double m_passStart = 0;
+    double m_passShare = 0.5;
+    int m_step = 0;
+};
+
+enum class Pass { Settled, ChangedWhatTheNextReads, Stopped };
+
+// One pass of the pipeline. Tells whether it corrected a list or changed a parent's days: the
 // next pass would schedule with them. A start time it fills in is the 0 it used.
-bool recalculateOnce(Project& project, ReplacedLists& replaced)
+Pass recalculateOnce(Project& project, ReplacedLists& replaced, PassProgress& progress)
 {
     const std::size_t replacedBefore = replaced.size();
     project.projEndDate.reset();
@@ -34,35 +71,51 @@ bool recalculateOnce(Project& project, ReplacedLists& replaced)
         index = TaskIndex(project.rows);
     }
     project.noToRowMap = index.numberMap();
+    if (!progress.stepDone())
+        return Pass::Stopped;
 
     const bool stretchedDays = plannedSchedule(project, index);
+    if (!progress.stepDone())
+        return Pass::Stopped;
     forecast(project, index);
+    if (!progress.stepDone())
+        return Pass::Stopped;
 
     // The lists are checked after the schedules have used them: the corrected lists take effect in
     // the next pass. The check leaves every list in canonical form.
     project.tracedRowNoToPrevMap.clear();
     checkPrevTasks(index, &replaced);
+    if (!progress.stepDone())
+        return Pass::Stopped;
 
     // Follows the corrected lists and the forecast ends.
     keyRoute(project.currentKeyRows, project.noToRowMap);
-    return stretchedDays || replaced.size() != replacedBefore;
+    if (!progress.stepDone())
+        return Pass::Stopped;
+    return stretchedDays || replaced.size() != replacedBefore ? Pass::ChangedWhatTheNextReads : Pass::Settled;
 }
 
 } // namespace
 
-int recalculate(Project& project, ReplacedLists* replaced)
+int recalculate(Project& project, ReplacedLists* replaced, const RecalculationProgress& progress)
 {
     ReplacedLists ownRecord;
     ReplacedLists& record = replaced ? *replaced : ownRecord;
+    PassProgress told(progress);
     // A pass that changed nothing the next one reads leaves it nothing different to do: its
     // results are the settled ones, and no confirming pass is needed.
     int passes = 1;
-    while (recalculateOnce(project, record)) {
+    for (;; ++passes) {
+        const Pass pass = recalculateOnce(project, record, told);
+        if (pass == Pass::Stopped)
+            return 0;
+        if (pass == Pass::Settled)
+            break;
         if (passes == maxRecalculationPasses) {
             diag("recalculation not settled after " + std::to_string(passes) + " passes");
             break;
         }
-        ++passes;
+        told.nextPass();
         ownRecord.clear();
     }
     diag("calc finished");

@@ -28,7 +28,7 @@ struct Row {
     std::int64_t no = 0;
     Row* parent = nullptr;                     // back-link; the parent's children own this task
     RowList children;
-    std::string prevTasks;
+    CompactText prevTasks;
     double days = 0;                           // working days
     OptionalNumber planningStartTime = 0.0;
     OptionalText planningStartDate;
@@ -59,8 +59,8 @@ struct Row {
 
     // Stored text the schedule never reads.
     OptionalText uuid;
-    std::string task;
-    std::string resource;
+    CompactText task;
+    CompactText resource;
     OptionalNumber startDate;                  // legacy fixed start, seconds since 1970-01-01 UTC
 
     // Position among its siblings (or in the top level), kept with `parent` by the tree operations,

@@ -3,7 +3,6 @@
 
 #include "document/ChangeRecorder.h"
 #include "document/ProjectDocument.h"
-#include "document/RemovedPrevNumbers.h"
 
 #include <utility>
 
@@ -32,7 +31,10 @@ DeferredRecalculation::DeferredRecalculation(ProjectDocument& document, KeepWrit
             m_timer.start();
             return;
         }
-        recalculate();
+        if (m_recalculationPending)
+            recalculate();
+        if (const std::string report = std::exchange(m_pendingReport, {}); !report.empty())
+            emit prevNumbersRemoved(QString::fromStdString(report));
         // The redraw is an event of its own, after those already waiting.
         QMetaObject::invokeMethod(this, &DeferredRecalculation::redraw, Qt::QueuedConnection);
     });
@@ -41,7 +43,7 @@ DeferredRecalculation::DeferredRecalculation(ProjectDocument& document, KeepWrit
 void DeferredRecalculation::recalculateEarly()
 {
     // The wait goes on: the burst still ends in one redraw, after its last change.
-    if (m_timer.isActive() && !m_document.workingOnFile)
+    if (m_timer.isActive() && m_recalculationPending && !m_document.workingOnFile)
         recalculate();
 }
 
@@ -51,6 +53,16 @@ void DeferredRecalculation::request(std::optional<double> scrollPosition, const 
         m_pendingScrollPosition = scrollPosition;
     if (focusTask)
         m_pendingFocusTask = focusTask;
+    m_recalculationPending = true;
+    m_timer.start();
+}
+
+void DeferredRecalculation::requestRedrawOfSettledPlan(double scrollPosition, std::string removedPrevNumbers)
+{
+    m_pendingScrollPosition = scrollPosition;
+    m_pendingFocusTask = nullptr;
+    m_recalculationPending = false;
+    m_pendingReport = std::move(removedPrevNumbers);
     m_timer.start();
 }
 
@@ -59,18 +71,15 @@ void DeferredRecalculation::flush()
     if (!m_timer.isActive())
         return;
     m_timer.stop();
-    recalculate();
+    if (m_recalculationPending)
+        recalculate();
     redraw();
 }
 
 void DeferredRecalculation::recalculate()
 {
-    const bool report = std::exchange(m_reportRemovedPrevNumbers, false);
-    ReplacedLists corrected;
-    ChangeStep written = recordedRecalculation(m_document, report ? &corrected : nullptr);
-    m_keepWritten(std::move(written));
-    if (const std::string detail = report ? removedPrevNumbersText(corrected) : std::string(); !detail.empty())
-        emit prevNumbersRemoved(QString::fromStdString(detail));
+    m_recalculationPending = false;
+    m_keepWritten(recordedRecalculation(m_document));
 }
 
 void DeferredRecalculation::redraw()

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace tarnel {
 
@@ -30,6 +31,10 @@ public:
     // Deferred by 0.231 s and restarted by every request; a request without a scroll position or
     // focus task keeps the earlier ones.
     void request(std::optional<double> scrollPosition, const Row* focusTask);
+    // The same for a plan just opened and already recalculated: only the redraw is waiting, until
+    // a change asks for a recalculation too. Then the numbers its recalculation removed from the
+    // lists are told (prevNumbersRemoved), unless there were none.
+    void requestRedrawOfSettledPlan(double scrollPosition, std::string removedPrevNumbers);
     // Runs a requested recalculation and its redraw now instead of after the wait: pictures and
     // pages then show every change made.
     void flush();
@@ -39,11 +44,9 @@ public:
     void recalculateEarly();
     // The tree is about to free tasks: the focus task may be one of them.
     void forgetFocusTask() { m_pendingFocusTask = nullptr; }
-    // A plan was just opened: the next recalculation tells what it removes from its lists.
-    void reportRemovedPrevNumbersOnce() { m_reportRemovedPrevNumbers = true; }
 
 signals:
-    // The numbers the first recalculation of an opened plan removed, and from which tasks.
+    // The numbers the recalculation of an opened plan removed, and from which tasks.
     void prevNumbersRemoved(const QString& detail);
 
 private:
@@ -53,7 +56,8 @@ private:
     QTimer m_timer;
     std::optional<double> m_pendingScrollPosition;
     const Row* m_pendingFocusTask = nullptr;
-    bool m_reportRemovedPrevNumbers = false;
+    bool m_recalculationPending = false;
+    std::string m_pendingReport;
 
     void recalculate();
     void redraw();

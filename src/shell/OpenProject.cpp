@@ -79,7 +79,6 @@ void OpenProject::startHistory()
     // The plan replaced and its history are freed by now.
     releaseFreedMemory();
     m_recovery.discard();
-    m_recalculation.reportRemovedPrevNumbersOnce();
 }
 
 void OpenProject::markStateSaved()

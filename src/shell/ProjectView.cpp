@@ -233,6 +233,11 @@ void ProjectView::requestRecalculation(std::optional<double> scrollPosition, con
     m_project.recalculation().request(scrollPosition, focusTask);
 }
 
+void ProjectView::showSettledPlan(double scrollPosition, std::string removedPrevNumbers)
+{
+    m_project.recalculation().requestRedrawOfSettledPlan(scrollPosition, std::move(removedPrevNumbers));
+}
+
 void ProjectView::finishRecalculation()
 {
     m_project.recalculation().flush();

@@ -82,6 +82,7 @@ public:
     // A burst of changes costs one recalculation, then one redraw with the last request's scroll
     // position and focus task.
     void requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask) override;
+    void showSettledPlan(double scrollPosition, std::string removedPrevNumbers) override;
     // Runs a requested recalculation and its redraw now instead of after the wait.
     void finishRecalculation() override;
 

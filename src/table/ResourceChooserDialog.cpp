@@ -69,7 +69,7 @@ bool sameResourceName(const QString& a, const QString& b)
     return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
 }
 
-ResourceChooserDialog::ResourceChooserDialog(const std::string& taskName, const std::string& resource,
+ResourceChooserDialog::ResourceChooserDialog(std::string_view taskName, std::string_view resource,
                                    ResourceNameCandidates* candidates, QWidget* parent)
     : QDialog(parent)
     , m_candidates(candidates)

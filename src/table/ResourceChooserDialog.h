@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 class QKeyEvent;
 class QLabel;
@@ -38,7 +39,7 @@ class ResourceChooserDialog : public QDialog {
 
 public:
     // For a task of this name and resource text; the candidates may be none (no store).
-    ResourceChooserDialog(const std::string& taskName, const std::string& resource,
+    ResourceChooserDialog(std::string_view taskName, std::string_view resource,
                      ResourceNameCandidates* candidates, QWidget* parent = nullptr);
 
     // The chosen names as a resource text.

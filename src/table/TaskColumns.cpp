@@ -54,7 +54,7 @@ const std::array<TaskColumn, columnCount> columns{{
      &startTimeFormatter},
 }};
 
-QString fromStd(const std::string& text)
+QString fromStd(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
@@ -100,7 +100,7 @@ const OptionalText& storedDate(const Row& row, ColumnCode code)
 }
 
 template <typename Map>
-const typename Map::mapped_type* find(const Map& map, const std::string& key)
+const typename Map::mapped_type* find(const Map& map, std::string_view key)
 {
     const auto found = map.find(key);
     return found == map.end() ? nullptr : &found->second;
@@ -108,7 +108,7 @@ const typename Map::mapped_type* find(const Map& map, const std::string& key)
 
 // Whether the merge changed the field, and its value before, by column.
 template <typename NewMap, typename OldMap, typename Show>
-std::optional<QString> changed(const NewMap& newMap, const OldMap& oldMap, const std::string& uuid,
+std::optional<QString> changed(const NewMap& newMap, const OldMap& oldMap, std::string_view uuid,
                                Show show, QString absent)
 {
     if (!newMap.contains(uuid))
@@ -118,10 +118,9 @@ std::optional<QString> changed(const NewMap& newMap, const OldMap& oldMap, const
 }
 
 // The key of the task's markers, without a copy: the table asks for every cell it paints.
-const std::string& markerKey(const Row& row)
+std::string_view markerKey(const Row& row)
 {
-    static const std::string none;
-    return row.uuid ? *row.uuid : none;
+    return *row.uuid;
 }
 
 } // namespace
@@ -168,7 +167,7 @@ bool hasNewTaskMark(const MergeMarkers& markers, const Row& row)
 
 std::optional<QString> oldValueText(const MergeMarkers& m, const Row& row, ColumnCode code)
 {
-    const std::string& uuid = markerKey(row);
+    const std::string_view uuid = markerKey(row);
     const QString noText;
     const QString noNumber = QStringLiteral("0.00");
     switch (code) {

@@ -33,7 +33,7 @@ std::vector<Row*> findTasks(const RowList& rows, const QString& query)
     const bool isNumber = error == std::errc() && end == digits.data() + digits.size();
     forEachDepthFirst(rows, [&](Row& task) {
         bool matches = (isNumber && task.no == number)
-                       || foldedForFinding(QString::fromStdString(task.task)).contains(wanted);
+                       || foldedForFinding(QString::fromUtf8(task.task.view())).contains(wanted);
         if (!matches && !task.resource.empty())
             for (const std::string& name : resourceNames(task.resource))
                 matches = matches || foldedForFinding(QString::fromStdString(name)).contains(wanted);

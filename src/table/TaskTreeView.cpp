@@ -93,7 +93,7 @@ QSet<QString> TaskTreeView::expandedTaskUuids() const
             if (!isExpanded(task))
                 continue;
             if (const Row* shown = TaskTableModel::rowOf(task); shown && shown->uuid)
-                expanded.insert(QString::fromStdString(*shown->uuid));
+                expanded.insert(QString::fromUtf8(*shown->uuid));
             visit(task);
         }
     };
@@ -113,7 +113,7 @@ void TaskTreeView::expandTasks(const QSet<QString>& taskUuids)
             const QModelIndex task = model()->index(row, 0, parent);
             const Row* shown = TaskTableModel::rowOf(task);
             if (!shown || !shown->uuid || shown->children.empty()
-                || !taskUuids.contains(QString::fromStdString(*shown->uuid)))
+                || !taskUuids.contains(QString::fromUtf8(*shown->uuid)))
                 continue;
             setExpanded(task, true);
             visit(task);

@@ -148,7 +148,7 @@ private:
         ASSERT_TRUE(read);
         forEachDepthFirst(read->rows, [this](Row& task) {
             if (below(4) == 0)
-                task.task += "'";
+                task.task = task.task.str() + "'";
             if (below(5) == 0)
                 task.actualStartDate = "2024/03/05";
             if (below(6) == 0)

@@ -34,7 +34,7 @@ struct CommandsTest : test::DocumentFixture {
     std::vector<std::string> names() const
     {
         std::vector<std::string> all;
-        forEachDepthFirst(document.project.rows, [&](Row& row) { all.push_back(row.task); });
+        forEachDepthFirst(document.project.rows, [&](Row& row) { all.push_back(row.task.str()); });
         return all;
     }
 };

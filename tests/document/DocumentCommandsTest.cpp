@@ -9,6 +9,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fcntl.h>
 #include <functional>
@@ -100,8 +101,12 @@ TEST_F(CommandsTest, OpenReadsTasksAsStored)
     EXPECT_FALSE(document.unsavedChanges);
     EXPECT_EQ(ui.shown.front(), "open 打开项目文件 .trl");
     EXPECT_EQ(ui.shown.back(), "alert 已完成文件读入！");
-    ASSERT_EQ(ui.recalculationRequests.size(), 1u);
-    EXPECT_EQ(ui.recalculationRequests[0].scrollPosition, 154.0);
+    // Opened recalculated: the window only draws it.
+    EXPECT_TRUE(document.project.projEndDate);
+    EXPECT_TRUE(ui.recalculationRequests.empty());
+    ASSERT_EQ(ui.settledPlans.size(), 1u);
+    EXPECT_EQ(ui.settledPlans[0].scrollPosition, 154.0);
+    EXPECT_EQ(ui.settledPlans[0].removedPrevNumbers, "");
 }
 
 // An imported Microsoft Project file is a new plan, untitled and unsaved, with what it could not
@@ -239,15 +244,24 @@ TEST_F(CommandsTest, ALargeOpenShowsItsProgressAndCanBeCancelled)
     test::writeText(path, *writeStorageObject(large, "LARGE"));
     addTask("mine");
 
-    ui.progressBeforeCancel = 0;
-    ui.fileAnswers.push_back(FakeDocumentUi::chosen(path));
-    commands.open();
-    const double firstMb = double(1 << 20) / double(std::filesystem::file_size(path));
-    EXPECT_EQ(ui.progress, (std::vector<std::string>{"正在读入… " + std::to_string(firstMb),
-                                                     "正在读入… 1.000000"}));
-    EXPECT_TRUE(ui.shown.size() == 1 && ui.shown[0].starts_with("open ")) << ui.shown.back();
-    EXPECT_EQ(names(), std::vector<std::string>{"mine"});
-    EXPECT_FALSE(document.workingOnFile);
+    // The reading fills the first 60 % of the box.
+    const double firstMb = 0.6 * double(1 << 20) / double(std::filesystem::file_size(path));
+    const auto stoppedAt = [&](std::size_t calls) {
+        ui.progress.clear();
+        ui.shown.clear();
+        ui.progressBeforeCancel = calls;
+        ui.fileAnswers.push_back(FakeDocumentUi::chosen(path));
+        commands.open();
+        EXPECT_TRUE(ui.shown.size() == 1 && ui.shown[0].starts_with("open ")) << ui.shown.back();
+        EXPECT_EQ(names(), std::vector<std::string>{"mine"});
+        EXPECT_FALSE(document.workingOnFile);
+    };
+    {
+        SCOPED_TRACE("stopped while reading");
+        stoppedAt(0);
+        EXPECT_EQ(ui.progress, (std::vector<std::string>{"正在读入… " + std::to_string(firstMb),
+                                                         "正在读入… 1.000000"}));
+    }
 
     ui.progress.clear();
     ui.progressBeforeCancel = std::size_t(-1);
@@ -257,6 +271,23 @@ TEST_F(CommandsTest, ALargeOpenShowsItsProgressAndCanBeCancelled)
     EXPECT_EQ(ui.progress.back(), "正在读入… 1.000000");
     EXPECT_EQ(names().size(), 10'000u);
     EXPECT_EQ(document.fileUuid, "LARGE");
+    // The first recalculation goes on in the same box, step by step, the figure only growing.
+    const std::string prefix = "正在读入… ";
+    std::vector<double> shown;
+    for (const std::string& line : ui.progress)
+        shown.push_back(std::stod(line.substr(prefix.size())));
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    const auto readingCalls = std::size_t(std::count_if(shown.begin(), shown.end(), [](double d) { return d <= 0.6; }));
+    EXPECT_GE(shown.size() - readingCalls, 5u);   // a pass's steps, and the end
+
+    {
+        SCOPED_TRACE("stopped while recalculating");
+        document.project.rows.clear();
+        addTask("mine");
+        stoppedAt(readingCalls + 1);
+        EXPECT_EQ(ui.progress.back(), "正在读入… 1.000000");
+        EXPECT_GT(ui.progress.size(), readingCalls + 1);
+    }
 }
 
 TEST_F(CommandsTest, FailedWriteForgetsTheLocationButKeepsTasksAndFlag)
@@ -302,8 +333,8 @@ TEST_F(CommandsTest, SaveAsNewGivesNewIdentitiesAndLeavesTheOldFile)
     ASSERT_TRUE(copy);
     EXPECT_NE(copy->fileUuid, before->fileUuid);
     std::vector<std::string> oldIds, newIds;
-    forEachDepthFirst(before->rows, [&](Row& row) { oldIds.push_back(*row.uuid); });
-    forEachDepthFirst(copy->rows, [&](Row& row) { newIds.push_back(*row.uuid); });
+    forEachDepthFirst(before->rows, [&](Row& row) { oldIds.emplace_back(*row.uuid); });
+    forEachDepthFirst(copy->rows, [&](Row& row) { newIds.emplace_back(*row.uuid); });
     ASSERT_EQ(newIds.size(), 5u);
     for (std::size_t k = 0; k < newIds.size(); ++k)
         EXPECT_NE(newIds[k], oldIds[k]);

@@ -32,6 +32,11 @@ public:
         const Row* focusTask;
     };
     std::vector<Request> recalculationRequests;
+    struct SettledPlan {
+        double scrollPosition;
+        std::string removedPrevNumbers;
+    };
+    std::vector<SettledPlan> settledPlans;
     int recalculationsFinished = 0;
     // What showProgress() was told, "正在保存… 0.500000"; after this many calls it says the user
     // cancelled.
@@ -112,13 +117,13 @@ public:
     void taskWillBeRemoved(const Row& task) override
     {
         expectLocked("row notice");
-        tableNotices.push_back("remove " + task.task);
+        tableNotices.push_back("remove " + task.task.str());
     }
     void taskRemoved() override { tableNotices.push_back("removed"); }
     void taskWillMove(const Row& task, const Row* newParent, std::size_t newPosition) override
     {
         expectLocked("row notice");
-        tableNotices.push_back("move " + task.task + " under " + nameOf(newParent) + " at "
+        tableNotices.push_back("move " + task.task.str() + " under " + nameOf(newParent) + " at "
                                + std::to_string(newPosition));
     }
     void taskMoved() override { tableNotices.push_back("moved"); }
@@ -127,6 +132,10 @@ public:
     void requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask) override
     {
         recalculationRequests.push_back({scrollPosition, focusTask});
+    }
+    void showSettledPlan(double scrollPosition, std::string removedPrevNumbers) override
+    {
+        settledPlans.push_back({scrollPosition, std::move(removedPrevNumbers)});
     }
 
     // The window runs a recalculation here, which takes the lock.
@@ -152,7 +161,7 @@ private:
         if (documentLock && !documentLock->isHeld())
             ADD_FAILURE() << "a " << notice << " came while the document lock was free";
     }
-    static std::string nameOf(const Row* parent) { return parent ? parent->task : "top"; }
+    static std::string nameOf(const Row* parent) { return parent ? parent->task.str() : "top"; }
 
     template <typename T>
     static T take(std::deque<T>& answers, T fallback)

@@ -42,7 +42,7 @@ struct MergeTest : test::DocumentFixture {
         std::vector<std::string> lines;
         forEachDepthFirst(document.project.rows, [&](Row& row) {
             lines.push_back(std::to_string(row.no) + " " + std::string(std::size_t(row.parent ? 2 : 0), ' ')
-                            + row.task + " [" + row.prevTasks + "]");
+                            + row.task.str() + " [" + row.prevTasks.str() + "]");
         });
         return lines;
     }
@@ -179,7 +179,7 @@ TEST_F(MergeTest, ErrorsAndRefusalsChangeNothing)
 void mergeOneByOne(ProjectDocument& document, RowList& readRows)
 {
     document.markers.clear();
-    forEachDepthFirst(document.project.rows, [&](Row& row) { document.markers.uuidToRowMap[*row.uuid] = &row; });
+    forEachDepthFirst(document.project.rows, [&](Row& row) { document.markers.uuidToRowMap[std::string(*row.uuid)] = &row; });
     linkParents(readRows, nullptr);
     forEachDepthFirst(readRows, [&](Row& read) {
         const auto matched = document.markers.uuidToRowMap.find(*read.uuid);
@@ -196,10 +196,10 @@ void mergeOneByOne(ProjectDocument& document, RowList& readRows)
         auto added = std::make_unique<Row>();
         added->uuid = read.uuid;
         added->task = read.task;
-        Row* parent = read.parent ? document.markers.uuidToRowMap.at(*read.parent->uuid) : nullptr;
+        Row* parent = read.parent ? document.markers.uuidToRowMap.find(*read.parent->uuid)->second : nullptr;
         RowList& list = parent ? parent->children : document.project.rows;
         added->parent = parent;
-        document.markers.uuidToRowMap[*read.uuid] = added.get();
+        document.markers.uuidToRowMap[std::string(*read.uuid)] = added.get();
         list.insert(list.begin() + std::ptrdiff_t(std::min(position, list.size())), std::move(added));
         renumberingPass(document.project, oldMap);
     });

@@ -342,7 +342,7 @@ TEST(MspdiExport, AnotherPlannersImporterReadsIt)
     std::multiset<std::string> expectedNames;
     std::size_t expectedLinks = 0;
     for (const Row* row : tasksOf(plan)) {
-        expectedNames.insert(row->task);
+        expectedNames.insert(row->task.str());
         expectedLinks += readPrevNumbers(row->prevTasks).size();
     }
     EXPECT_EQ(names, expectedNames);

@@ -57,7 +57,7 @@ std::string shown(const OptionalText& text) { return text.value_or("-"); }
 // The stored fields the text cells write: name | days | three times.
 std::string textFieldsOf(const Row& row)
 {
-    return row.task + " | " + shown(row.days) + " | " + shown(row.planningStartTime) + " "
+    return row.task.str() + " | " + shown(row.days) + " | " + shown(row.planningStartTime) + " "
            + shown(row.actualStartTime) + " " + shown(row.actualEndTime);
 }
 
@@ -136,7 +136,7 @@ TEST(ProjectChanges, PredecessorCommitStoresTheCheckedListAndPassesItOn)
         EXPECT_EQ(session.changes.commitText(session.task(c.edited), ColumnCode::PrevTasks, c.typed), c.shown);
         std::vector<std::string> lists;
         for (const Row* row : test::flatten(session.document.project.rows))
-            lists.push_back(row->prevTasks);
+            lists.push_back(row->prevTasks.str());
         EXPECT_EQ(lists, c.lists);
         EXPECT_EQ(session.outcome(), marked);
         EXPECT_TRUE(session.ui.shown.empty());
@@ -164,7 +164,7 @@ TEST(ProjectChanges, PredecessorCommitRefusesAListItCannotTakeAndSaysWhy)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         Session session(tasks);
-        const std::string before = session.task(c.edited).prevTasks;
+        const std::string before = session.task(c.edited).prevTasks.str();
         EXPECT_EQ(session.changes.commitText(session.task(c.edited), ColumnCode::PrevTasks, c.typed), before);
         EXPECT_EQ(session.task(c.edited).prevTasks, before);
         EXPECT_EQ(session.ui.shown, std::vector<std::string>{std::string("alert 前置任务没有修改：") + c.reason});

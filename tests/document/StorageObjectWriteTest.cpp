@@ -32,10 +32,10 @@ std::vector<std::string> storedTree(const RowList& rows)
 {
     std::vector<std::string> lines;
     forEachDepthFirst(rows, [&lines](Row& row) {
-        lines.push_back(exact(row.uuid) + " " + std::to_string(row.no) + " \"" + row.task + "\" "
+        lines.push_back(exact(row.uuid) + " " + std::to_string(row.no) + " \"" + row.task.str() + "\" "
                         + exact(row.days) + " " + exact(row.startDate) + " "
                         + exact(row.planningStartDate) + " " + exact(row.planningStartTime) + " \""
-                        + row.resource + "\" \"" + row.prevTasks + "\" "
+                        + row.resource.str() + "\" \"" + row.prevTasks.str() + "\" "
                         + exact(row.actualStartDate) + " " + exact(row.actualEndDate) + " "
                         + exact(row.actualStartTime) + " " + exact(row.actualEndTime) + " parent "
                         + (row.parent ? std::to_string(row.parent->no) : "none"));

@@ -41,7 +41,7 @@ struct Session {
         assignLevels(document.project.rows, 0);
         for (const Row* row : test::flatten(document.project.rows))
             lines.push_back(std::string(std::size_t(row->level) * 2, ' ') + std::to_string(row->no) + " "
-                            + row->task + " [" + row->prevTasks + "]");
+                            + row->task.str() + " [" + row->prevTasks.str() + "]");
         return lines;
     }
 
@@ -50,7 +50,7 @@ struct Session {
     {
         std::string line = document.unsavedChanges ? "unsaved" : "clean";
         for (const auto& request : ui.recalculationRequests)
-            line += request.focusTask ? "; focus " + request.focusTask->task : "; no focus";
+            line += request.focusTask ? "; focus " + request.focusTask->task.str() : "; no focus";
         return line;
     }
 
@@ -60,9 +60,9 @@ struct Session {
 
 std::string shown(const StructureResult& result)
 {
-    std::string line = "select " + (result.selected ? result.selected->task : std::string("none"));
+    std::string line = "select " + (result.selected ? result.selected->task.str() : std::string("none"));
     if (result.expanded)
-        line += ", expand " + result.expanded->task;
+        line += ", expand " + result.expanded->task.str();
     return line;
 }
 
@@ -144,7 +144,7 @@ TEST(StructureCommands, NewTaskHasItsOwnIdentityAndADayOfWork)
     Row* second = session.commands.addSubTask(first).selected;
     for (const Row* row : {first, second}) {
         ASSERT_TRUE(row->uuid);
-        EXPECT_TRUE(std::regex_match(*row->uuid, std::regex("[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}")));
+        EXPECT_TRUE(std::regex_match(std::string(*row->uuid), std::regex("[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}")));
         EXPECT_EQ(row->task, newTask);
         EXPECT_EQ(row->days, 1);
         EXPECT_EQ(row->resource, "");
@@ -179,7 +179,7 @@ TEST(StructureCommands, RemovedTasksAreForgottenByTheKeyRouteAndTheMergeMarkers)
     session.document.markers.uuidToNewRowMap = {{"B", b}};
     session.commands.removeTask(session.task(1));
     EXPECT_EQ(session.document.project.currentKeyRows, std::vector<Row*>{c});
-    EXPECT_EQ(session.document.markers.uuidToRowMap, (std::map<std::string, Row*>{{"C", c}}));
+    EXPECT_EQ(session.document.markers.uuidToRowMap, (ByUuid<Row*>{{"C", c}}));
     EXPECT_TRUE(session.document.markers.uuidToNewRowMap.empty());
 }
 

@@ -14,7 +14,7 @@ std::vector<std::string> listsOf(const RowList& rows)
 {
     std::vector<std::string> lists;
     for (Row* row : test::flatten(rows))
-        lists.push_back(row->prevTasks);
+        lists.push_back(row->prevTasks.str());
     return lists;
 }
 

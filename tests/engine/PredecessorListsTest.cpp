@@ -27,7 +27,7 @@ std::vector<std::string> prevTasksOf(const RowList& rows)
 {
     std::vector<std::string> lists;
     for (Row* row : test::flatten(rows))
-        lists.push_back(row->prevTasks);
+        lists.push_back(row->prevTasks.str());
     return lists;
 }
 

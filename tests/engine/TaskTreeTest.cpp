@@ -39,7 +39,7 @@ TEST(TaskTree, NumbersDepthFirstAndAssignsLevels)
     std::vector<std::string> names;
     std::vector<std::int64_t> numbers;
     for (Row* row : all) {
-        names.push_back(row->task);
+        names.push_back(row->task.str());
         numbers.push_back(row->no);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"task", "first", "grandchild", "second"}));
@@ -119,9 +119,9 @@ std::vector<std::string> describe(const RowList& rows)
 {
     std::vector<std::string> lines;
     for (const Row* row : test::flatten(rows))
-        lines.push_back(row->task + " under " + (row->parent ? row->parent->task : "top") + " @ "
+        lines.push_back(row->task.str() + " under " + (row->parent ? row->parent->task.str() : "top") + " @ "
                         + std::to_string(row->position) + " #" + std::to_string(row->no) + " ["
-                        + row->prevTasks + "]");
+                        + row->prevTasks.str() + "]");
     return lines;
 }
 
@@ -167,7 +167,7 @@ public:
     {
         m_tasks = copy(rows);
         for (const Row* row : test::flatten(rows))
-            m_listNames[row->task] = namesOf(row->prevTasks, rows);
+            m_listNames[row->task.str()] = namesOf(row->prevTasks.str(), rows);
     }
 
     void insert(const std::string& parent, std::size_t position, const std::string& name,
@@ -200,10 +200,10 @@ public:
         project.rows = test::makeTree(m_tasks);
         std::map<std::string, std::int64_t> numberOf;
         for (const Row* row : test::flatten(project.rows))
-            numberOf[row->task] = row->no;
+            numberOf[row->task.str()] = row->no;
         for (Row* row : test::flatten(project.rows)) {
             std::set<std::int64_t> numbers;
-            for (const auto& name : m_listNames.at(row->task))
+            for (const auto& name : m_listNames.at(row->task.str()))
                 if (numberOf.contains(name))
                     numbers.insert(numberOf[name]);
             row->prevTasks = joinPrevNumbers(numbers);
@@ -220,7 +220,7 @@ public:
         std::set<std::string> names;
         for (auto n : readPrevNumbers(text))
             if (n >= 1 && n <= std::int64_t(all.size()))
-                names.insert(all[std::size_t(n - 1)]->task);
+                names.insert(all[std::size_t(n - 1)]->task.str());
         return names;
     }
 
@@ -232,7 +232,7 @@ private:
     {
         std::vector<test::TaskSpec> specs;
         for (const auto& row : rows)
-            specs.push_back({row->task, "", copy(row->children)});
+            specs.push_back({row->task.str(), "", copy(row->children)});
         return specs;
     }
     std::vector<test::TaskSpec>& childrenOf(const std::string& parent)
@@ -282,7 +282,7 @@ TEST(TaskTree, RandomChangesOfShapeAgreeWithAPlainRebuild)
                 Row* parent = all.empty() || below(4) == 0 ? nullptr : all[below(all.size())];
                 return parent && avoid && isInSubtree(*parent, *avoid) ? nullptr : parent;
             };
-            const auto nameOf = [](const Row* row) { return row ? row->task : std::string("top"); };
+            const auto nameOf = [](const Row* row) { return row ? row->task.str() : std::string("top"); };
             const std::size_t kind = all.empty() ? 0 : below(3);
             if (kind == 0) {
                 Row* parent = pickParent(nullptr);
@@ -290,18 +290,18 @@ TEST(TaskTree, RandomChangesOfShapeAgreeWithAPlainRebuild)
                 auto row = std::make_unique<Row>();
                 row->task = "new " + std::to_string(++created);
                 row->prevTasks = std::to_string(1 + below(all.size() + 2)) + ",x";
-                plain.insert(nameOf(parent), position, row->task, PlainTree::namesOf(row->prevTasks, project.rows));
+                plain.insert(nameOf(parent), position, row->task.str(), PlainTree::namesOf(row->prevTasks.str(), project.rows));
                 insertRow(project.rows, parent, position, std::move(row));
             } else if (kind == 1) {
                 Row& row = *all[below(all.size())];
-                plain.remove(row.task);
+                plain.remove(row.task.str());
                 removed = removeRow(project.rows, row);
             } else {
                 Row& row = *all[below(all.size())];
                 Row* parent = pickParent(&row);
                 const std::size_t count = childrenOf(project.rows, parent).size();
                 const std::size_t position = below(row.parent == parent ? count : count + 1);
-                plain.move(row.task, nameOf(parent), position);
+                plain.move(row.task.str(), nameOf(parent), position);
                 moveRow(project.rows, row, parent, position);
             }
             renumberingPass(project, oldMap);

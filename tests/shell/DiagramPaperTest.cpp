@@ -52,7 +52,7 @@ QStringList allNames(const Project& project)
 {
     QStringList names;
     for (const Row* row : everyRow(project))
-        names << QString::fromStdString(row->task);
+        names << QString::fromUtf8(row->task.view());
     return names;
 }
 

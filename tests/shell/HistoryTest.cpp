@@ -56,7 +56,7 @@ protected:
     std::vector<std::string> names() const
     {
         std::vector<std::string> found;
-        forEachDepthFirst(view.document().project.rows, [&found](const Row& task) { found.push_back(task.task); });
+        forEachDepthFirst(view.document().project.rows, [&found](const Row& task) { found.push_back(task.task.str()); });
         return found;
     }
 

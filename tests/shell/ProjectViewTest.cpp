@@ -154,7 +154,7 @@ std::vector<std::string> outline(const RowList& rows)
         int depth = 0;
         for (const Row* up = row.parent; up; up = up->parent)
             ++depth;
-        lines.push_back(std::string(std::size_t(depth) * 2, ' ') + std::to_string(row.no) + " " + row.task);
+        lines.push_back(std::string(std::size_t(depth) * 2, ' ') + std::to_string(row.no) + " " + row.task.str());
     });
     return lines;
 }

@@ -34,8 +34,8 @@ std::vector<std::string> outline(const RowList& rows)
         std::string line;
         for (const Row* up = task.parent; up; up = up->parent)
             line += "  ";
-        line += task.task + " | " + std::to_string(task.days) + " | " + task.prevTasks + " | "
-                + task.resource + " | " + task.planningStartDate.value_or("-") + " | "
+        line += task.task.str() + " | " + std::to_string(task.days) + " | " + task.prevTasks.str() + " | "
+                + task.resource.str() + " | " + task.planningStartDate.value_or("-") + " | "
                 + task.actualStartDate.value_or("-") + " | " + task.actualEndDate.value_or("-");
         lines.push_back(line);
     });

@@ -23,7 +23,7 @@ TEST(TaskFinder, MatchesNamesNumbersAndResourcesInAnyCaseAndWidth)
     const auto names = [&](const char* query) {
         std::vector<std::string> found;
         for (const Row* row : findTasks(rows, QString::fromUtf8(query)))
-            found.push_back(row->task);
+            found.push_back(row->task.str());
         return found;
     };
     struct Case {

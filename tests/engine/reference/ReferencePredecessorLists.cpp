@@ -45,7 +45,7 @@ std::set<std::int64_t> trace(Project& project, std::int64_t n)
         const Row* seedTask = project.noToRowMap.find(m);
         if (!seedTask)
             continue;
-        const std::string& prevTasks = seedTask->prevTasks;
+        const std::string prevTasks = seedTask->prevTasks.str();
         if (diagnosticsEnabled())
             diag("seed.prevTasks:::" + prevTasks);
         if (!prevTasks.empty())

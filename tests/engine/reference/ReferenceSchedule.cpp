@@ -155,7 +155,7 @@ std::vector<std::string> outcome(const Project& project)
     lines.push_back("project " + text(project.projEndDate) + " " + text(project.projPredictEndDate) + " "
                     + exact(project.projPredictEndTime) + " key " + key);
     forEachDepthFirst(project.rows, [&](const Row& row) {
-        lines.push_back(std::to_string(row.no) + " [" + row.prevTasks + "] days " + exact(row.days)
+        lines.push_back(std::to_string(row.no) + " [" + row.prevTasks.str() + "] days " + exact(row.days)
                         + " plan " + text(row.planningRealStartDate) + " " + exact(row.planningRealStartTime)
                         + " " + text(row.planningRealEndDate) + " " + exact(row.planningRealEndTime)
                         + " cal " + exact(row.calendarDays) + " predict " + text(row.predictStartDate)
