@@ -40,7 +40,7 @@ std::string typeName(FieldValue::Type type)
     return translated("未知的值");
 }
 
-std::optional<std::string> FieldReader::optionalText(std::size_t key, bool required)
+std::optional<std::string_view> FieldReader::optionalText(std::size_t key, bool required)
 {
     FieldValue* value = typed(key, required, FieldValue::Type::Text, "文本");
     if (!value)
@@ -51,7 +51,7 @@ std::optional<std::string> FieldReader::optionalText(std::size_t key, bool requi
              translated("{0}的键“{1}”中有无效的 Unicode 字符", {m_owner(), m_keys[key]}));
         return std::nullopt;
     }
-    return std::move(value->text);
+    return value->text;
 }
 
 std::optional<double> FieldReader::optionalNumber(std::size_t key, bool required)

@@ -35,7 +35,9 @@ std::string typeName(FieldValue::Type type);
 
 // Reads the keys of one object with their presence and type rules, each key by its place in
 // `keys`. The first problem is kept in `error` and the values read after it are defaults; the
-// caller checks `error` once. Texts are moved out of the fields.
+// caller checks `error` once. Texts are views of the fields' own, which last until the fields are
+// read into again: a task's texts are copied once, into the task, and the fields keep their room
+// for the next task.
 class FieldReader {
 public:
     // owner names the object in messages: "项目文件", "任务 3（rows[0].children[1]）"; every
@@ -48,8 +50,8 @@ public:
 
     std::optional<Error> error;
 
-    std::string text(std::size_t key) { return optionalText(key, true).value_or(""); }
-    std::optional<std::string> optionalText(std::size_t key, bool required = false);
+    std::string_view text(std::size_t key) { return optionalText(key, true).value_or(""); }
+    std::optional<std::string_view> optionalText(std::size_t key, bool required = false);
     double number(std::size_t key) { return optionalNumber(key, true).value_or(0); }
     std::optional<double> optionalNumber(std::size_t key, bool required = false);
     std::int64_t integer(std::size_t key);

@@ -123,6 +123,13 @@ void JsonText::number(std::string_view name, double value, const Row* row)
         return;
     }
     char digits[32];
+    // Most numbers of a plan are whole days and fractions. Below 10^5 a whole number's shortest
+    // form has no exponent (a tie in length goes to the plain form), and the integer conversion
+    // writes the same digits at a fraction of the cost.
+    if (std::abs(value) < 1e5 && value == std::trunc(value)) {
+        m_text.append(digits, std::to_chars(digits, digits + sizeof digits, std::int64_t(value)).ptr);
+        return;
+    }
     m_text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 

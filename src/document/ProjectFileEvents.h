@@ -39,7 +39,7 @@ inline constexpr std::size_t unknownKey = std::size_t(-1);
 } // namespace fileKeys
 
 // An identity read as "" is none.
-inline std::optional<std::string> identityOf(std::optional<std::string> text)
+inline std::optional<std::string_view> identityOf(std::optional<std::string_view> text)
 {
     if (text && text->empty())
         return std::nullopt;

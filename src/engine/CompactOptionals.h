@@ -37,6 +37,10 @@ public:
         : m_word(text ? TextWord(*text) : TextWord())
     {
     }
+    OptionalText(std::optional<std::string_view> text)
+        : m_word(text ? TextWord(*text) : TextWord())
+    {
+    }
 
     bool has_value() const { return !m_word.isNull(); }
     explicit operator bool() const { return has_value(); }

@@ -8,6 +8,7 @@
 #include "engine/PredecessorLists.h"
 #include "engine/TaskIndex.h"
 
+#include <optional>
 #include <string>
 
 namespace tarnel {
@@ -53,24 +54,35 @@ enum class Pass { Settled, ChangedWhatTheNextReads, Stopped };
 
 // One pass of the pipeline. Tells whether it corrected a list or changed a parent's days: the
 // next pass would schedule with them. A start time it fills in is the 0 it used.
-Pass recalculateOnce(Project& project, ReplacedLists& replaced, PassProgress& progress)
+//
+// `kept` is the index of the pass before when that pass corrected no list: the tree and its lists
+// are then as that pass indexed and checked them, so this pass neither walks the tree again nor
+// checks the lists again, which would find them as they are. A pass that follows only stretched
+// parents' days costs the two schedules and the key route. `kept` is left empty when this pass
+// corrects a list.
+Pass recalculateOnce(Project& project, ReplacedLists& replaced, PassProgress& progress,
+                     std::optional<TaskIndex>& kept)
 {
     const std::size_t replacedBefore = replaced.size();
     project.projEndDate.reset();
     project.projPredictEndDate.reset();
     project.projPredictEndTime = 0;
     project.currentKeyRows.clear();
-    // The one walk over the whole tree: every later step reads the tree through the index, and
-    // each schedule clears the results of the tasks it does not place. The last recalculation's
-    // task count is a good guess of this one's.
-    TaskIndex index(project.rows, project.noToRowMap.size());
-    // Every step relies on the numbers running 1, 2, 3, ... in table order, as they do after any
-    // renumbering; only a file written elsewhere can hold other numbers.
-    if (!index.hasDepthFirstNumbers()) {
-        renumberingPass(project, numberMapOf(project.rows), &replaced);
-        index = TaskIndex(project.rows);
+    const bool listsChecked = kept.has_value();
+    if (!listsChecked) {
+        // The one walk over the whole tree: every later step reads the tree through the index,
+        // and each schedule clears the results of the tasks it does not place. The last
+        // recalculation's task count is a good guess of this one's.
+        kept.emplace(project.rows, project.noToRowMap.size());
+        // Every step relies on the numbers running 1, 2, 3, ... in table order, as they do after
+        // any renumbering; only a file written elsewhere can hold other numbers.
+        if (!kept->hasDepthFirstNumbers()) {
+            renumberingPass(project, numberMapOf(project.rows), &replaced);
+            kept.emplace(project.rows);
+        }
+        project.noToRowMap = kept->numberMap();
     }
-    project.noToRowMap = index.numberMap();
+    const TaskIndex& index = *kept;
     if (!progress.stepDone())
         return Pass::Stopped;
 
@@ -84,7 +96,8 @@ Pass recalculateOnce(Project& project, ReplacedLists& replaced, PassProgress& pr
     // The lists are checked after the schedules have used them: the corrected lists take effect in
     // the next pass. The check leaves every list in canonical form.
     project.tracedRowNoToPrevMap.clear();
-    checkPrevTasks(index, &replaced);
+    if (!listsChecked)
+        checkPrevTasks(index, &replaced);
     if (!progress.stepDone())
         return Pass::Stopped;
 
@@ -92,7 +105,10 @@ Pass recalculateOnce(Project& project, ReplacedLists& replaced, PassProgress& pr
     keyRoute(project.currentKeyRows, project.noToRowMap);
     if (!progress.stepDone())
         return Pass::Stopped;
-    return stretchedDays || replaced.size() != replacedBefore ? Pass::ChangedWhatTheNextReads : Pass::Settled;
+    const bool correctedLists = replaced.size() != replacedBefore;
+    if (correctedLists)
+        kept.reset();
+    return stretchedDays || correctedLists ? Pass::ChangedWhatTheNextReads : Pass::Settled;
 }
 
 } // namespace
@@ -102,11 +118,12 @@ int recalculate(Project& project, ReplacedLists* replaced, const RecalculationPr
     ReplacedLists ownRecord;
     ReplacedLists& record = replaced ? *replaced : ownRecord;
     PassProgress told(progress);
+    std::optional<TaskIndex> index;
     // A pass that changed nothing the next one reads leaves it nothing different to do: its
     // results are the settled ones, and no confirming pass is needed.
     int passes = 1;
     for (;; ++passes) {
-        const Pass pass = recalculateOnce(project, record, told);
+        const Pass pass = recalculateOnce(project, record, told, index);
         if (pass == Pass::Stopped)
             return 0;
         if (pass == Pass::Settled)

@@ -1,10 +1,13 @@
 // The computed schedule as JSON.
 #include "document/ScheduleJson.h"
 
+#include "document/JsonText.h"
+
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -79,6 +82,25 @@ TEST(ScheduleJson, FailsOnANumberThatIsNotFiniteWritingNothing)
     const auto text = scheduleJson(project);
     ASSERT_FALSE(text.has_value());
     EXPECT_EQ(text.error().message, "项目的“projPredictEndTime”不是有限的数值，无法写成 JSON");
+}
+
+// Numbers are written in their shortest round-trip form, whole ones through the integer path
+// included: the same digits on either side of where the form gains an exponent.
+TEST(ScheduleJson, WritesEveryNumberInItsShortestForm)
+{
+    const double values[] = {0,        1,       -1,      0.5,     71,      10000,  -10000,
+                             99999,    -99999,  99999.5, 100000,  -100000, 120000, 1e21,
+                             1234567,  0.01,    1e-7,    4503599627370496.0, 12345.6789};
+    for (const double value : values) {
+        SCOPED_TRACE(value);
+        JsonText json;
+        json.startObject();
+        json.number("n", value, nullptr);
+        json.endObject();
+        char digits[32];
+        const std::string shortest(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+        EXPECT_EQ(*json.result(), "{\"n\":" + shortest + "}");
+    }
 }
 
 } // namespace
