@@ -65,8 +65,8 @@ struct OpenWindow {
 
     OpenWindow() { window.show(); }
 
-    // Opens the file and paints the table with what the file holds; its computed values follow
-    // with the recalculation 0.231 s later.
+    // Opens the file, recalculated under the reading's progress, and paints the table; the diagram
+    // follows with the redraw 0.231 s later.
     void openAndPaint(const std::filesystem::path& path)
     {
         // The "file read" message is answered as soon as it shows, after the reading's progress.
@@ -106,7 +106,7 @@ double residentMegabytes()
 
 // Opens the file at each iteration; gives the last one's time in milliseconds from the open until
 // the computed values are in the table and the diagram is drawn, the 0.231 s wait before the
-// recalculation included.
+// redraw included.
 double openUntilDrawn(benchmark::State& state, const std::filesystem::path& path, OpenWindow& shown)
 {
     double untilDrawn = 0;
