@@ -18,32 +18,47 @@ std::vector<std::string> listsOf(const Project& project)
     return lists;
 }
 
+// The passes of the last recalculation, and the time of one pass on average.
+void countPasses(benchmark::State& state, int passes)
+{
+    state.counters["passes"] = passes;
+    state.counters["time_per_pass"] = benchmark::Counter(double(passes),
+                                                         benchmark::Counter::kIsIterationInvariantRate
+                                                             | benchmark::Counter::kInvert);
+}
+
 // Every iteration starts from the generated lists: a recalculation rewrites them, and a project
 // full of loops would otherwise be measured without its loops after the first run.
 void recalculateFresh(benchmark::State& state, Project project)
 {
     const auto lists = listsOf(project);
+    int passes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::size_t k = 0;
         forEachDepthFirst(project.rows, [&](Row& row) { row.prevTasks = lists[k++]; });
         state.ResumeTiming();
-        recalculate(project);
+        passes = recalculate(project);
     }
+    countPasses(state, passes);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// A realistic project's lists are already as a recalculation leaves them.
+// A realistic project has been recalculated before: its lists and its parents' days are as a
+// recalculation leaves them, and one pass finds it settled.
 void recalculateRealistic(benchmark::State& state)
 {
     auto project = generateProject(std::size_t(state.range(0)), 20240108);
+    recalculate(project);
+    int passes = 0;
     for (auto _ : state)
-        recalculate(project);
+        passes = recalculate(project);
+    countPasses(state, passes);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 // The first recalculation of a generated plan, as after opening a file a recalculation has not
 // settled: its passes fill in the summary tasks' days and start times and then run until one
-// writes nothing. `passes` counts them.
+// writes nothing.
 void recalculateFirstTime(benchmark::State& state)
 {
     int passes = 0;
@@ -56,7 +71,7 @@ void recalculateFirstTime(benchmark::State& state)
         project.reset();
         state.ResumeTiming();
     }
-    state.counters["passes"] = passes;
+    countPasses(state, passes);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
