@@ -9,6 +9,7 @@
 #include "engine/TaskIndex.h"
 
 #include <optional>
+#include <vector>
 #include <string>
 
 namespace tarnel {
@@ -52,8 +53,8 @@ private:
 
 enum class Pass { Settled, ChangedWhatTheNextReads, Stopped };
 
-// One pass of the pipeline. Tells whether it corrected a list or changed a parent's days: the
-// next pass would schedule with them. A start time it fills in is the 0 it used.
+// One pass of the pipeline. Tells whether it corrected a list or changed a parent's days in a way
+// the next pass would schedule differently with. A start time it fills in is the 0 it used.
 //
 // `kept` is the index of the pass before when that pass corrected no list: the tree and its lists
 // are then as that pass indexed and checked them, so this pass neither walks the tree again nor
@@ -86,7 +87,7 @@ Pass recalculateOnce(Project& project, ReplacedLists& replaced, PassProgress& pr
     if (!progress.stepDone())
         return Pass::Stopped;
 
-    const bool stretchedDays = plannedSchedule(project, index);
+    const std::vector<Row*> stretched = plannedSchedule(project, index);
     if (!progress.stepDone())
         return Pass::Stopped;
     forecast(project, index);
@@ -105,10 +106,16 @@ Pass recalculateOnce(Project& project, ReplacedLists& replaced, PassProgress& pr
     keyRoute(project.currentKeyRows, project.noToRowMap);
     if (!progress.stepDone())
         return Pass::Stopped;
-    const bool correctedLists = replaced.size() != replacedBefore;
-    if (correctedLists)
+    if (replaced.size() != replacedBefore) {
         kept.reset();
-    return stretchedDays || correctedLists ? Pass::ChangedWhatTheNextReads : Pass::Settled;
+        return Pass::ChangedWhatTheNextReads;
+    }
+    // Only parents' days changed. Where each stretched parent, placed again with its new days,
+    // comes out as it is, so would every task in the next pass: it would confirm this one, and is
+    // not run.
+    return stretched.empty() || stretchedParentsStand(project, index, stretched)
+               ? Pass::Settled
+               : Pass::ChangedWhatTheNextReads;
 }
 
 } // namespace

@@ -83,5 +83,21 @@ TEST(RecalculateDifferential, ASettledPlanIsLeftAsItIsByAnotherRecalculation)
     }
 }
 
+// Plans whose first pass corrects no list but stretches a parent that its new days would place
+// elsewhere (its own calendar days other than its subtasks' span): the second pass is run, and gives
+// what the plain recalculation gives.
+TEST(RecalculateDifferential, AStretchedParentPlacedElsewhereByItsNewDaysTakesASecondPass)
+{
+    for (const std::uint64_t seed : {1337, 1477, 4824}) {
+        auto fast = test::randomProject(seed, {8, 3});
+        auto plain = test::randomProject(seed, {8, 3});
+        ReplacedLists corrected;
+        EXPECT_EQ(recalculate(fast, &corrected), 2) << "seed " << seed;
+        EXPECT_TRUE(corrected.empty()) << "seed " << seed;
+        reference::recalculate(plain);
+        EXPECT_EQ(reference::outcome(fast), reference::outcome(plain)) << "seed " << seed;
+    }
+}
+
 } // namespace
 } // namespace tarnel

@@ -44,6 +44,22 @@ TEST(Recalculate, SchedulesWithTheListsItCorrectsUntilItSettles)
     EXPECT_EQ(recalculate(project), 1);
 }
 
+TEST(Recalculate, AParentStretchedOverItsSubtasksIsSettledByTheSamePass)
+{
+    // The parent's new days place it exactly where the stretch put it: a second pass would write
+    // the same, and none is run.
+    auto project = makeProject({{"parent", "", {{"a", "", {}, 2}, {"b", "2", {}, 3}}, 1}});
+    EXPECT_EQ(recalculate(project), 1);
+    const Row& parent = rowNo(project, 1);
+    EXPECT_EQ(parent.days, 5);
+    EXPECT_EQ(dayString(parent.planningRealEndDate), "2024/03/08");
+    EXPECT_EQ(parent.planningRealEndDate, rowNo(project, 3).planningRealEndDate);
+    const double calendarDays = parent.calendarDays;
+    EXPECT_EQ(recalculate(project), 1);
+    EXPECT_EQ(parent.days, 5);
+    EXPECT_EQ(parent.calendarDays, calendarDays);
+}
+
 TEST(Recalculate, ALoopIsBrokenAndTheTasksPlaced)
 {
     auto project = makeProject({{"1", "2"}, {"2", "1"}});
