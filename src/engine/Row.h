@@ -19,8 +19,9 @@ struct Row;
 using RowList = std::vector<std::unique_ptr<Row>>;
 
 // One task. Dates the user enters are day strings ("yyyy/MM/dd"); dates the schedule computes are
-// days, shown as day strings. Times are day fractions in [0, 1].
-struct Row {
+// days, shown as day strings. Times are day fractions in [0, 1]. Aligned to a cache line, so the
+// fields a recalculation reads take the same four lines in every task.
+struct alignas(64) Row {
     // Fields that a recalculation reads come first and together, the text it never reads last: a
     // large project's recalculation is bound by memory traffic.
 
