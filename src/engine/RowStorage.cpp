@@ -90,7 +90,7 @@ void* Row::operator new(std::size_t size)
 {
     assert(size == sizeof(Row));
 #if defined(TARNEL_PLAIN_ROW_ALLOCATION)
-    return ::operator new(size);
+    return ::operator new(size, std::align_val_t(alignof(Row)));
 #else
     (void)size;
     return storage().allocate();
@@ -100,7 +100,7 @@ void* Row::operator new(std::size_t size)
 void Row::operator delete(void* task) noexcept
 {
 #if defined(TARNEL_PLAIN_ROW_ALLOCATION)
-    ::operator delete(task);
+    ::operator delete(task, std::align_val_t(alignof(Row)));
 #else
     if (task)
         storage().release(task);
