@@ -77,6 +77,9 @@ bool RecoveryOffer::offer(const RecoveryCopies::Copy& copy)
     auto text = copies.read(copy.key);
     auto recovered = text ? m_commands.recover(*text, copy.path)
                           : std::expected<void, Error>(std::unexpected(text.error()));
+    // Stopped while its plan was recalculated: the copy stays, to be offered again.
+    if (!recovered && recovered.error().code == Error::Code::Cancelled)
+        return false;
     if (!recovered) {
         const auto aside = copies.setAside(copy.key);
         m_ui.alert(prompt("这份恢复副本无法读取，已移到："), aside.string() + "\n" + recovered.error().message);

@@ -290,6 +290,26 @@ TEST_F(CommandsTest, ALargeOpenShowsItsProgressAndCanBeCancelled)
     }
 }
 
+// A recovery copy stopped while its plan is recalculated says so, and changes nothing: the window
+// keeps the copy for the next start.
+TEST_F(CommandsTest, ARecoveryStoppedWhileRecalculatingChangesNothing)
+{
+    addTask("mine");
+    Project copy;
+    copy.rows.push_back(test::task(1, "recovered"));
+    ui.progressBeforeCancel = 0;
+    const auto recovered = commands.recover(*writeStorageObject(copy, "COPY"), std::nullopt);
+    ASSERT_FALSE(recovered);
+    EXPECT_EQ(recovered.error().code, Error::Code::Cancelled);
+    EXPECT_EQ(names(), std::vector<std::string>{"mine"});
+    EXPECT_FALSE(document.workingOnFile);
+
+    ui.progressBeforeCancel = std::size_t(-1);
+    ASSERT_TRUE(commands.recover(*writeStorageObject(copy, "COPY"), std::nullopt));
+    EXPECT_EQ(names(), std::vector<std::string>{"recovered"});
+    EXPECT_TRUE(document.unsavedChanges);
+}
+
 TEST_F(CommandsTest, FailedWriteForgetsTheLocationButKeepsTasksAndFlag)
 {
     struct Case { const char* name; std::string path; double days; };
