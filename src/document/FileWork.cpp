@@ -18,7 +18,6 @@ constexpr std::size_t tasksPerSlice = 4000;
 
 constexpr PromptText readingTitle = prompt("正在读入…");
 
-
 } // namespace
 
 std::expected<StorageObject, Error> readShowingProgress(ProjectDocument& document, DocumentUi& ui,

@@ -6,8 +6,8 @@
 #include "document/DocumentUi.h"
 #include "document/ProjectDocument.h"
 #include "document/StorageObject.h"
-#include "engine/Project.h"
 #include "engine/PredecessorLists.h"
+#include "engine/Project.h"
 
 #include <cstdint>
 #include <expected>

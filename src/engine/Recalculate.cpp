@@ -9,8 +9,8 @@
 #include "engine/TaskIndex.h"
 
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace tarnel {
 
