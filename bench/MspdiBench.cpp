@@ -2,8 +2,8 @@
 // the text of a project file, with the size of each.
 #include "ProjectGenerator.h"
 
-#include "document/MspdiExport.h"
-#include "document/MspdiImport.h"
+#include "document/exchange/MspdiExport.h"
+#include "document/exchange/MspdiImport.h"
 #include "engine/Recalculate.h"
 
 #include <benchmark/benchmark.h>

@@ -2,10 +2,10 @@
 // a project takes per task.
 #include "ProjectGenerator.h"
 
-#include "document/FileNormalisation.h"
-#include "document/ScheduleJson.h"
-#include "document/SpreadsheetExport.h"
-#include "document/StorageObject.h"
+#include "document/exchange/ScheduleJson.h"
+#include "document/exchange/SpreadsheetExport.h"
+#include "document/file/FileNormalisation.h"
+#include "document/file/StorageObject.h"
 #include "engine/Recalculate.h"
 
 #include <benchmark/benchmark.h>

@@ -3,8 +3,8 @@
 // request.
 #include "ProjectGenerator.h"
 
-#include "document/ChangeStep.h"
-#include "document/StructureCommands.h"
+#include "document/editing/ChangeStep.h"
+#include "document/editing/StructureCommands.h"
 #include "engine/TaskTree.h"
 
 #include <benchmark/benchmark.h>
@@ -37,10 +37,10 @@ public:
     bool showProgress(PromptText, double) override { return true; }
     void requestRecalculation(std::optional<double>, const Row*) override {}
     void showSettledPlan(double, std::string) override {}
-    void finishRecalculation() override {}
+    void saveWillBegin() override {}
     void changeWillBegin() override {}
     void changeDone(ChangeStep step) override { lastStep = std::move(step); }
-    void historyStarted() override {}
+    void historyStarted(ReplacedPlan) override {}
     void stateSaved() override {}
 
     ChangeStep lastStep;

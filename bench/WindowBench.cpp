@@ -4,17 +4,17 @@
 // change of zoom level and find next.
 #include "ProjectGenerator.h"
 
-#include "document/ChangeRecorder.h"
-#include "document/StorageObject.h"
+#include "diagram/DiagramPane.h"
+#include "document/editing/ChangeRecorder.h"
+#include "document/file/StorageObject.h"
 #include "engine/Recalculate.h"
 #include "engine/TaskTree.h"
-#include "shell/ProjectView.h"
 #include "shell/MainWindow.h"
-#include "diagram/DiagramPane.h"
+#include "shell/ProjectView.h"
 #include "shell/RecoveryKeeper.h"
 #include "table/FindBar.h"
-#include "table/TaskTreeView.h"
 #include "table/TaskTableModel.h"
+#include "table/TaskTreeView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 //   make_project_file TASKS OUT.trl
 #include "ProjectGenerator.h"
 
-#include "document/AtomicWrite.h"
-#include "document/StorageObject.h"
+#include "document/file/AtomicWrite.h"
+#include "document/file/StorageObject.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,6 @@
 // Runs the Qt layer's tests inside a QApplication (offscreen when there is no display).
-#include <QApplication>
+#include "platform/TarnelApplication.h"
+
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -19,7 +20,8 @@ int main(int argc, char* argv[])
     if (!qEnvironmentVariableIsSet("TARNEL_TEST_HOME"))
         qputenv("TARNEL_TEST_HOME", home.emplace().path().toLocal8Bit());
     qputenv("HOME", qgetenv("TARNEL_TEST_HOME"));
-    QApplication app(argc, argv);
+    // The window program's application object: context menus' loops are counted as there.
+    tarnel::TarnelApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

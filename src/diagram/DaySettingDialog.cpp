@@ -2,7 +2,7 @@
 #include "diagram/DaySettingDialog.h"
 
 #include "diagram/LunarDate.h"
-#include "document/ProjectChanges.h"
+#include "document/editing/ProjectChanges.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -56,8 +56,8 @@ DaySettingDialog::DaySettingDialog(const std::string& day, const Project& projec
     QPushButton* set = buttons->addButton(tr("设置"), QDialogButtonBox::AcceptRole);
     QPushButton* clear = buttons->addButton(tr("清除设置"), QDialogButtonBox::DestructiveRole);
     buttons->addButton(QDialogButtonBox::Cancel);
-    connect(set, &QPushButton::clicked, this, &DaySettingDialog::clickedSetDayOnOff);
-    connect(clear, &QPushButton::clicked, this, &DaySettingDialog::clickedClearDateSetting);
+    connect(set, &QPushButton::clicked, this, &DaySettingDialog::setDayClicked);
+    connect(clear, &QPushButton::clicked, this, &DaySettingDialog::clearDayClicked);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* form = new QFormLayout(this);
@@ -73,13 +73,13 @@ QString DaySettingDialog::lunarDate() const
     return m_lunarDateLabel->text();
 }
 
-void DaySettingDialog::clickedSetDayOnOff()
+void DaySettingDialog::setDayClicked()
 {
     m_changes.setDayOnOff(m_day, m_onOffTypeBox->currentIndex() == 0, m_memoEdit->text().toStdString());
     accept();
 }
 
-void DaySettingDialog::clickedClearDateSetting()
+void DaySettingDialog::clearDayClicked()
 {
     m_changes.clearDaySetting(m_day);
     accept();

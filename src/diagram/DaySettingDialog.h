@@ -24,8 +24,8 @@ public:
     DaySettingDialog(const std::string& day, const Project& project, ProjectChanges& changes,
                       QWidget* parent = nullptr);
 
-    void clickedSetDayOnOff();
-    void clickedClearDateSetting();
+    void setDayClicked();
+    void clearDayClicked();
 
     QComboBox& onOffTypeBox() { return *m_onOffTypeBox; }
     QLineEdit& memoEdit() { return *m_memoEdit; }

@@ -81,10 +81,10 @@ void DiagramPane::connectOptionsAndClicks()
         tarnel::showLinks(m_lists, m_optionsBar.options());
         showSelection();
     });
-    connect(&m_optionsBar, &DiagramOptionsBar::cleanDiagramClicked, this, &DiagramPane::clickedCleanDiagram);
+    connect(&m_optionsBar, &DiagramOptionsBar::cleanDiagramClicked, this, &DiagramPane::cleanDiagram);
 
-    connect(m_diagram, &DiagramCanvas::clicked, this, &DiagramPane::clickedDiagram);
-    connect(m_header, &DiagramCanvas::clicked, this, &DiagramPane::clickedHeader);
+    connect(m_diagram, &DiagramCanvas::clicked, this, &DiagramPane::diagramClicked);
+    connect(m_header, &DiagramCanvas::clicked, this, &DiagramPane::dayHeaderClicked);
     connect(m_taskTree.selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         showSelection();
         showSelectedBar();
@@ -169,7 +169,7 @@ void DiagramPane::forgetRows()
     m_diagram->viewport()->update();
 }
 
-void DiagramPane::clickedCleanDiagram()
+void DiagramPane::cleanDiagram()
 {
     resetExtraDays();
     m_document.project.projEndDate.reset();
@@ -194,7 +194,7 @@ void DiagramPane::showSelection()
     m_diagram->viewport()->update();
 }
 
-void DiagramPane::clickedDiagram(QPointF point)
+void DiagramPane::diagramClicked(QPointF point)
 {
     const int row = rowAt(point.y());
     m_taskTree.clearSelection();
@@ -209,7 +209,7 @@ void DiagramPane::clickedDiagram(QPointF point)
             index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
-void DiagramPane::clickedHeader(QPointF point)
+void DiagramPane::dayHeaderClicked(QPointF point)
 {
     const DisplayList& header = m_lists.columns.header;
     const int index = header.hitTargetAt(point);

@@ -113,7 +113,7 @@ private:
     // changed since then, not the project.
     void draw(std::optional<double> scrollPosition, const Row* focusTask, bool viewOnly);
     RedrawInput redrawInput(Day today, QSizeF frame) const;
-    void clickedCleanDiagram();
+    void cleanDiagram();
     void showSelection();
     // The selected task's planned bar, else its forecast bar, in the diagram's coordinates.
     std::optional<QRectF> selectedBar() const;
@@ -125,8 +125,8 @@ private:
     // The next level in, or out, from the scale shown; none past the finest or the coarsest.
     std::optional<ZoomLevel> finerLevel() const;
     std::optional<ZoomLevel> coarserLevel() const;
-    void clickedDiagram(QPointF point);
-    void clickedHeader(QPointF point);
+    void diagramClicked(QPointF point);
+    void dayHeaderClicked(QPointF point);
     void scrolledMainDiagram();
     // Builds the day columns around the view when it shows some not built yet, or always.
     void showColumnsInView(bool rebuild);

@@ -1,7 +1,7 @@
 // PDF files, pictures and printed pages of a plan.
 #include "diagram/DiagramPaper.h"
 
-#include "document/AtomicWrite.h"
+#include "document/file/AtomicWrite.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Texts of the diagram's header and tooltips.
 #include "diagram/DiagramTexts.h"
 
-#include "document/NumberText.h"
+#include "document/text/NumberText.h"
 #include "engine/Row.h"
 #include "platform/ShownText.h"
 

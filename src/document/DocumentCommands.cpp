@@ -1,14 +1,14 @@
 // The document commands. A command that fails leaves the open project as it was and says why.
 #include "document/DocumentCommands.h"
 
-#include "document/MspdiImport.h"
+#include "document/exchange/MspdiImport.h"
 
-#include "document/FileNormalisation.h"
-#include "document/FileStamp.h"
-#include "document/FileWork.h"
 #include "document/RemovedPrevNumbers.h"
-#include "document/StorageObject.h"
-#include "document/Uuid.h"
+#include "document/file/FileNormalisation.h"
+#include "document/file/FileStamp.h"
+#include "document/file/FileWork.h"
+#include "document/file/StorageObject.h"
+#include "document/file/Uuid.h"
 #include "engine/Diagnostics.h"
 
 #include <cstdio>
@@ -76,15 +76,15 @@ void DocumentCommands::newProject()
         m_document.markers.clear();
         m_observer.reloadTable();
     }
-    // The history spoke of the tasks just dropped.
-    m_observer.historyStarted();
+    // The history spoke of the tasks just dropped; an untitled plan nobody has edited has nothing
+    // to lose.
+    m_observer.historyStarted(ReplacedPlan::AsSaved);
     project.myStartDate = project.projStartDate = m_clock.now().day;
     project.holidayMap.clear();
     project.dayOnMap.clear();
     m_observer.requestRecalculation(projectStartScrollPosition, nullptr);
 
     m_document.fileName = untitledFileName;
-    m_document.unsavedChanges = false;
     m_document.fileUuid = generateUuid();
     m_document.fileStatus = unsavedStatus;
     takeLocation(std::nullopt, std::nullopt);
@@ -129,11 +129,9 @@ bool DocumentCommands::load(const std::optional<std::string>& path)
     }
     diag("StorageObject " + storage->fileTypeVersion + " " + storage->fileUuid.value_or(""));
     const std::uint64_t contentHash = storage->contentHash;
-    if (!replaceProject(std::move(*storage), readingShare))
+    if (!replaceProject(std::move(*storage), readingShare, ReplacedPlan::AsSaved))
         return false;
     m_ui.alert(prompt("已完成文件读入！"));
-    m_document.unsavedChanges = false;
-    m_document.fileStatus.clear();
     takeLocation(path, contentHash);
     return true;
 }
@@ -144,10 +142,8 @@ std::expected<void, Error> DocumentCommands::recover(std::string_view text,
     auto storage = readStorageObject(text);
     if (!storage)
         return std::unexpected(storage.error());
-    if (!replaceProject(std::move(*storage), 0))
+    if (!replaceProject(std::move(*storage), 0, ReplacedPlan::WithChangesToSave))
         return std::unexpected(Error{Error::Code::Cancelled, {}});
-    m_document.unsavedChanges = true;
-    m_document.fileStatus = unsavedStatus;
     // The file at `path` was not read here: any later change of it is news.
     takeLocation(path, std::nullopt);
     return {};
@@ -178,7 +174,7 @@ void DocumentCommands::importMspdi()
         m_ui.showList(prompt("导入完成。以下内容没有照原样导入："), imported->remarks);
 }
 
-bool DocumentCommands::replaceProject(StorageObject&& storage, double progressFrom)
+bool DocumentCommands::replaceProject(StorageObject&& storage, double progressFrom, ReplacedPlan plan)
 {
     OpenedProject opened = adoptStorageObject(std::move(storage), m_clock);
     ReplacedLists corrected;
@@ -192,7 +188,7 @@ bool DocumentCommands::replaceProject(StorageObject&& storage, double progressFr
             m_observer.reloadTable();
     }
     m_document.fileUuid = std::move(opened.fileUuid);
-    m_observer.historyStarted();
+    m_observer.historyStarted(plan);
     m_observer.showSettledPlan(projectStartScrollPosition, removedPrevNumbersText(corrected));
     return true;
 }
@@ -213,9 +209,8 @@ void DocumentCommands::save()
             write(*path);
         return;
     }
-    // The plan's own file cannot be written: the next save asks where to keep it.
-    if (write(*m_document.savedFilePath) == WriteResult::Failed)
-        forgetLocation();
+    // A failed save keeps the plan's name and place: the user mends the cause and saves again.
+    write(*m_document.savedFilePath);
 }
 
 void DocumentCommands::saveAs()
@@ -235,12 +230,6 @@ void DocumentCommands::saveAsNew()
                       [&identities](Row&) { identities.taskUuids.push_back(generateUuid()); });
     if (write(*path, &identities) == WriteResult::Written)
         m_observer.requestRecalculation(std::nullopt, nullptr);
-}
-
-void DocumentCommands::forgetLocation()
-{
-    m_document.fileStatus = unsavedStatus;
-    takeLocation(std::nullopt, std::nullopt);
 }
 
 void DocumentCommands::takeLocation(const std::optional<std::string>& path,
@@ -311,8 +300,6 @@ DocumentCommands::WriteResult DocumentCommands::write(std::string path, NewIdent
         auto next = identities->taskUuids.begin();
         forEachDepthFirst(m_document.project.rows, [&next](Row& row) { row.uuid = std::move(*next++); });
     }
-    m_document.unsavedChanges = false;
-    m_document.fileStatus.clear();
     m_observer.stateSaved();
     {
         std::lock_guard guard(m_document.lock);

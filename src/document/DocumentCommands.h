@@ -6,7 +6,7 @@
 #include "document/DocumentObserver.h"
 #include "document/DocumentUi.h"
 #include "document/ProjectDocument.h"
-#include "document/StorageObject.h"
+#include "document/file/StorageObject.h"
 
 #include <cstdint>
 #include <string>
@@ -57,9 +57,10 @@ private:
 
     // Replaces the document by the file at `path`; on any failure shows why and changes nothing.
     bool load(const std::optional<std::string>& path);
-    // The read file becomes the project, recalculated, with an empty history. The progress box
-    // goes on from `progressFrom`. False, with nothing changed, when the user stops it.
-    bool replaceProject(StorageObject&& storage, double progressFrom);
+    // The read file becomes the project, recalculated, with an empty history that starts as `plan`
+    // says. The progress box goes on from `progressFrom`. False, with nothing changed, when the
+    // user stops it.
+    bool replaceProject(StorageObject&& storage, double progressFrom, ReplacedPlan plan);
     enum class WriteResult {
         Written,
         NotWritten,   // cancelled, or the user would not write over another program's version
@@ -71,7 +72,6 @@ private:
     WriteResult write(std::string path, NewIdentities* identities = nullptr);
     // A file dialog; the chosen location, or none when cancelled or given none.
     std::optional<std::string> chooseSaveLocation(PromptText title);
-    void forgetLocation();
     // The project is kept at `path` (none: untitled), as the file there is now, whose bytes have
     // the ContentHash `contentHash` when known.
     void takeLocation(const std::optional<std::string>& path, std::optional<std::uint64_t> contentHash);

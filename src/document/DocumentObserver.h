@@ -3,7 +3,7 @@
 // removal keeps a freed task), so the window answers every one.
 #pragma once
 
-#include "document/ChangeStep.h"
+#include "document/editing/ChangeStep.h"
 #include "engine/Row.h"
 
 #include <cstddef>
@@ -11,6 +11,10 @@
 #include <string>
 
 namespace tarnel {
+
+// What a plan put in place is to its file: as saved there (new, opened, reverted), or with changes
+// that were never saved there (a recovered copy, an imported file).
+enum class ReplacedPlan { AsSaved, WithChangesToSave };
 
 class DocumentObserver {
 public:
@@ -46,18 +50,21 @@ public:
     // recalculation. `removedPrevNumbers` tells which numbers that recalculation removed from which
     // lists (removedPrevNumbersText), and is empty when it removed none.
     virtual void showSettledPlan(double scrollPosition, std::string removedPrevNumbers) = 0;
-    // A requested recalculation runs now: a file written next holds every change's computed
-    // values, and nothing recalculates while it is being written.
-    virtual void finishRecalculation() = 0;
+    // The plan's file is about to be written. A requested recalculation runs now: the file holds
+    // every change's computed values, and nothing recalculates while it is being written. The
+    // recovery copy of every change reaches the disk first: a save stopped part way loses nothing.
+    virtual void saveWillBegin() = 0;
 
     // Before a user action changes anything: the step that led to the present state takes what
     // its recalculation writes first, so that undoing the action returns to a settled plan.
     virtual void changeWillBegin() = 0;
-    // The undo history. Each user action that changed the project hands over its step, done;
-    // new, open and revert start an empty history; a save makes the state just written the saved
-    // one, which undoing or redoing back to clears the unsaved mark.
+    // The undo history, the one writer of the unsaved mark (markUnsaved, markSaved): the mark
+    // follows its clean state. Each user action that changed the project hands over its step,
+    // done, which leaves the saved state; a plan put in place (new, open, revert, recover, import)
+    // starts an empty history, saved or with changes to save as `plan` says; a save makes the state
+    // just written the saved one, which undoing or redoing back to clears the unsaved mark.
     virtual void changeDone(ChangeStep step) = 0;
-    virtual void historyStarted() = 0;
+    virtual void historyStarted(ReplacedPlan plan) = 0;
     virtual void stateSaved() = 0;
 };
 

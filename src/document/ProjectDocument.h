@@ -3,9 +3,9 @@
 #pragma once
 
 #include "document/DocumentUi.h"
-#include "document/FileStamp.h"
-#include "document/MergeMarkers.h"
 #include "document/TreeGuard.h"
+#include "document/editing/MergeMarkers.h"
+#include "document/file/FileStamp.h"
 #include "engine/Project.h"
 
 #include <cstdint>

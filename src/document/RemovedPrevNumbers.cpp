@@ -1,7 +1,7 @@
 // Counting the numbers a recalculation removed from predecessor lists, and naming their tasks.
 #include "document/RemovedPrevNumbers.h"
 
-#include "document/MessageText.h"
+#include "document/text/MessageText.h"
 
 #include <cstdint>
 #include <set>

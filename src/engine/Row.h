@@ -20,8 +20,9 @@ using RowList = std::vector<std::unique_ptr<Row>>;
 
 // One task. Dates the user enters are day strings ("yyyy/MM/dd"); dates the schedule computes are
 // days, shown as day strings. Times are day fractions in [0, 1]. Aligned to a cache line, so the
-// fields a recalculation reads take the same four lines in every task.
-struct alignas(64) Row {
+// fields a recalculation reads take the same four lines in every task. Never derived from: the
+// blocks that hold tasks (RowStorage.cpp) have slots of exactly this size.
+struct alignas(64) Row final {
     // Fields that a recalculation reads come first and together, the text it never reads last: a
     // large project's recalculation is bound by memory traffic.
 
@@ -78,6 +79,9 @@ struct alignas(64) Row {
     static void* operator new(std::size_t size);
     static void operator delete(void* task) noexcept;
 };
+
+// A recalculation's memory traffic grows with the record: four cache lines, kept in view.
+static_assert(sizeof(Row) == 256, "the task record changed size: measure the recalculation first");
 
 // Asks the processor to fetch the fields of a task that a recalculation reads, ahead of the task's
 // turn in a walk: a large project's tasks do not fit in the caches. No effect on results; a fetch

@@ -3,8 +3,10 @@
 // cache and address-translation misses, and the system may back the blocks with large pages.
 #include "engine/Row.h"
 
-#include <cassert>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <mutex>
 #include <new>
 
@@ -48,6 +50,15 @@ public:
     {
         std::lock_guard lock(m_mutex);
         auto* slot = static_cast<Slot*>(task);
+#if defined(TARNEL_POISON_FREED_TASKS)
+        std::memset(slot, poison, sizeof(Slot));
+        m_quarantine.push_back(slot);
+        if (m_quarantine.size() <= quarantineSlots)
+            return;
+        slot = m_quarantine.front();
+        m_quarantine.pop_front();
+        expectPoisoned(*slot);
+#endif
         slot->next = m_free;
         m_free = slot;
     }
@@ -58,6 +69,26 @@ private:
         alignas(Row) std::byte task[sizeof(Row)];
     };
     static constexpr std::size_t blockBytes = std::size_t(2) << 20;   // one large page
+
+#if defined(TARNEL_POISON_FREED_TASKS)
+    // A freed slot is filled with a byte no task field holds and waits for this many later frees
+    // before it is handed out again: a task read through a pointer kept past its removal reads
+    // no plausible number, and no address that can be followed; one written to stops the program.
+    static constexpr std::size_t quarantineSlots = 16384;
+    static constexpr unsigned char poison = 0xDB;
+    std::deque<Slot*> m_quarantine;
+
+    static void expectPoisoned(const Slot& slot)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&slot);
+        for (std::size_t at = 0; at < sizeof(Slot); ++at) {
+            if (bytes[at] != poison) {
+                std::fprintf(stderr, "tarnel: a task was written after it was freed\n");
+                std::abort();
+            }
+        }
+    }
+#endif
 
     std::mutex m_mutex;
     Slot* m_free = nullptr;
@@ -88,7 +119,6 @@ private:
 
 void* Row::operator new(std::size_t size)
 {
-    assert(size == sizeof(Row));
 #if defined(TARNEL_PLAIN_ROW_ALLOCATION)
     return ::operator new(size, std::align_val_t(alignof(Row)));
 #else

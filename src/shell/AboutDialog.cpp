@@ -1,7 +1,7 @@
 // The about box.
 #include "shell/AboutDialog.h"
 
-#include "document/StorageObject.h"
+#include "document/file/StorageObject.h"
 #include "shell/ViewSettings.h"
 
 #include <QDialogButtonBox>

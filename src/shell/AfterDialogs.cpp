@@ -1,6 +1,8 @@
 // Holding work until the dialogs' nested event loops have returned.
 #include "shell/AfterDialogs.h"
 
+#include "platform/NestedLoop.h"
+
 #include <QApplication>
 #include <QProgressDialog>
 #include <QThread>
@@ -23,13 +25,14 @@ int loopLevel()
 
 // `belowLevel`: a dialog's event loop was seen at this level. Its loop goes on dispatching a
 // moment after the dialog has closed (the rest of the pass that closed it), so the work waits
-// until the loop level has dropped below it. The progress box runs no loop of its own.
+// until the loop level has dropped below it. The progress box runs no loop of its own. A drag's
+// or a context menu's loop is marked for as long as it runs (NestedLoop).
 void runBelow(QObject& context, std::function<void()> work, int belowLevel)
 {
     if (QWidget* dialog = QApplication::activeModalWidget()) {
         if (!qobject_cast<QProgressDialog*>(dialog))
             belowLevel = std::min(belowLevel, loopLevel());
-    } else if (loopLevel() < belowLevel) {
+    } else if (!NestedLoop::isRunning() && loopLevel() < belowLevel) {
         work();
         return;
     }

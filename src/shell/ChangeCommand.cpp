@@ -9,14 +9,6 @@
 
 namespace tarnel {
 
-namespace {
-
-// Every command of the history is a ChangeCommand: the stack offers each to the one below for
-// merging.
-constexpr int changeCommandId = 1;
-
-} // namespace
-
 ChangeCommand::ChangeCommand(ProjectDocument& document, DocumentObserver& observer, ChangeStep step,
                              std::function<void(Row*)> show, Kind kind)
     : QUndoCommand(QString::fromStdString(step.text))
@@ -43,16 +35,15 @@ void ChangeCommand::redo()
 
 int ChangeCommand::id() const
 {
-    return changeCommandId;
+    return int(UndoId::Change);
 }
 
 bool ChangeCommand::mergeWith(const QUndoCommand* other)
 {
-    // The id is this class's alone.
-    const auto& written = static_cast<const ChangeCommand&>(*other);
-    if (written.m_kind != Kind::RecalculationWrites)
+    const auto* written = dynamic_cast<const ChangeCommand*>(other);
+    if (!written || written->m_kind != Kind::RecalculationWrites)
         return false;
-    std::ranges::move(written.m_step->edits, std::back_inserter(m_step->edits));
+    std::ranges::move(written->m_step->edits, std::back_inserter(m_step->edits));
     return true;
 }
 

@@ -1,7 +1,7 @@
 // One step of the window's undo history.
 #pragma once
 
-#include "document/ChangeStep.h"
+#include "document/editing/ChangeStep.h"
 
 #include <QUndoCommand>
 
@@ -13,11 +13,15 @@ namespace tarnel {
 struct ProjectDocument;
 class DocumentObserver;
 
+// The ids the history's commands merge by (QUndoCommand::id): one per class that merges, so that
+// the stack offers a command only to one of its own class.
+enum class UndoId { Change = 1 };
+
 // A user action, already done when it is pushed, that the undo stack takes back and does again.
 // Owns what the action took out of the tree, and what taking it back took out. What a
 // recalculation wrote in the state an action led to is pushed as a command of its own, which
 // merges into the action's, so that taking the action back takes those writes back too.
-class ChangeCommand : public QUndoCommand {
+class ChangeCommand final : public QUndoCommand {
 public:
     enum class Kind { UserAction, RecalculationWrites };
 

@@ -1,8 +1,8 @@
 // The recalculation after a burst of changes, and the redraw after it.
 #include "shell/DeferredRecalculation.h"
 
-#include "document/ChangeRecorder.h"
 #include "document/ProjectDocument.h"
+#include "document/editing/ChangeRecorder.h"
 
 #include <utility>
 
@@ -36,6 +36,7 @@ DeferredRecalculation::DeferredRecalculation(ProjectDocument& document, KeepWrit
         if (const std::string report = std::exchange(m_pendingReport, {}); !report.empty())
             emit prevNumbersRemoved(QString::fromStdString(report));
         // The redraw is an event of its own, after those already waiting.
+        m_redrawQueued = true;
         QMetaObject::invokeMethod(this, &DeferredRecalculation::redraw, Qt::QueuedConnection);
     });
 }
@@ -68,11 +69,12 @@ void DeferredRecalculation::requestRedrawOfSettledPlan(double scrollPosition, st
 
 void DeferredRecalculation::flush()
 {
-    if (!m_timer.isActive())
-        return;
-    m_timer.stop();
-    if (m_recalculationPending)
-        recalculate();
+    if (m_timer.isActive()) {
+        m_timer.stop();
+        if (m_recalculationPending)
+            recalculate();
+        m_redrawQueued = true;
+    }
     redraw();
 }
 
@@ -84,6 +86,9 @@ void DeferredRecalculation::recalculate()
 
 void DeferredRecalculation::redraw()
 {
+    // Run early by a flush: the queued call finds nothing left to draw.
+    if (!std::exchange(m_redrawQueued, false))
+        return;
     m_redraw(std::exchange(m_pendingScrollPosition, std::nullopt), std::exchange(m_pendingFocusTask, nullptr));
 }
 

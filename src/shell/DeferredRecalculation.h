@@ -2,7 +2,7 @@
 // redraw placed by the burst's last scroll position and focus task.
 #pragma once
 
-#include "document/ChangeStep.h"
+#include "document/editing/ChangeStep.h"
 #include "engine/Row.h"
 
 #include <QObject>
@@ -35,8 +35,8 @@ public:
     // a change asks for a recalculation too. Then the numbers its recalculation removed from the
     // lists are told (prevNumbersRemoved), unless there were none.
     void requestRedrawOfSettledPlan(double scrollPosition, std::string removedPrevNumbers);
-    // Runs a requested recalculation and its redraw now instead of after the wait: pictures and
-    // pages then show every change made.
+    // Runs a requested recalculation and its redraw now instead of after the wait, and a redraw
+    // already queued after a recalculation: pictures and pages then show every change made.
     void flush();
     // Runs a requested recalculation now, and leaves its redraw waiting: an action about to start
     // then changes a recalculated plan, and nothing it is in the middle of is redrawn under it.
@@ -57,6 +57,8 @@ private:
     std::optional<double> m_pendingScrollPosition;
     const Row* m_pendingFocusTask = nullptr;
     bool m_recalculationPending = false;
+    // The wait is over and the redraw queued, not yet run.
+    bool m_redrawQueued = false;
     std::string m_pendingReport;
 
     void recalculate();

@@ -3,9 +3,9 @@
 
 #include "diagram/DiagramPane.h"
 #include "document/Clock.h"
-#include "document/FileWork.h"
 #include "document/ProjectDocument.h"
-#include "document/SpreadsheetExport.h"
+#include "document/exchange/SpreadsheetExport.h"
+#include "document/file/FileWork.h"
 #include "shell/DeferredRecalculation.h"
 #include "table/TaskColumns.h"
 

@@ -1,7 +1,7 @@
 // The tarnel command: runs a headless mode itself, without loading the window's libraries (Qt,
 // ICU and the rest cost more than a small schedule does), and hands everything else to the window
 // program installed beside it.
-#include "document/CommandLine.h"
+#include "document/commandline/CommandLine.h"
 #include "shell/WorkingMemory.h"
 
 #include <cerrno>

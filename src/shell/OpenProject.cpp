@@ -3,7 +3,7 @@
 
 #include "document/Clock.h"
 #include "document/DocumentObserver.h"
-#include "document/Uuid.h"
+#include "document/file/Uuid.h"
 #include "shell/ChangeCommand.h"
 #include "shell/WorkingMemory.h"
 
@@ -72,25 +72,28 @@ void OpenProject::keepWritten(ChangeStep written)
                                      ChangeCommand::Kind::RecalculationWrites));
 }
 
-void OpenProject::startHistory()
+void OpenProject::startHistory(ReplacedPlan plan)
 {
     m_history.clear();
+    // A state never saved is no saved one: undoing back to it leaves changes to save.
+    if (plan == ReplacedPlan::WithChangesToSave)
+        m_history.resetClean();
     m_stepAwaitsRecalculation = false;
     // The plan replaced and its history are freed by now.
     releaseFreedMemory();
+    // The old plan's copy goes with it; a plan with changes to save gets one of its own.
     m_recovery.discard();
+    followHistory();
 }
 
 void OpenProject::markStateSaved()
 {
     m_history.setClean();
-    m_recovery.discard();
+    followHistory();
 }
 
 void OpenProject::takeRecoveredCopy()
 {
-    // The recovered state is no saved one: undoing back to it leaves changes to save.
-    m_history.resetClean();
     m_recovery.keepOpenPlan();
     m_recovery.changed();
 }

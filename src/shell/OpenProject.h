@@ -2,8 +2,9 @@
 // after its changes, the recovery copy of its unsaved changes and the watch on its file.
 #pragma once
 
-#include "document/ChangeStep.h"
+#include "document/DocumentObserver.h"
 #include "document/ProjectDocument.h"
+#include "document/editing/ChangeStep.h"
 #include "shell/DeferredRecalculation.h"
 #include "shell/RecoveryKeeper.h"
 #include "shell/SavedFileWatch.h"
@@ -16,7 +17,6 @@
 namespace tarnel {
 
 class Clock;
-class DocumentObserver;
 class DocumentUi;
 
 // The history's clean state is the one source of the unsaved mark once a plan is open: the title,
@@ -43,12 +43,12 @@ public:
     void keepStep(ChangeStep step, std::function<void(Row*)> show);
     // Before a user action: the step before it takes its recalculation's writes first.
     void settleLastStep();
-    // The plan was replaced: a new history, no recovery copy, and the first recalculation tells
-    // what it removes from the plan's lists.
-    void startHistory();
+    // The plan was replaced: a new history, whose first state is saved or has changes to save as
+    // `plan` says; only the latter keeps a recovery copy.
+    void startHistory(ReplacedPlan plan);
     // The state just written is the one saved.
     void markStateSaved();
-    // The plan is a recovered copy: it has changes to save, and this process keeps its copy.
+    // The plan is a recovered copy: this process keeps its copy from now on.
     void takeRecoveredCopy();
 
 private:

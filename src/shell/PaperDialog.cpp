@@ -1,7 +1,7 @@
 // The paper dialog.
 #include "shell/PaperDialog.h"
 
-#include "document/PaperRequest.h"
+#include "document/commandline/PaperRequest.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 #include "shell/PaperExportCommand.h"
 
 #include "diagram/DiagramPaper.h"
-#include "document/CommandLine.h"
+#include "document/commandline/CommandLine.h"
 #include "shell/PaperDialog.h"
 
 #include <QGuiApplication>

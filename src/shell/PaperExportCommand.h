@@ -3,7 +3,7 @@
 #pragma once
 
 #include "document/Clock.h"
-#include "document/PaperRequest.h"
+#include "document/commandline/PaperRequest.h"
 
 #include <ostream>
 

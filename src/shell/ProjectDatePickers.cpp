@@ -2,7 +2,7 @@
 #include "shell/ProjectDatePickers.h"
 
 #include "document/Clock.h"
-#include "document/ProjectChanges.h"
+#include "document/editing/ProjectChanges.h"
 #include "platform/EmptyableDateEdit.h"
 #include "platform/FlowLayout.h"
 #include "platform/QtDay.h"

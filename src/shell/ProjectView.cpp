@@ -4,8 +4,8 @@
 #include "diagram/DaySettingDialog.h"
 #include "diagram/DiagramOptionsBar.h"
 #include "diagram/DiagramPane.h"
-#include "document/ExportCommand.h"
-#include "document/Merge.h"
+#include "document/editing/Merge.h"
+#include "document/exchange/ExportCommand.h"
 #include "engine/Diagnostics.h"
 #include "platform/EmptyableDateEdit.h"
 #include "shell/AfterDialogs.h"
@@ -243,6 +243,12 @@ void ProjectView::finishRecalculation()
     m_project.recalculation().flush();
 }
 
+void ProjectView::saveWillBegin()
+{
+    finishRecalculation();
+    m_project.recovery().writeBeforeSave();
+}
+
 void ProjectView::redrawStep(std::optional<double> scrollPosition, const Row* focusTask)
 {
     {
@@ -334,9 +340,9 @@ void ProjectView::changeDone(ChangeStep step)
 }
 
 // A plan replaced: the diagram's extra days and the history start anew.
-void ProjectView::historyStarted()
+void ProjectView::historyStarted(ReplacedPlan plan)
 {
-    m_project.startHistory();
+    m_project.startHistory(plan);
     m_diagram->resetExtraDays();
     m_planReplaced = true;
 }

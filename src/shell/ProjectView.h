@@ -5,8 +5,8 @@
 
 #include "document/DocumentCommands.h"
 #include "document/DocumentObserver.h"
-#include "document/ProjectChanges.h"
-#include "document/StructureCommands.h"
+#include "document/editing/ProjectChanges.h"
+#include "document/editing/StructureCommands.h"
 #include "platform/QtDocumentUi.h"
 #include "shell/OpenProject.h"
 #include "shell/ProjectDatePickers.h"
@@ -84,7 +84,8 @@ public:
     void requestRecalculation(std::optional<double> scrollPosition, const Row* focusTask) override;
     void showSettledPlan(double scrollPosition, std::string removedPrevNumbers) override;
     // Runs a requested recalculation and its redraw now instead of after the wait.
-    void finishRecalculation() override;
+    void finishRecalculation();
+    void saveWillBegin() override;
 
 signals:
     // A redraw step has shown the last recalculation.
@@ -143,7 +144,7 @@ private:
     void savedFileChanged() override;
     void changeWillBegin() override;
     void changeDone(ChangeStep step) override;
-    void historyStarted() override;
+    void historyStarted(ReplacedPlan plan) override;
     void stateSaved() override;
 };
 

@@ -86,14 +86,35 @@ void RecoveryKeeper::writeSlice()
     }
     auto text = m_writer->finish();
     m_writer.reset();
-    if (!text)
-        return;
+    if (text)
+        handToDisk(std::move(*text));
+}
+
+void RecoveryKeeper::writeBeforeSave()
+{
+    const bool changeNotInCopy = m_afterBurst.isActive() || m_writer;
+    m_afterBurst.stop();
+    m_atTheLatest.stop();
+    m_nextSlice.stop();
+    m_writer.reset();
+    if (changeNotInCopy && m_document.unsavedChanges) {
+        StorageObjectWriter writer(m_document.project, m_document.fileUuid);
+        while (!writer.writeTasks(tasksBetweenClockLooks)) {
+        }
+        if (auto text = writer.finish())
+            handToDisk(std::move(*text));
+    }
+    waitForDisk();
+}
+
+void RecoveryKeeper::handToDisk(std::string text)
+{
     const std::string key = RecoveryCopies::keyOf(m_document.savedFilePath, m_document.fileUuid);
     // Another Tarnel keeps this plan's copy: it is that one's to write.
     if (!m_copies.claim(key))
         return;
     m_kept.insert(key);
-    m_disk.start([this, key, text = std::move(*text), path = m_document.savedFilePath] {
+    m_disk.start([this, key, text = std::move(text), path = m_document.savedFilePath] {
         if (m_copies.write(key, text, path))
             QMetaObject::invokeMethod(this, &RecoveryKeeper::copyWritten, Qt::QueuedConnection);
     });

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "document/ProjectDocument.h"
-#include "document/RecoveryCopies.h"
-#include "document/StorageObject.h"
+#include "document/file/StorageObject.h"
+#include "document/recovery/RecoveryCopies.h"
 
 #include <QObject>
 #include <QThreadPool>
@@ -32,6 +32,9 @@ public:
     void changed();
     // Makes the copy now rather than after the wait.
     void writeNow();
+    // Before the plan's file is written: a change not yet in the copy is written to the disk at
+    // once, waiting for it, so that a save stopped part way (killed) loses nothing.
+    void writeBeforeSave();
     // The plan's changes were saved or given up: its copies go.
     void discard();
     // From now on this process keeps the copy of the plan now open.
@@ -60,6 +63,8 @@ private:
     QThreadPool m_disk;
 
     void writeSlice();
+    // Hands the finished copy's text to the disk thread.
+    void handToDisk(std::string text);
 };
 
 } // namespace tarnel

@@ -1,7 +1,7 @@
 // The offer of the recovery copies a stopped session left.
 #pragma once
 
-#include "document/RecoveryCopies.h"
+#include "document/recovery/RecoveryCopies.h"
 
 #include <QCoreApplication>
 #include <QString>

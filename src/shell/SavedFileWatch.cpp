@@ -1,7 +1,7 @@
 // One look at the saved file after each burst of another program's changes.
 #include "shell/SavedFileWatch.h"
 
-#include "document/FileStamp.h"
+#include "document/file/FileStamp.h"
 
 namespace tarnel {
 

@@ -1,7 +1,7 @@
 // The tool bar of the five structure commands on the selected task, which the task menu shares.
 #pragma once
 
-#include "document/StructureCommands.h"
+#include "document/editing/StructureCommands.h"
 
 #include <QToolBar>
 

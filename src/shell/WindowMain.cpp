@@ -1,11 +1,12 @@
 // The window program, which the tarnel command starts with its arguments (none, or a file to open):
 // the main window in the user's language; or, for a paper export, its pages drawn offscreen.
 #include "document/Clock.h"
-#include "document/MessageText.h"
+#include "document/text/MessageText.h"
 #include "engine/Diagnostics.h"
-#include "shell/ProjectView.h"
+#include "platform/TarnelApplication.h"
 #include "shell/MainWindow.h"
 #include "shell/PaperExportCommand.h"
+#include "shell/ProjectView.h"
 #include "shell/TrayIcon.h"
 #include "shell/WorkingMemory.h"
 
@@ -59,7 +60,7 @@ int main(int argc, char* argv[])
         return tarnel::runPaperExport(*request, clock, std::cerr);
     }
 
-    QApplication app(argc, argv);
+    tarnel::TarnelApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnel"));
     QApplication::setDesktopFileName(QStringLiteral("tarnel"));
     QIcon icon;

@@ -1,7 +1,7 @@
 // The four cell formatters: anchored patterns while typing, and the shown texts.
 #include "table/Formatters.h"
 
-#include "document/NumberText.h"
+#include "document/text/NumberText.h"
 
 #include <QRegularExpression>
 

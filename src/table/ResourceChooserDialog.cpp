@@ -1,7 +1,7 @@
 // The resource chooser.
 #include "table/ResourceChooserDialog.h"
 
-#include "document/ResourceText.h"
+#include "document/text/ResourceText.h"
 #include "engine/Diagnostics.h"
 #include "platform/FlowLayout.h"
 #include "platform/ShownText.h"
@@ -118,7 +118,7 @@ ResourceChooserDialog::ResourceChooserDialog(std::string_view taskName, std::str
     layout->addLayout(buttons);
 
     connect(m_inputNewResourceEdit, &QLineEdit::textChanged, this, &ResourceChooserDialog::layOutCandidates);
-    connect(m_confirmButton, &QPushButton::clicked, this, &ResourceChooserDialog::clickConfirm);
+    connect(m_confirmButton, &QPushButton::clicked, this, &ResourceChooserDialog::confirmClicked);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     for (const auto& name : resourceNames(resource))
@@ -144,7 +144,7 @@ QStringList ResourceChooserDialog::shownCandidates() const
     return shown;
 }
 
-void ResourceChooserDialog::inputNewResourceEntered()
+void ResourceChooserDialog::newResourceEntered()
 {
     // Separators are taken out, not split at: "A，B" is the one name "AB".
     QString name = m_inputNewResourceEdit->text();
@@ -163,9 +163,9 @@ void ResourceChooserDialog::inputNewResourceEntered()
     }
 }
 
-void ResourceChooserDialog::clickConfirm()
+void ResourceChooserDialog::confirmClicked()
 {
-    inputNewResourceEntered();
+    newResourceEntered();
     accept();
 }
 
@@ -173,12 +173,12 @@ void ResourceChooserDialog::keyPressEvent(QKeyEvent* event)
 {
     const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (isReturn && event->modifiers() & Qt::ControlModifier) {
-        clickConfirm();
+        confirmClicked();
         return;
     }
     // Wherever the keyboard is in the chooser, Return enters the typed name and never closes it.
     if (isReturn) {
-        inputNewResourceEntered();
+        newResourceEntered();
         m_inputNewResourceEdit->setFocus();
         return;
     }
@@ -196,19 +196,19 @@ void ResourceChooserDialog::tellOfStore(const QString& message)
     m_storeLabel->setVisible(!message.isEmpty());
 }
 
-void ResourceChooserDialog::clickedResourceCandidateName(const QString& name)
+void ResourceChooserDialog::candidateClicked(const QString& name)
 {
     choose(name);
 }
 
-void ResourceChooserDialog::clickedRemoveResource(const QString& name)
+void ResourceChooserDialog::removeResourceClicked(const QString& name)
 {
     diag(name.toStdString());
     removeAll(m_resources, name);
     layOutChosen();
 }
 
-void ResourceChooserDialog::clickedRemoveResourceCandidate(const QString& name)
+void ResourceChooserDialog::removeCandidateClicked(const QString& name)
 {
     diag(name.toStdString());
     if (!m_candidates)
@@ -254,7 +254,7 @@ void ResourceChooserDialog::layOutChosen()
         label->setTextFormat(Qt::PlainText);
         label->setFrameShape(QFrame::StyledPanel);
         label->setMargin(3);
-        m_chosen->addWidget(entry(label, tr("去掉这个资源"), [this, name] { clickedRemoveResource(name); }));
+        m_chosen->addWidget(entry(label, tr("去掉这个资源"), [this, name] { removeResourceClicked(name); }));
     }
 }
 
@@ -267,9 +267,9 @@ void ResourceChooserDialog::layOutCandidates(const QString& filter)
         auto* button = new QPushButton(buttonText(name));
         button->setAutoDefault(false);
         button->setProperty("name", name);
-        connect(button, &QPushButton::clicked, this, [this, name] { clickedResourceCandidateName(name); });
+        connect(button, &QPushButton::clicked, this, [this, name] { candidateClicked(name); });
         m_available->addWidget(
-            entry(button, tr("不再提供这个资源名称"), [this, name] { clickedRemoveResourceCandidate(name); }));
+            entry(button, tr("不再提供这个资源名称"), [this, name] { removeCandidateClicked(name); }));
     }
 }
 

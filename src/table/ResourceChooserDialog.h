@@ -49,11 +49,11 @@ public:
 
     // The user's steps, as the controls run them. Return in the chooser enters the typed name
     // and keeps it open; confirming enters a name still typed before it closes.
-    void inputNewResourceEntered();
-    void clickConfirm();
-    void clickedResourceCandidateName(const QString& name);
-    void clickedRemoveResource(const QString& name);
-    void clickedRemoveResourceCandidate(const QString& name);
+    void newResourceEntered();
+    void confirmClicked();
+    void candidateClicked(const QString& name);
+    void removeResourceClicked(const QString& name);
+    void removeCandidateClicked(const QString& name);
     QLineEdit& inputNewResourceEdit() { return *m_inputNewResourceEdit; }
     QPushButton& confirmButton() { return *m_confirmButton; }
     // What the chooser says of the store, or nothing while all is well.

@@ -1,7 +1,7 @@
 // What each column of the task table shows and how a merge's marks read for it.
 #include "table/TaskColumns.h"
 
-#include "document/NumberText.h"
+#include "document/text/NumberText.h"
 #include "engine/DayString.h"
 #include "platform/QtDay.h"
 #include "platform/ShownText.h"

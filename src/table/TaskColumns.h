@@ -3,7 +3,7 @@
 #pragma once
 
 #include "document/ColumnCode.h"
-#include "document/MergeMarkers.h"
+#include "document/editing/MergeMarkers.h"
 #include "engine/Row.h"
 #include "table/Formatters.h"
 

@@ -1,7 +1,7 @@
 // Matching tasks for the find bar.
 #include "table/TaskFinder.h"
 
-#include "document/ResourceText.h"
+#include "document/text/ResourceText.h"
 #include "engine/TaskTree.h"
 
 #include <charconv>

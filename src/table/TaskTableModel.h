@@ -4,8 +4,8 @@
 #pragma once
 
 #include "document/Clock.h"
-#include "document/ProjectChanges.h"
 #include "document/ProjectDocument.h"
+#include "document/editing/ProjectChanges.h"
 
 #include <QAbstractItemModel>
 

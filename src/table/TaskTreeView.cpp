@@ -2,6 +2,7 @@
 #include "table/TaskTreeView.h"
 
 #include "engine/Diagnostics.h"
+#include "platform/NestedLoop.h"
 #include "table/TaskCellDelegates.h"
 #include "table/TaskColumns.h"
 #include "table/TaskTableModel.h"
@@ -154,7 +155,10 @@ void TaskTreeView::startDrag(Qt::DropActions)
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     // The move itself happens at the drop; nothing is removed here afterwards.
-    drag->exec(Qt::MoveAction);
+    {
+        const NestedLoop dragging;
+        drag->exec(Qt::MoveAction);
+    }
     m_draggingRow = QPersistentModelIndex();
 }
 

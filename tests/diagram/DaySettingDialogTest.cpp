@@ -3,8 +3,8 @@
 
 #include "diagram/LunarDate.h"
 #include "document/FakeDocumentUi.h"
-#include "document/ProjectChanges.h"
 #include "document/TestSupport.h"
+#include "document/editing/ProjectChanges.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,6 +19,8 @@ struct Dialog {
     test::FakeDocumentUi ui;
     ProjectDocument document;
     ProjectChanges changes{document, ui, ui};
+
+    Dialog() { ui.document = &document; }
 };
 
 TEST(DaySettingDialog, ShowsTheDaysStateAndSetsOrClearsIt)
@@ -33,7 +35,7 @@ TEST(DaySettingDialog, ShowsTheDaysStateAndSetsOrClearsIt)
     EXPECT_TRUE(saturday.memoEdit().text().isEmpty());
     saturday.onOffTypeBox().setCurrentIndex(0);
     saturday.memoEdit().setText("make-up day");
-    saturday.clickedSetDayOnOff();
+    saturday.setDayClicked();
     EXPECT_EQ(dayOn.at("2024/03/09"), "make-up day");
     EXPECT_EQ(saturday.result(), QDialog::Accepted);
     EXPECT_TRUE(d.document.unsavedChanges);
@@ -42,7 +44,7 @@ TEST(DaySettingDialog, ShowsTheDaysStateAndSetsOrClearsIt)
     DaySettingDialog wednesday("2024/03/06", d.document.project, d.changes);
     EXPECT_EQ(wednesday.onOffTypeBox().currentIndex(), 1);
     EXPECT_EQ(wednesday.memoEdit().text(), "spring");
-    wednesday.clickedClearDateSetting();
+    wednesday.clearDayClicked();
     EXPECT_FALSE(holidays.contains("2024/03/06"));
 }
 

@@ -3,7 +3,7 @@
 
 #include "document/DocumentCommands.h"
 
-#include "DocumentFixture.h"
+#include "document/DocumentFixture.h"
 #include "engine/TaskTree.h"
 
 #include <memory>
@@ -47,7 +47,7 @@ struct Session {
 
     explicit Session(const Clock& clock) : commands(document, ui, ui, clock)
     {
-        ui.documentLock = &document.lock;
+        ui.document = &document;
     }
 
     void open(const std::string& path)

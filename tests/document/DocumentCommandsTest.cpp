@@ -1,9 +1,9 @@
-// New, open, save and revert, driven through a scripted user interface.
+// New, open, import and revert, driven through a scripted user interface.
 #include "document/DocumentCommands.h"
 
-#include "CommandsFixture.h"
-#include "document/FileStamp.h"
-#include "document/StorageObject.h"
+#include "document/CommandsFixture.h"
+#include "document/file/FileStamp.h"
+#include "document/file/StorageObject.h"
 #include "engine/PredecessorLists.h"
 
 #include <gtest/gtest-spi.h>
@@ -185,55 +185,6 @@ TEST_F(CommandsTest, CancelledFileChoicesAndRefusalsChangeNothing)
     EXPECT_TRUE(ui.title.empty());
 }
 
-TEST_F(CommandsTest, SaveProposesATimeStampedNameAndWritesTheFile)
-{
-    addTask("mine");
-    ui.fileAnswers.push_back(FakeDocumentUi::chosen((folder / "2024-03-01_093005120.trl").string()));
-    commands.save();
-    EXPECT_EQ(ui.shown.front(), "save 保存当前项目到文件 2024-03-01_093005120.trl .trl");
-    const auto read = readStorageObject(test::readText((folder / "2024-03-01_093005120.trl").string()));
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->rows[0]->task, "mine");
-    EXPECT_EQ(read->fileUuid, "ORIGINAL");
-
-    // A second save writes to the same file without asking.
-    document.project.rows[0]->task = "renamed";
-    commands.save();
-    EXPECT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(readStorageObject(test::readText(*document.savedFilePath))->rows[0]->task, "renamed");
-}
-
-// A large plan is written a slice of tasks at a time, with its progress shown, after the pending
-// recalculation; cancelled, the file stays as it was and the changes stay unsaved.
-TEST_F(CommandsTest, ALargeSaveShowsItsProgressAndCanBeCancelled)
-{
-    for (int i = 0; i < 10'000; ++i)
-        addTask("t" + std::to_string(i));
-    shortRenumberingPass(document.project);
-    const std::string path = (folder / "plan.trl").string();
-    test::writeText(path, "old");
-    document.savedFilePath = path;
-    document.unsavedChanges = true;
-
-    ui.progressBeforeCancel = 1;
-    commands.save();
-    EXPECT_EQ(ui.recalculationsFinished, 1);
-    EXPECT_EQ(ui.progress, (std::vector<std::string>{"正在保存… 0.400000", "正在保存… 0.800000",
-                                                     "正在保存… 1.000000"}));
-    EXPECT_EQ(test::readText(path), "old");
-    EXPECT_TRUE(document.unsavedChanges);
-    EXPECT_EQ(ui.savedStates, 0);
-    EXPECT_TRUE(ui.shown.empty());
-
-    ui.progress.clear();
-    ui.progressBeforeCancel = std::size_t(-1);
-    commands.save();
-    EXPECT_EQ(ui.progress.back(), "正在保存… 1.000000");
-    EXPECT_EQ(test::readText(path), *writeStorageObject(document.project, "ORIGINAL"));
-    EXPECT_FALSE(document.unsavedChanges);
-    EXPECT_FALSE(document.workingOnFile);
-}
-
 // A large file is read with its progress shown every MB; cancelled, the open project stays.
 TEST_F(CommandsTest, ALargeOpenShowsItsProgressAndCanBeCancelled)
 {
@@ -309,58 +260,6 @@ TEST_F(CommandsTest, ARecoveryStoppedWhileRecalculatingChangesNothing)
     EXPECT_EQ(names(), std::vector<std::string>{"recovered"});
     EXPECT_TRUE(document.unsavedChanges);
 }
-
-TEST_F(CommandsTest, FailedWriteForgetsTheLocationButKeepsTasksAndFlag)
-{
-    struct Case { const char* name; std::string path; double days; };
-    const Case cases[] = {
-        {"folder missing", (folder / "missing/plan.trl").string(), 1},
-        {"duration not a number", (folder / "plan.trl").string(), std::nan("")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        document.project.rows.clear();
-        addTask("mine");
-        document.project.rows[0]->days = c.days;
-        document.unsavedChanges = true;
-        document.savedFilePath = c.path;   // the plan's own file
-        commands.save();
-        EXPECT_EQ(ui.shown.back().rfind("alert 保存文件错误：", 0), 0u) << ui.shown.back();
-        EXPECT_EQ(ui.title, "Tarnel - 未命名.trl（未保存）");
-        EXPECT_FALSE(document.savedFilePath);
-        EXPECT_TRUE(document.unsavedChanges);
-        EXPECT_EQ(names(), std::vector<std::string>{"mine"});
-        EXPECT_FALSE(std::filesystem::exists(c.path));
-    }
-    // The next save asks for a location again.
-    const auto asked = ui.shown.size();
-    commands.save();
-    EXPECT_EQ(ui.shown.size(), asked + 1);
-    EXPECT_EQ(ui.shown.back().rfind("save ", 0), 0u);
-}
-
-TEST_F(CommandsTest, SaveAsNewGivesNewIdentitiesAndLeavesTheOldFile)
-{
-    const auto original = test::writeFile(folder, "plan.trl", test::fiveTasks("1"));
-    ui.fileAnswers.push_back(FakeDocumentUi::chosen(original));
-    commands.open();
-    ui.fileAnswers.push_back(FakeDocumentUi::chosen((folder / "copy.trl").string()));
-    commands.saveAsNew();
-
-    EXPECT_EQ(test::readText(original), test::fiveTasks("1"));
-    const auto before = readStorageObject(test::fiveTasks("1"));
-    const auto copy = readStorageObject(test::readText((folder / "copy.trl").string()));
-    ASSERT_TRUE(copy);
-    EXPECT_NE(copy->fileUuid, before->fileUuid);
-    std::vector<std::string> oldIds, newIds;
-    forEachDepthFirst(before->rows, [&](Row& row) { oldIds.emplace_back(*row.uuid); });
-    forEachDepthFirst(copy->rows, [&](Row& row) { newIds.emplace_back(*row.uuid); });
-    ASSERT_EQ(newIds.size(), 5u);
-    for (std::size_t k = 0; k < newIds.size(); ++k)
-        EXPECT_NE(newIds[k], oldIds[k]);
-    EXPECT_EQ(ui.title, "Tarnel - copy.trl");
-}
-
 
 TEST_F(CommandsTest, RevertRereadsTheFileWithoutAsking)
 {

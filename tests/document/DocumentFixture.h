@@ -2,9 +2,9 @@
 // with a folder of its own for files.
 #pragma once
 
-#include "FakeDocumentUi.h"
-#include "TestSupport.h"
+#include "document/FakeDocumentUi.h"
 #include "document/ProjectDocument.h"
+#include "document/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ struct DocumentFixture : ::testing::Test {
     FakeDocumentUi ui;
     ProjectDocument document;
 
-    DocumentFixture() { ui.documentLock = &document.lock; }
+    DocumentFixture() { ui.document = &document; }
 };
 
 } // namespace tarnel::test

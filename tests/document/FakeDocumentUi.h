@@ -4,7 +4,7 @@
 
 #include "document/DocumentObserver.h"
 #include "document/DocumentUi.h"
-#include "document/TreeGuard.h"
+#include "document/ProjectDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ public:
         std::string removedPrevNumbers;
     };
     std::vector<SettledPlan> settledPlans;
-    int recalculationsFinished = 0;
+    int savesBegun = 0;
     // What showProgress() was told, "正在保存… 0.500000"; after this many calls it says the user
     // cancelled.
     std::vector<std::string> progress;
@@ -50,10 +50,11 @@ public:
     std::vector<ChangeStep> steps;
     int historyStarts = 0;
     int savedStates = 0;
-    // When set, every prompt fails the test if this lock (the document's) is held: a prompt runs
-    // its own event loop, and a redraw in there would find the tree half changed. Every row notice
-    // fails it if the lock is free: the table must not be rebuilt in the middle of a change.
-    const TreeGuard* documentLock = nullptr;
+    // When set, this history marks the document unsaved and saved, as the window's does. Every
+    // prompt fails the test if its lock is held: a prompt runs its own event loop, and a redraw in
+    // there would find the tree half changed. Every row notice fails it if the lock is free: the
+    // table must not be rebuilt in the middle of a change.
+    ProjectDocument* document = nullptr;
 
     void alert(PromptText message, std::string_view detail) override
     {
@@ -101,7 +102,7 @@ public:
         progress.push_back(std::string(title.text()) + " " + std::to_string(done));
         return done >= 1 || progress.size() <= progressBeforeCancel;
     }
-    void finishRecalculation() override { ++recalculationsFinished; }
+    void saveWillBegin() override { ++savesBegun; }
     void tasksWillBeReplaced() override { ++taskReplacements; }
     void reloadTable() override
     {
@@ -140,25 +141,39 @@ public:
 
     // The window runs a recalculation here, which takes the lock.
     void changeWillBegin() override { expectUnlocked("change's start"); }
-    void changeDone(ChangeStep step) override { steps.push_back(std::move(step)); }
-    void historyStarted() override
+    void changeDone(ChangeStep step) override
+    {
+        steps.push_back(std::move(step));
+        if (document)
+            markUnsaved(*document, *this);
+    }
+    void historyStarted(ReplacedPlan plan) override
     {
         ++historyStarts;
         steps.clear();
+        if (document && plan == ReplacedPlan::AsSaved)
+            markSaved(*document, *this);
+        else if (document)
+            markUnsaved(*document, *this);
     }
-    void stateSaved() override { ++savedStates; }
+    void stateSaved() override
+    {
+        ++savedStates;
+        if (document)
+            markSaved(*document, *this);
+    }
 
     static FileChoice chosen(std::string path) { return {true, std::move(path)}; }
 
 private:
     void expectUnlocked(std::string_view prompt)
     {
-        if (documentLock && documentLock->isHeld())
+        if (document && document->lock.isHeld())
             ADD_FAILURE() << "the document lock is held across a " << prompt;
     }
     void expectLocked(std::string_view notice)
     {
-        if (documentLock && !documentLock->isHeld())
+        if (document && !document->lock.isHeld())
             ADD_FAILURE() << "a " << notice << " came while the document lock was free";
     }
     static std::string nameOf(const Row* parent) { return parent ? parent->task.str() : "top"; }

@@ -1,8 +1,8 @@
 // Another program's change of the plan's file: told once, never written over unasked.
-#include "CommandsFixture.h"
+#include "document/CommandsFixture.h"
 
-#include "document/FileStamp.h"
-#include "document/StorageObject.h"
+#include "document/file/FileStamp.h"
+#include "document/file/StorageObject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Feeds any bytes to the project file reader. A file that reads must get through everything the
 // command line does with it: normalise, write, read back to the same text, recalculate, export.
 #include "document/Clock.h"
-#include "document/FileNormalisation.h"
-#include "document/ScheduleJson.h"
-#include "document/SpreadsheetExport.h"
-#include "document/StorageObject.h"
+#include "document/exchange/ScheduleJson.h"
+#include "document/exchange/SpreadsheetExport.h"
+#include "document/file/FileNormalisation.h"
+#include "document/file/StorageObject.h"
 #include "engine/Recalculate.h"
 
 #include <cstdint>

@@ -1,7 +1,10 @@
 // Work held while dialogs are up runs only once their event loops have returned.
 #include "shell/AfterDialogs.h"
 
+#include "platform/NestedLoop.h"
+
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +43,30 @@ TEST(AfterDialogs, WorkAskedForUnderADialogRunsAfterItsLoopHasReturned)
     ran = false;
     runWhenNoDialogIsUp(context, [&] { ran = true; });
     EXPECT_TRUE(ran);
+}
+
+// A drag's or a context menu's loop is no dialog's, but whoever runs it may hold tasks all the same.
+TEST(AfterDialogs, WorkAskedForDuringADragOrAContextMenuRunsAfterIt)
+{
+    QObject context;
+    bool ran = false;
+    {
+        const NestedLoop dragging;
+        runWhenNoDialogIsUp(context, [&] { ran = true; });
+        QTest::qWait(250);
+        EXPECT_FALSE(ran);
+    }
+    QTRY_VERIFY(ran);
+
+    // The application counts a context menu's loop: it runs inside the delivery of the event.
+    struct MenuWidget : QWidget {
+        bool loopCounted = false;
+        void contextMenuEvent(QContextMenuEvent*) override { loopCounted = NestedLoop::isRunning(); }
+    } widget;
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint());
+    QApplication::sendEvent(&widget, &event);
+    EXPECT_TRUE(widget.loopCounted);
+    EXPECT_FALSE(NestedLoop::isRunning());
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 
 #include "PaperChecks.h"
 #include "diagram/DiagramPane.h"
-#include "document/CommandLine.h"
-#include "document/StorageObject.h"
+#include "document/commandline/CommandLine.h"
+#include "document/file/StorageObject.h"
 #include "shell/DiagramExport.h"
 #include "shell/DiagramWindowTest.h"
 #include "table/TaskTreeView.h"

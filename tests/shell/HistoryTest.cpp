@@ -119,6 +119,21 @@ TEST_F(HistoryTest, TheUnsavedMarkFollowsTheSavedState)
     EXPECT_TRUE(view.document().unsavedChanges);
 }
 
+// A value typed again as it stands changes nothing: no step, nothing to save.
+TEST_F(HistoryTest, ARetypedUnchangedValueLeavesThePlanSaved)
+{
+    test::TempFolder folder;
+    addTasks({"A"});
+    view.document().savedFilePath = (folder / "plan.trl").string();
+    view.commands().save();
+    const int steps = history.count();
+
+    commit(*view.document().project.rows[0], ColumnCode::Task, "A");
+    EXPECT_FALSE(view.document().unsavedChanges);
+    EXPECT_EQ(title(), "Tarnel - plan.trl");
+    EXPECT_EQ(history.count(), steps);
+}
+
 TEST_F(HistoryTest, WhatTheRecalculationStretchedGoesBackWithTheStep)
 {
     view.taskCommands().addTask();

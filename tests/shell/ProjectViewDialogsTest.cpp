@@ -2,21 +2,21 @@
 // of the open file, and plans replaced while a message is up.
 #include "shell/ProjectViewTest.h"
 
-#include "document/FileNormalisation.h"
-#include "document/StorageObject.h"
+#include "document/file/FileNormalisation.h"
+#include "document/file/StorageObject.h"
 #include "shell/DiagramExport.h"
 #include "shell/PaperDialog.h"
 #include "shell/ProjectView.h"
 
+#include "diagram/DaySettingDialog.h"
+#include "diagram/DiagramPane.h"
 #include "document/TestSupport.h"
 #include "platform/EmptyableDateEdit.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
-#include "diagram/DaySettingDialog.h"
-#include "diagram/DiagramPane.h"
 #include "table/ResourceChooserDialog.h"
-#include "table/TaskTreeView.h"
 #include "table/TaskTableModel.h"
+#include "table/TaskTreeView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -73,7 +73,7 @@ TEST_F(ProjectViewTest, ADayOfTheHeaderOpensTheDayDialog)
 {
     onNextDialog<DaySettingDialog>([](DaySettingDialog& dialog) {
         dialog.onOffTypeBox().setCurrentIndex(0);
-        dialog.clickedSetDayOnOff();
+        dialog.setDayClicked();
     });
     emit view.diagram().dayClicked(test::day("2024/03/09"));
     EXPECT_TRUE(view.document().project.dayOnMap.contains("2024/03/09"));

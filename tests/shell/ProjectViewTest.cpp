@@ -3,21 +3,21 @@
 // keyboard and the tray.
 #include "shell/ProjectViewTest.h"
 
-#include "document/FileNormalisation.h"
-#include "document/StorageObject.h"
+#include "document/file/FileNormalisation.h"
+#include "document/file/StorageObject.h"
 #include "shell/DiagramExport.h"
 #include "shell/ProjectView.h"
 
+#include "diagram/DaySettingDialog.h"
+#include "diagram/DiagramPane.h"
 #include "document/TestSupport.h"
 #include "platform/EmptyableDateEdit.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
 #include "shell/ViewSettings.h"
-#include "diagram/DaySettingDialog.h"
-#include "diagram/DiagramPane.h"
 #include "table/ResourceChooserDialog.h"
-#include "table/TaskTreeView.h"
 #include "table/TaskTableModel.h"
+#include "table/TaskTreeView.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -86,9 +86,9 @@ private:
         } else if (auto* chooser = qobject_cast<ResourceChooserDialog*>(dialog.data())) {
             const char* names[] = {"张三", "李四", "a,b", " ", "王五"};
             chooser->inputNewResourceEdit().setText(QString::fromUtf8(m_draw.pick(names)));
-            chooser->inputNewResourceEntered();
+            chooser->newResourceEntered();
             if (!chooser->resources().isEmpty() && m_draw.chance(30))
-                chooser->clickedRemoveResource(chooser->resources().front());
+                chooser->removeResourceClicked(chooser->resources().front());
             m_draw.chance(80) ? chooser->accept() : chooser->reject();
         } else if (auto* preview = qobject_cast<QPrintPreviewDialog*>(dialog.data())) {
             // The pages are drawn again, from what the preview holds.
@@ -109,10 +109,10 @@ private:
             day->memoEdit().setText(QStringLiteral("备注"));
             switch (m_draw.below(3)) {
             case 0:
-                day->clickedSetDayOnOff();
+                day->setDayClicked();
                 break;
             case 1:
-                day->clickedClearDateSetting();
+                day->clearDayClicked();
                 break;
             default:
                 day->reject();

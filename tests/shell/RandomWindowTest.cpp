@@ -130,6 +130,10 @@ protected:
                 user.settle();
             user.paintEverything();
             expectWellLinked(user.view.document().project, settled);
+            // A plan never saved anywhere that holds tasks has changes to save: closing asks.
+            const ProjectDocument& document = user.view.document();
+            if (!document.savedFilePath && !document.project.rows.empty())
+                EXPECT_TRUE(document.unsavedChanges);
         }
         user.view.finishRecalculation();
         user.paintEverything();

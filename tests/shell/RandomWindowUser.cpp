@@ -1,17 +1,17 @@
 // The random user's window: opening, settling, painting, the next action, and dialog and file actions.
 #include "RandomWindowUser.h"
 
-#include "diagram/DiagramPaper.h"
 #include "diagram/DiagramPane.h"
-#include "document/FileStamp.h"
-#include "document/StorageObject.h"
+#include "diagram/DiagramPaper.h"
+#include "document/file/FileStamp.h"
+#include "document/file/StorageObject.h"
 #include "engine/TaskTree.h"
 #include "platform/EmptyableDateEdit.h"
 #include "platform/QtDay.h"
 #include "shell/DiagramExport.h"
 #include "shell/RecoveryKeeper.h"
-#include "table/TaskTreeView.h"
 #include "table/TaskTableModel.h"
+#include "table/TaskTreeView.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -19,6 +19,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace tarnel::test {
 
@@ -225,6 +227,16 @@ void WindowUser::save()
     log("save");
     const auto& path = view.document().savedFilePath;
     const auto before = path ? fileStampOf(*path) : std::nullopt;
+    if (path && m_draw.chance(10)) {
+        // A failed save keeps the plan's name and place.
+        const std::string kept = *path;
+        log("  the plan's file has become a folder");
+        std::filesystem::remove(kept);
+        std::filesystem::create_directory(kept);
+        view.commands().save();
+        EXPECT_EQ(view.document().savedFilePath, kept);
+        std::filesystem::remove(kept);
+    }
     view.commands().save();
     m_prompts.filePath.clear();
     if (view.document().unsavedChanges || !path)

@@ -2,12 +2,13 @@
 // byte for byte, gone after a save or a refusal, set aside when unreadable.
 #include "shell/MainWindowTest.h"
 
-#include "document/StorageObject.h"
+#include "document/file/StorageObject.h"
 #include "shell/RecoveryKeeper.h"
 #include "table/TaskTableModel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 
 #include <sys/wait.h>
@@ -84,6 +86,9 @@ protected:
 
     void writeCopy()
     {
+        // The news of a copy written earlier (before a save, say) is not this one's.
+        view.recovery().waitForDisk();
+        QCoreApplication::processEvents();
         QSignalSpy written(&view.recovery(), &RecoveryKeeper::copyWritten);
         view.recovery().writeNow();
         ASSERT_TRUE(written.wait(5000));
@@ -99,6 +104,17 @@ protected:
         const std::string lock = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString()
                                  + "/recovery/" + key + ".lock";
         test::writeText(lock, std::to_string(ended));
+    }
+
+    // Chooses `path` in the next file dialog, as the user does.
+    static void chooseInNextFileDialog(const std::string& path)
+    {
+        QTimer::singleShot(0, [path = QString::fromStdString(path)] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(files, nullptr);
+            files->selectFile(path);
+            QMetaObject::invokeMethod(files, "accept");
+        });
     }
 
     std::string keyOfOpenPlan() const
@@ -256,6 +272,58 @@ TEST_F(RecoveryTest, TheCopyFollowsUndoAndRedoAcrossASave)
     EXPECT_EQ(window.windowTitle(), "Tarnel - plan.trl");
     view.recovery().waitForDisk();
     EXPECT_FALSE(copies.read(keyOfOpenPlan()));
+}
+
+// An imported plan was never saved anywhere: taking back an edit leaves it with changes to save and
+// its recovery copy, and closing asks first.
+TEST_F(RecoveryTest, AnImportedPlanKeepsItsChangesAndItsCopyThroughAnEditAndItsUndo)
+{
+    const std::string xml = test::writeFile(
+        folder, "plan.xml",
+        R"(<Project xmlns="http://schemas.microsoft.com/project"><Tasks>)"
+        R"(<Task><UID>1</UID><Name>first</Name><OutlineLevel>1</OutlineLevel><Duration>PT8H0M0S</Duration></Task>)"
+        R"(<Task><UID>2</UID><Name>second</Name><OutlineLevel>1</OutlineLevel><Duration>PT16H0M0S</Duration></Task>)"
+        R"(</Tasks></Project>)");
+    chooseInNextFileDialog(xml);
+    {
+        const Answers ok(true);
+        view.commands().importMspdi();
+    }
+    ASSERT_EQ(view.document().project.rows.size(), 2u);
+    EXPECT_TRUE(view.document().unsavedChanges);
+    EXPECT_EQ(window.windowTitle(), "Tarnel - 未命名.trl（未保存）");
+
+    edit("renamed");
+    view.history().undo();
+    EXPECT_EQ(view.document().project.rows[1]->task, "second");
+    EXPECT_TRUE(view.document().unsavedChanges);
+    EXPECT_EQ(window.windowTitle(), "Tarnel - 未命名.trl（未保存）");
+    writeCopy();
+    EXPECT_TRUE(view.recovery().copies().read(keyOfOpenPlan()));
+
+    const Answers no(false);
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(no.told, QStringList{QStringLiteral("您当前的项目计划已经修改，您确定放弃保存吗？")});
+}
+
+// An edit typed just before a save is in the recovery copy before the file is written: a save
+// stopped part way, or failing, loses nothing.
+TEST_F(RecoveryTest, AnEditIsInTheCopyBeforeASaveBegins)
+{
+    const std::string path = openPlan();
+    edit("typed just before saving");
+    // The plan's file has become a folder: the save fails, and the edit is only in the copy.
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    {
+        const Answers ok(true);
+        view.commands().save();
+    }
+    EXPECT_TRUE(view.document().unsavedChanges);
+    EXPECT_EQ(window.windowTitle(), "Tarnel - plan.trl（未保存）");
+    const auto copy = view.recovery().copies().read(keyOfOpenPlan());
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy->find("typed just before saving"), std::string::npos);
 }
 
 } // namespace

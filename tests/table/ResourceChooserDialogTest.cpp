@@ -52,8 +52,8 @@ TEST(ResourceChooserDialog, ReadsTheTasksResourcesAndWritesThemBackTidy)
     ResourceChooserDialog chooser("task", "A,,B", nullptr);
     EXPECT_EQ(chooser.resources(), (QStringList{"A", "B"}));
     EXPECT_EQ(chooser.resourceText(), "A,B");
-    chooser.clickedRemoveResource("A");
-    chooser.clickedRemoveResource("B");
+    chooser.removeResourceClicked("A");
+    chooser.removeResourceClicked("B");
     EXPECT_EQ(chooser.resourceText(), "");
 }
 
@@ -94,7 +94,7 @@ TEST(ResourceChooserDialog, FiltersCandidatesWhileTypingAndForgetsRemovedOnes)
     EXPECT_TRUE(chooser.shownCandidates().isEmpty());
 
     chooser.inputNewResourceEdit().clear();
-    chooser.clickedResourceCandidateName("R&D");
+    chooser.candidateClicked("R&D");
     EXPECT_EQ(chooser.resourceText(), "R&D");
     // Asked first; kept unless the answer is to delete.
     for (const char* answer : {"取消", "删除"}) {
@@ -107,7 +107,7 @@ TEST(ResourceChooserDialog, FiltersCandidatesWhileTypingAndForgetsRemovedOnes)
                 if (button->text() == QString::fromUtf8(answer))
                     button->click();
         });
-        chooser.clickedRemoveResourceCandidate("R&D");
+        chooser.removeCandidateClicked("R&D");
         EXPECT_EQ(asked, QStringLiteral("从名称库中删除“R&D”吗？以后所有项目都不再提供这个名称。"));
     }
     EXPECT_FALSE(kept.kept.contains("R&D"));

@@ -30,6 +30,8 @@ protected:
     test::FixedClock clock{test::day("2024/03/04")};
     TaskTableModel model{document, changes, clock};
 
+    TaskTableModelTest() { ui.document = &document; }
+
     // 1 parent (2 a, 3 b), 4 alone.
     void buildTree()
     {

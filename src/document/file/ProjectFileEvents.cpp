@@ -1,0 +1,220 @@
+// Parse events turned into tasks and the root's keys: a stack of what is open (the root, arrays of
+// tasks, tasks, day maps and values nobody reads), and one frame of keys per depth of tasks.
+#include "document/file/ProjectFileEvents.h"
+
+#include "document/file/StorageObject.h"
+#include "document/text/MessageText.h"
+
+namespace tarnel {
+
+using namespace fileKeys;
+
+namespace {
+
+template <std::size_t count>
+std::size_t keyIndex(const std::array<std::string_view, count>& keys, std::string_view name)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (keys[i] == name)
+            return i;
+    }
+    return unknownKey;
+}
+
+} // namespace
+
+void ProjectFileEvents::number(const JsonNumber& value)
+{
+    if (FieldValue* field = scalar(Type::Number)) {
+        field->number = value.value;
+        field->integer = value.integer;
+    }
+}
+
+void ProjectFileEvents::text(std::string_view value)
+{
+    if (FieldValue* field = scalar(Type::Text))
+        field->text.assign(value);
+}
+
+void ProjectFileEvents::key(std::string_view name)
+{
+    switch (m_stack.back().kind) {
+    case Kind::Root:
+        m_key = keyIndex(rootKeys, name);
+        break;
+    case Kind::Task:
+        m_key = keyIndex(taskKeys, name);
+        break;
+    case Kind::DayMap:
+        m_day.assign(name);
+        break;
+    case Kind::List:
+    case Kind::Skip:
+        break;
+    }
+}
+
+void ProjectFileEvents::rootIsNot(Type type)
+{
+    rootTypeError = Error{Error::Code::WrongType,
+                          translated("项目文件应为 JSON 对象，实为{0}", {typeName(type)})};
+}
+
+FieldValue* ProjectFileEvents::scalar(Type type)
+{
+    if (m_stack.empty()) {
+        rootIsNot(type);
+        return nullptr;
+    }
+    switch (m_stack.back().kind) {
+    case Kind::List:
+        startsTask(type);
+        return nullptr;
+    case Kind::Skip:
+        return nullptr;
+    default:
+        return field(type);
+    }
+}
+
+void ProjectFileEvents::begin(Type type)
+{
+    if (m_stack.empty()) {
+        if (type != Type::Object)
+            rootIsNot(type);
+        m_stack.push_back({type == Type::Object ? Kind::Root : Kind::Skip});
+        return;
+    }
+    Frame& top = m_stack.back();
+    const Kind owner = top.kind;
+    const std::size_t key = m_key;
+    if (owner == Kind::Skip) {
+        ++top.open;
+        return;
+    }
+    if (owner == Kind::List) {
+        m_stack.push_back({startsTask(type) ? Kind::Task : Kind::Skip});
+        return;
+    }
+    field(type);
+    if (type == Type::Array
+        && ((owner == Kind::Root && key == Rows) || (owner == Kind::Task && key == Children))) {
+        m_stack.push_back({Kind::List});
+    } else if (type == Type::Object && owner == Kind::Root
+               && (key == HolidayMap || key == DayOnMap)) {
+        m_dayMap = key - HolidayMap;
+        m_stack.push_back({Kind::DayMap});
+    } else {
+        m_stack.push_back({Kind::Skip});
+    }
+}
+
+void ProjectFileEvents::end()
+{
+    Frame& top = m_stack.back();
+    if (top.kind == Kind::Skip && --top.open > 0)
+        return;
+    if (top.kind == Kind::Task)
+        endTask();
+    m_stack.pop_back();
+}
+
+FieldValue* ProjectFileEvents::field(Type type)
+{
+    const std::size_t key = std::exchange(m_key, unknownKey);
+    FieldValue* found = nullptr;
+    if (m_stack.back().kind == Kind::DayMap) {
+        found = &dayMaps[m_dayMap].emplace_back(std::move(m_day), FieldValue{}).second;
+    } else if (key == unknownKey) {
+        return nullptr;
+    } else if (m_stack.back().kind == Kind::Root) {
+        if (key == Rows)
+            rows.clear();
+        if (key == HolidayMap || key == DayOnMap)
+            dayMaps[key - HolidayMap].clear();
+        found = &rootFields[key];
+    } else {
+        TaskFrame& task = m_tasks[m_depth - 1];
+        if (key == Children)
+            task.children.clear();
+        found = &task.fields[key];
+    }
+    found->clear();
+    found->type = type;
+    return found;
+}
+
+bool ProjectFileEvents::startsTask(Type type)
+{
+    TaskList& tasks = list(m_depth);
+    ++tasks.elements;
+    // Below the deepest level read only whether there are tasks counts.
+    if (m_depth == maxTaskLevels)
+        return false;
+    if (type != Type::Object) {
+        if (!tasks.error)
+            tasks.error = Error{Error::Code::WrongType, translated("{0} 应为任务对象，实为{1}",
+                                                                   {path(m_depth + 1), typeName(type)})};
+        return false;
+    }
+    if (m_tasks.size() == m_depth)
+        m_tasks.emplace_back();
+    m_tasks[m_depth++].clear();
+    return true;
+}
+
+std::string ProjectFileEvents::path(std::size_t levels)
+{
+    std::string text = "rows";
+    for (std::size_t depth = 0; depth < levels; ++depth)
+        text += (depth > 0 ? ".children[" : "[") + std::to_string(list(depth).elements - 1) + "]";
+    return text;
+}
+
+void ProjectFileEvents::endTask()
+{
+    TaskFrame& frame = m_tasks[m_depth - 1];
+    auto row = std::make_unique<Row>();
+    std::optional<std::int64_t> number;
+    FieldReader fields{frame.fields, taskKeys, [&] {
+                           const std::string where = path(m_depth);
+                           return number ? translated("任务 {0}（{1}）", {std::to_string(*number), where})
+                                         : translated("任务（{0}）", {where});
+                       }};
+    row->no = fields.integer(No);
+    if (!fields.error)
+        number = row->no;
+    row->uuid = identityOf(fields.optionalText(Uuid));
+    row->task = fields.text(Task);
+    row->days = fields.number(Days);
+    row->startDate = fields.optionalNumber(StartDate);
+    row->planningStartDate = fields.optionalText(PlanningStartDate);
+    row->planningStartTime = fields.optionalNumber(PlanningStartTime);
+    row->resource = fields.text(Resource);
+    row->prevTasks = fields.text(PrevTasks);
+    fields.array(Children);
+    row->actualStartDate = fields.optionalText(ActualStartDate);
+    row->actualEndDate = fields.optionalText(ActualEndDate);
+    row->actualStartTime = fields.optionalNumber(ActualStartTime);
+    row->actualEndTime = fields.optionalNumber(ActualEndTime);
+
+    std::optional<Error> error = std::move(fields.error);
+    if (!error && frame.children.elements > 0 && m_depth == maxTaskLevels)
+        error = Error{Error::Code::TooDeep,
+                      translated("任务的嵌套超过 {0} 层（在 rows[{1}] 之下），无法读取",
+                                 {std::to_string(maxTaskLevels), std::to_string(rows.elements - 1)})};
+    if (!error)
+        error = std::move(frame.children.error);
+    row->children = std::move(frame.children.rows);
+    --m_depth;
+    TaskList& holder = list(m_depth);
+    if (holder.error)
+        return;
+    if (error)
+        holder.error = std::move(error);
+    else
+        holder.rows.push_back(std::move(row));
+}
+
+} // namespace tarnel
