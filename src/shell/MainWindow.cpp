@@ -23,6 +23,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace tarnel {
 
@@ -52,6 +53,93 @@ ZoomLevel zoomLevelOf(const QString& name)
 }
 
 constexpr PromptText discardQuestion = prompt("您当前的项目计划已经修改，您确定放弃保存吗？");
+
+// The menus' commands: text with mnemonic, keys, what it does. Made when the menus are built, since
+// a standard key is looked up in the running desktop's bindings.
+using Command = MainWindow::MenuCommand;
+const Command separator{};
+
+ProjectView& viewOf(MainWindow& window)
+{
+    return window.projectView();
+}
+
+std::vector<Command> openCommands()
+{
+    return {
+        {QT_TRANSLATE_NOOP("tarnel::MainWindow", "新建(&N)"), {QKeySequence::New},
+         [](MainWindow& w) { viewOf(w).commands().newProject(); }},
+        {QT_TRANSLATE_NOOP("tarnel::MainWindow", "打开(&O)…"), {QKeySequence::Open},
+         [](MainWindow& w) { viewOf(w).commands().open(); }},
+    };
+}
+
+std::vector<Command> fileCommands()
+{
+    return {
+        {QT_TRANSLATE_NOOP("tarnel::MainWindow", "导入 Microsoft Project XML(&J)…"), {},
+         [](MainWindow& w) { viewOf(w).commands().importMspdi(); }},
+        separator,
+        {QT_TRANSLATE_NOOP("tarnel::MainWindow", "保存(&S)"), {QKeySequence::Save},
+         [](MainWindow& w) { viewOf(w).commands().save(); }},
+        {QT_TRANSLATE_NOOP("tarnel::MainWindow", "另存为(&A)…"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+         [](MainWindow& w) { viewOf(w).commands().saveAs(); }},
+        {QT_TRANSLATE_NOOP("tarnel::MainWindow", "另存为新项目(&W)…"), {},
+         [](MainWindow& w) { viewOf(w).commands().saveAsNew(); }},
+        {QT_TRANSLATE_NOOP("tarnel::MainWindow", "还原(&R)"), {}, [](MainWindow& w) { viewOf(w).commands().revert(); }},
+        separator,
+        {QT_TRANSLATE_NOOP("tarnel::MainWindow", "导出 xls(&X)…"), {}, [](MainWindow& w) { viewOf(w).exportXls(); }},
+        {QT_TRANSLATE_NOOP("tarnel::MainWindow", "导出图片(&I)…"), {},
+         [](MainWindow& w) { viewOf(w).diagramExport().exportImage(); }},
+        {QT_TRANSLATE_NOOP("tarnel::MainWindow", "导出 PDF(&D)…"), {},
+         [](MainWindow& w) { viewOf(w).diagramExport().exportPdf(); }},
+        {QT_TRANSLATE_NOOP("tarnel::MainWindow", "导出 Microsoft Project XML(&L)…"), {},
+         [](MainWindow& w) { viewOf(w).exportMspdi(); }},
+        {QT_TRANSLATE_NOOP("tarnel::MainWindow", "打印(&P)…"), {QKeySequence::Print},
+         [](MainWindow& w) { viewOf(w).diagramExport().print(); }},
+        {QT_TRANSLATE_NOOP("tarnel::MainWindow", "合并其他 .trl(&M)…"), {}, [](MainWindow& w) { viewOf(w).mergeOtherTrl(); }},
+        separator,
+        // Quitting is closing the main window: the same question, and the last window ends the app.
+        {QT_TRANSLATE_NOOP("tarnel::MainWindow", "退出(&Q)"), {QKeySequence(Qt::CTRL | Qt::Key_Q)},
+         [](MainWindow& w) { w.close(); }},
+    };
+}
+
+std::vector<Command> editCommands()
+{
+    return {
+        separator,
+        {QT_TRANSLATE_NOOP("tarnel::MainWindow", "查找(&F)…"), {QKeySequence::Find},
+         [](MainWindow& w) { viewOf(w).findBar().open(); }},
+    };
+}
+
+std::vector<Command> viewCommands()
+{
+    return {
+        // Ctrl and = or + both zoom in: one key with Shift or without.
+        {QT_TRANSLATE_NOOP("tarnel::MainWindow", "放大(&I)"), {Qt::CTRL | Qt::Key_Equal, Qt::CTRL | Qt::Key_Plus},
+         [](MainWindow& w) { viewOf(w).diagram().zoomIn(); }},
+        {QT_TRANSLATE_NOOP("tarnel::MainWindow", "缩小(&O)"), {Qt::CTRL | Qt::Key_Minus},
+         [](MainWindow& w) { viewOf(w).diagram().zoomOut(); }},
+        {QT_TRANSLATE_NOOP("tarnel::MainWindow", "适合窗口(&W)"), {Qt::CTRL | Qt::Key_0},
+         [](MainWindow& w) { viewOf(w).diagram().fitToWindow(); }},
+        {QT_TRANSLATE_NOOP("tarnel::MainWindow", "转到今天(&T)"), {Qt::CTRL | Qt::Key_T},
+         [](MainWindow& w) { viewOf(w).diagram().goToToday(); }},
+        separator,
+        {QT_TRANSLATE_NOOP("tarnel::MainWindow", "图例(&L)…"), {}, [](MainWindow& w) { DiagramLegendDialog(&w).exec(); }},
+    };
+}
+
+std::vector<Command> helpCommands()
+{
+    return {
+        {QT_TRANSLATE_NOOP("tarnel::MainWindow", "键盘快捷键(&K)…"), {},
+         [](MainWindow& w) { ShortcutListDialog(*w.menuBar(), &w).exec(); }},
+        {QT_TRANSLATE_NOOP("tarnel::MainWindow", "支持 Tarnel(&S)…"), {}, [](MainWindow& w) { SponsorDialog(&w).exec(); }},
+        {QT_TRANSLATE_NOOP("tarnel::MainWindow", "关于 Tarnel(&A)…"), {}, [](MainWindow& w) { AboutDialog(&w).exec(); }},
+    };
+}
 
 } // namespace
 
@@ -104,39 +192,10 @@ MainWindow::~MainWindow()
 void MainWindow::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(tr("文件(&F)"));
-    const auto add = [&](const QString& text, QKeySequence keys, auto command) {
-        QAction* action = file->addAction(text);
-        action->setShortcut(keys);
-        // What the user is typing in a cell is written first.
-        connect(action, &QAction::triggered, this, [this, command] {
-            m_projectView->commitOpenEditor();
-            command(*m_projectView);
-        });
-        return action;
-    };
-    add(tr("新建(&N)"), QKeySequence::New, [](ProjectView& view) { view.commands().newProject(); });
-    add(tr("打开(&O)…"), QKeySequence::Open, [](ProjectView& view) { view.commands().open(); });
+    // What the user is typing in a cell is written before a file command.
+    addCommands(*file, openCommands(), WriteTypedText::First);
     addRecentFilesMenu(*file);
-    add(tr("导入 Microsoft Project XML(&J)…"), {}, [](ProjectView& view) { view.commands().importMspdi(); });
-    file->addSeparator();
-    add(tr("保存(&S)"), QKeySequence::Save, [](ProjectView& view) { view.commands().save(); });
-    add(tr("另存为(&A)…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-        [](ProjectView& view) { view.commands().saveAs(); });
-    add(tr("另存为新项目(&W)…"), {}, [](ProjectView& view) { view.commands().saveAsNew(); });
-    add(tr("还原(&R)"), {}, [](ProjectView& view) { view.commands().revert(); });
-    file->addSeparator();
-    add(tr("导出 xls(&X)…"), {}, [](ProjectView& view) { view.exportXls(); });
-    add(tr("导出图片(&I)…"), {}, [](ProjectView& view) { view.diagramExport().exportImage(); });
-    add(tr("导出 PDF(&D)…"), {}, [](ProjectView& view) { view.diagramExport().exportPdf(); });
-    add(tr("导出 Microsoft Project XML(&L)…"), {}, [](ProjectView& view) { view.exportMspdi(); });
-    add(tr("打印(&P)…"), QKeySequence::Print, [](ProjectView& view) { view.diagramExport().print(); });
-    add(tr("合并其他 .trl(&M)…"), {}, [](ProjectView& view) { view.mergeOtherTrl(); });
-    file->addSeparator();
-    QAction* quit = file->addAction(tr("退出(&Q)"));
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    quit->setMenuRole(QAction::QuitRole);
-    // Quitting is closing the main window: the same question, and the last window ends the app.
-    connect(quit, &QAction::triggered, this, &QWidget::close);
+    addCommands(*file, fileCommands(), WriteTypedText::First);
 
     QMenu* edit = menuBar()->addMenu(tr("编辑(&E)"));
     QUndoStack& history = m_projectView->history();
@@ -145,39 +204,15 @@ void MainWindow::buildMenus()
     QAction* redo = history.createRedoAction(edit, tr("重做(&R)"));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     edit->addActions({undo, redo});
-    edit->addSeparator();
-    QAction* find = edit->addAction(tr("查找(&F)…"));
-    find->setShortcut(QKeySequence::Find);
-    connect(find, &QAction::triggered, this, [this] { m_projectView->findBar().open(); });
+    addCommands(*edit, editCommands(), WriteTypedText::No);
     // The cell being edited is written first, so the menu names the step it would take back.
     connect(edit, &QMenu::aboutToShow, m_projectView, &ProjectView::commitOpenEditor);
 
     QMenu* tasks = menuBar()->addMenu(tr("任务(&T)"));
     tasks->addActions(m_projectView->taskCommands().actions());
 
-    QMenu* viewMenu = menuBar()->addMenu(tr("视图(&V)"));
-    DiagramPane& diagram = m_projectView->diagram();
-    const auto addView = [&](const QString& text, QList<QKeySequence> keys, void (DiagramPane::*command)()) {
-        QAction* action = viewMenu->addAction(text);
-        action->setShortcuts(keys);
-        connect(action, &QAction::triggered, &diagram, command);
-    };
-    // Ctrl and = or + both zoom in: one key with Shift or without.
-    addView(tr("放大(&I)"), {Qt::CTRL | Qt::Key_Equal, Qt::CTRL | Qt::Key_Plus}, &DiagramPane::zoomIn);
-    addView(tr("缩小(&O)"), {Qt::CTRL | Qt::Key_Minus}, &DiagramPane::zoomOut);
-    addView(tr("适合窗口(&W)"), {Qt::CTRL | Qt::Key_0}, &DiagramPane::fitToWindow);
-    addView(tr("转到今天(&T)"), {Qt::CTRL | Qt::Key_T}, &DiagramPane::goToToday);
-    viewMenu->addSeparator();
-    connect(viewMenu->addAction(tr("图例(&L)…")), &QAction::triggered, this,
-            [this] { DiagramLegendDialog(this).exec(); });
-
-    QMenu* help = menuBar()->addMenu(tr("帮助(&H)"));
-    connect(help->addAction(tr("键盘快捷键(&K)…")), &QAction::triggered, this,
-            [this] { ShortcutListDialog(*menuBar(), this).exec(); });
-    connect(help->addAction(tr("支持 Tarnel(&S)…")), &QAction::triggered, this,
-            [this] { SponsorDialog(this).exec(); });
-    connect(help->addAction(tr("关于 Tarnel(&A)…")), &QAction::triggered, this,
-            [this] { AboutDialog(this).exec(); });
+    addCommands(*menuBar()->addMenu(tr("视图(&V)")), viewCommands(), WriteTypedText::No);
+    addCommands(*menuBar()->addMenu(tr("帮助(&H)")), helpCommands(), WriteTypedText::No);
 
     // F10 opens the first menu, as in GNOME and KDE applications.
     auto* openMenus = new QAction(this);
@@ -190,6 +225,23 @@ void MainWindow::buildMenus()
             menuBar()->setActiveAction(menus.front());
         }
     });
+}
+
+void MainWindow::addCommands(QMenu& menu, const std::vector<MenuCommand>& commands, WriteTypedText typed)
+{
+    for (const MenuCommand& command : commands) {
+        if (!command.text) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(tr(command.text));
+        action->setShortcuts(command.keys);
+        connect(action, &QAction::triggered, this, [this, run = command.run, typed] {
+            if (typed == WriteTypedText::First)
+                m_projectView->commitOpenEditor();
+            run(*this);
+        });
+    }
 }
 
 void MainWindow::addRecentFilesMenu(QMenu& file)
