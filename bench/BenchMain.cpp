@@ -1,5 +1,5 @@
 // Runs the benchmarks with the process set up as the app sets itself up.
-#include "shell/WorkingMemory.h"
+#include "shell/plan/WorkingMemory.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Runs the window's benchmarks inside a QApplication, offscreen when there is no display, with the
 // process set up as the app sets itself up.
-#include "shell/WorkingMemory.h"
+#include "shell/plan/WorkingMemory.h"
 
 #include <QApplication>
 

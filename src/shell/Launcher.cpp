@@ -2,7 +2,7 @@
 // ICU and the rest cost more than a small schedule does), and hands everything else to the window
 // program installed beside it.
 #include "document/commandline/CommandLine.h"
-#include "shell/WorkingMemory.h"
+#include "shell/plan/WorkingMemory.h"
 
 #include <cerrno>
 #include <cstring>

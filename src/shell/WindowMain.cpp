@@ -4,11 +4,11 @@
 #include "document/text/MessageText.h"
 #include "engine/Diagnostics.h"
 #include "platform/TarnelApplication.h"
-#include "shell/MainWindow.h"
-#include "shell/PaperExportCommand.h"
-#include "shell/ProjectView.h"
-#include "shell/TrayIcon.h"
-#include "shell/WorkingMemory.h"
+#include "shell/paper/PaperExportCommand.h"
+#include "shell/plan/WorkingMemory.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/ProjectView.h"
+#include "shell/window/TrayIcon.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,5 +1,5 @@
 // Work held while dialogs are up runs only once their event loops have returned.
-#include "shell/AfterDialogs.h"
+#include "shell/window/AfterDialogs.h"
 
 #include "platform/NestedLoop.h"
 
@@ -63,7 +63,7 @@ TEST(AfterDialogs, WorkAskedForDuringADragOrAContextMenuRunsAfterIt)
         bool loopCounted = false;
         void contextMenuEvent(QContextMenuEvent*) override { loopCounted = NestedLoop::isRunning(); }
     } widget;
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint());
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QPoint());
     QApplication::sendEvent(&widget, &event);
     EXPECT_TRUE(widget.loopCounted);
     EXPECT_FALSE(NestedLoop::isRunning());

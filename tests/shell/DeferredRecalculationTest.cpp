@@ -1,5 +1,5 @@
 // The deferred recalculation and its redraw, as an export finds them.
-#include "shell/DeferredRecalculation.h"
+#include "shell/plan/DeferredRecalculation.h"
 
 #include "document/ProjectDocument.h"
 

@@ -7,8 +7,8 @@
 #include "diagram/DiagramPane.h"
 #include "document/commandline/CommandLine.h"
 #include "document/file/StorageObject.h"
-#include "shell/DiagramExport.h"
 #include "shell/DiagramWindowTest.h"
+#include "shell/paper/DiagramExport.h"
 #include "table/TaskTreeView.h"
 
 #include <QFile>

@@ -1,12 +1,12 @@
 // A plan typed from the keyboard alone, as a new user types it: names, days, resources,
 // predecessors and dates, row after row, and a wrong date taken back with Escape.
 #include "shell/MainWindowTest.h"
-#include "shell/PaperDialog.h"
+#include "shell/paper/PaperDialog.h"
 
-#include "shell/ShortcutListDialog.h"
-#include "table/TaskTreeView.h"
+#include "shell/window/ShortcutListDialog.h"
 #include "table/ResourceChooserDialog.h"
 #include "table/TaskTableModel.h"
+#include "table/TaskTreeView.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -232,11 +232,13 @@ TEST_F(KeyboardEntryTest, MenusExportAndMergeFromTheKeyboard)
         // Every command of the menu has its own key in it.
         QSet<int> keys;
         qsizetype count = 0;
-        for (QAction* action : menu->menu()->actions())
-            if (!action->isSeparator())
+        for (QAction* action : menu->menu()->actions()) {
+            if (!action->isSeparator()) {
                 EXPECT_TRUE(keys.insert(QKeySequence::mnemonic(action->text())[0].toCombined()) != keys.end()
                             && keys.size() == ++count)
                     << action->text().toStdString();
+            }
+        }
     }
 
     for (int i = 1; i <= 20; ++i) {

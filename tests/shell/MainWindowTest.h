@@ -2,9 +2,9 @@
 #pragma once
 
 #include "document/TestSupport.h"
-#include "shell/ProjectView.h"
-#include "shell/MainWindow.h"
-#include "shell/TaskToolBar.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/ProjectView.h"
+#include "shell/window/TaskToolBar.h"
 
 #include <QDir>
 #include <QSettings>

@@ -4,7 +4,7 @@
 
 #include "RandomPlanFiles.h"
 #include "diagram/DaySettingDialog.h"
-#include "shell/PaperDialog.h"
+#include "shell/paper/PaperDialog.h"
 #include "table/ResourceChooserDialog.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 
 #include "diagram/DiagramOptionsBar.h"
 #include "diagram/DiagramPane.h"
-#include "shell/DiagramExport.h"
+#include "shell/paper/DiagramExport.h"
 #include "table/FindBar.h"
 #include "table/TaskTreeView.h"
 

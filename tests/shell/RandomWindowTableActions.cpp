@@ -2,10 +2,10 @@
 #include "RandomWindowUser.h"
 
 #include "engine/TaskTree.h"
-#include "shell/TaskToolBar.h"
-#include "table/TaskTreeView.h"
+#include "shell/window/TaskToolBar.h"
 #include "table/TaskColumns.h"
 #include "table/TaskTableModel.h"
+#include "table/TaskTreeView.h"
 
 #include <QTest>
 #include <QUndoStack>

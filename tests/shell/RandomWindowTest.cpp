@@ -8,9 +8,9 @@
 #include "RandomWindowUser.h"
 #include "diagram/DiagramPane.h"
 #include "engine/TaskTree.h"
-#include "table/TaskTreeView.h"
 #include "table/TaskColumns.h"
 #include "table/TaskTableModel.h"
+#include "table/TaskTreeView.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -132,8 +132,9 @@ protected:
             expectWellLinked(user.view.document().project, settled);
             // A plan never saved anywhere that holds tasks has changes to save: closing asks.
             const ProjectDocument& document = user.view.document();
-            if (!document.savedFilePath && !document.project.rows.empty())
+            if (!document.savedFilePath && !document.project.rows.empty()) {
                 EXPECT_TRUE(document.unsavedChanges);
+            }
         }
         user.view.finishRecalculation();
         user.paintEverything();

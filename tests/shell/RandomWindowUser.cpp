@@ -8,8 +8,8 @@
 #include "engine/TaskTree.h"
 #include "platform/EmptyableDateEdit.h"
 #include "platform/QtDay.h"
-#include "shell/DiagramExport.h"
-#include "shell/RecoveryKeeper.h"
+#include "shell/paper/DiagramExport.h"
+#include "shell/plan/RecoveryKeeper.h"
 #include "table/TaskTableModel.h"
 #include "table/TaskTreeView.h"
 

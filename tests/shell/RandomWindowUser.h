@@ -4,8 +4,8 @@
 #include "PromptAnswerer.h"
 #include "RandomPlanFiles.h"
 #include "document/TestSupport.h"
-#include "shell/ProjectView.h"
-#include "shell/MainWindow.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/ProjectView.h"
 #include "table/TaskTableModel.h"
 
 #include <QAbstractItemModelTester>

@@ -3,7 +3,7 @@
 #include "shell/MainWindowTest.h"
 
 #include "document/file/StorageObject.h"
-#include "shell/RecoveryKeeper.h"
+#include "shell/plan/RecoveryKeeper.h"
 #include "table/TaskTableModel.h"
 
 #include <QAbstractButton>

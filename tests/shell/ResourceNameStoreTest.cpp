@@ -1,5 +1,5 @@
 // The resource names kept between runs.
-#include "shell/ResourceNameStore.h"
+#include "shell/settings/ResourceNameStore.h"
 
 #include "document/TestSupport.h"
 

@@ -32,7 +32,7 @@ def unescaped(literal):
 
 def document_templates(source_dir):
     pattern = re.compile(r'translated\("((?:[^"\\]|\\.)*)"')
-    for path in sorted((source_dir / "src" / "document").glob("*.cpp")):
+    for path in sorted((source_dir / "src" / "document").rglob("*.cpp")):
         for literal in pattern.findall(path.read_text(encoding="utf-8")):
             yield ("tarnel::Document", unescaped(literal))
 

@@ -41,7 +41,10 @@ std::optional<PaperRequest> readPaperRequest(std::span<const std::string> args)
 {
     if (!isPaperRequest(args) || args.size() < 3 || args[1].starts_with('-') || args[2].starts_with('-'))
         return std::nullopt;
-    PaperRequest request{.pdf = args[0] == pdfOption, .outPath = args[1], .projectPath = args[2]};
+    PaperRequest request;
+    request.pdf = args[0] == pdfOption;
+    request.outPath = args[1];
+    request.projectPath = args[2];
     bool pagesGiven = false;
     for (std::size_t i = 3; i < args.size(); ++i) {
         const std::string& option = args[i];

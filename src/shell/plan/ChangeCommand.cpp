@@ -1,5 +1,5 @@
 // Undo and redo of one user action through the document's steps.
-#include "shell/ChangeCommand.h"
+#include "shell/plan/ChangeCommand.h"
 
 #include <QString>
 

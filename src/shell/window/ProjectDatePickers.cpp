@@ -1,5 +1,5 @@
 // The project dates' pickers.
-#include "shell/ProjectDatePickers.h"
+#include "shell/window/ProjectDatePickers.h"
 
 #include "document/Clock.h"
 #include "document/editing/ProjectChanges.h"

@@ -5,9 +5,9 @@
 #include "document/DocumentObserver.h"
 #include "document/ProjectDocument.h"
 #include "document/editing/ChangeStep.h"
-#include "shell/DeferredRecalculation.h"
-#include "shell/RecoveryKeeper.h"
-#include "shell/SavedFileWatch.h"
+#include "shell/plan/DeferredRecalculation.h"
+#include "shell/plan/RecoveryKeeper.h"
+#include "shell/plan/SavedFileWatch.h"
 
 #include <QObject>
 #include <QUndoStack>

@@ -1,9 +1,9 @@
 // The paper exports of the command line.
-#include "shell/PaperExportCommand.h"
+#include "shell/paper/PaperExportCommand.h"
 
 #include "diagram/DiagramPaper.h"
 #include "document/commandline/CommandLine.h"
-#include "shell/PaperDialog.h"
+#include "shell/paper/PaperDialog.h"
 
 #include <QGuiApplication>
 

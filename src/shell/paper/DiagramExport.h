@@ -4,7 +4,7 @@
 
 #include "diagram/DiagramPaper.h"
 #include "document/DocumentUi.h"
-#include "shell/PaperDialog.h"
+#include "shell/paper/PaperDialog.h"
 
 #include <optional>
 #include <string_view>

@@ -1,8 +1,8 @@
 // The about box.
-#include "shell/AboutDialog.h"
+#include "shell/window/AboutDialog.h"
 
 #include "document/file/StorageObject.h"
-#include "shell/ViewSettings.h"
+#include "shell/settings/ViewSettings.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>

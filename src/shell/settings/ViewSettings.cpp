@@ -1,5 +1,5 @@
 // The window's settings between runs.
-#include "shell/ViewSettings.h"
+#include "shell/settings/ViewSettings.h"
 
 #include <QFileInfo>
 

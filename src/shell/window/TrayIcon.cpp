@@ -1,8 +1,8 @@
 // The tray icon and its menu.
-#include "shell/TrayIcon.h"
+#include "shell/window/TrayIcon.h"
 
 #include "platform/QtDocumentUi.h"
-#include "shell/MainWindow.h"
+#include "shell/window/MainWindow.h"
 
 #include <QMenu>
 

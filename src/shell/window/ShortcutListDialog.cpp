@@ -1,5 +1,5 @@
 // The list of keys, built from the menus' actions and the keys the views take themselves.
-#include "shell/ShortcutListDialog.h"
+#include "shell/window/ShortcutListDialog.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

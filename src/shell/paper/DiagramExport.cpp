@@ -1,12 +1,12 @@
 // PNG, PDF and print of the plan.
-#include "shell/DiagramExport.h"
+#include "shell/paper/DiagramExport.h"
 
 #include "diagram/DiagramPane.h"
 #include "document/Clock.h"
 #include "document/ProjectDocument.h"
 #include "document/exchange/SpreadsheetExport.h"
 #include "document/file/FileWork.h"
-#include "shell/DeferredRecalculation.h"
+#include "shell/plan/DeferredRecalculation.h"
 #include "table/TaskColumns.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 // The structure commands' tool bar.
-#include "shell/TaskToolBar.h"
+#include "shell/window/TaskToolBar.h"
 
 #include "document/ProjectDocument.h"
 #include "engine/TaskTree.h"
-#include "table/TaskTreeView.h"
 #include "table/TaskTableModel.h"
+#include "table/TaskTreeView.h"
 
 #include <QAction>
 

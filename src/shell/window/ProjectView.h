@@ -8,8 +8,8 @@
 #include "document/editing/ProjectChanges.h"
 #include "document/editing/StructureCommands.h"
 #include "platform/QtDocumentUi.h"
-#include "shell/OpenProject.h"
-#include "shell/ProjectDatePickers.h"
+#include "shell/plan/OpenProject.h"
+#include "shell/window/ProjectDatePickers.h"
 
 #include <QWidget>
 

@@ -1,5 +1,5 @@
 // The sponsorship window.
-#include "shell/SponsorDialog.h"
+#include "shell/window/SponsorDialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

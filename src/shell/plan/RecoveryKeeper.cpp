@@ -1,6 +1,6 @@
 // The recovery copy of the open plan: when it is made, a slice at a time, and written off the
 // window's thread.
-#include "shell/RecoveryKeeper.h"
+#include "shell/plan/RecoveryKeeper.h"
 
 #include <QElapsedTimer>
 

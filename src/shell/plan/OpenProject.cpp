@@ -1,11 +1,11 @@
 // The open plan with its history, recovery copy, file watch and deferred recalculation.
-#include "shell/OpenProject.h"
+#include "shell/plan/OpenProject.h"
 
 #include "document/Clock.h"
 #include "document/DocumentObserver.h"
 #include "document/file/Uuid.h"
-#include "shell/ChangeCommand.h"
-#include "shell/WorkingMemory.h"
+#include "shell/plan/ChangeCommand.h"
+#include "shell/plan/WorkingMemory.h"
 
 #include <chrono>
 #include <utility>

@@ -1,5 +1,5 @@
 // The resource-name store on SQLite, through bound parameters only.
-#include "shell/ResourceNameStore.h"
+#include "shell/settings/ResourceNameStore.h"
 
 #include "engine/Diagnostics.h"
 

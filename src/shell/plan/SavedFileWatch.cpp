@@ -1,5 +1,5 @@
 // One look at the saved file after each burst of another program's changes.
-#include "shell/SavedFileWatch.h"
+#include "shell/plan/SavedFileWatch.h"
 
 #include "document/file/FileStamp.h"
 

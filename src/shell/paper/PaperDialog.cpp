@@ -1,5 +1,5 @@
 // The paper dialog.
-#include "shell/PaperDialog.h"
+#include "shell/paper/PaperDialog.h"
 
 #include "document/commandline/PaperRequest.h"
 

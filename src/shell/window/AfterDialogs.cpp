@@ -1,5 +1,5 @@
 // Holding work until the dialogs' nested event loops have returned.
-#include "shell/AfterDialogs.h"
+#include "shell/window/AfterDialogs.h"
 
 #include "platform/NestedLoop.h"
 

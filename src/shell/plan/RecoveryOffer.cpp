@@ -1,9 +1,9 @@
 // Asking what becomes of a recovery copy, and opening the one taken.
-#include "shell/RecoveryOffer.h"
+#include "shell/plan/RecoveryOffer.h"
 
 #include "document/DocumentCommands.h"
 #include "platform/QtDocumentUi.h"
-#include "shell/OpenProject.h"
+#include "shell/plan/OpenProject.h"
 
 #include <QDateTime>
 #include <QMessageBox>

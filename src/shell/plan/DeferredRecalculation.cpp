@@ -1,5 +1,5 @@
 // The recalculation after a burst of changes, and the redraw after it.
-#include "shell/DeferredRecalculation.h"
+#include "shell/plan/DeferredRecalculation.h"
 
 #include "document/ProjectDocument.h"
 #include "document/editing/ChangeRecorder.h"

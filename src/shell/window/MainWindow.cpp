@@ -1,15 +1,15 @@
 // The main window, its menus, closing and quitting.
-#include "shell/MainWindow.h"
+#include "shell/window/MainWindow.h"
 
 #include "diagram/DiagramLegendDialog.h"
 #include "diagram/DiagramPane.h"
-#include "shell/AboutDialog.h"
-#include "shell/DiagramExport.h"
-#include "shell/ProjectView.h"
-#include "shell/ShortcutListDialog.h"
-#include "shell/SponsorDialog.h"
-#include "shell/TaskToolBar.h"
-#include "shell/ViewSettings.h"
+#include "shell/paper/DiagramExport.h"
+#include "shell/settings/ViewSettings.h"
+#include "shell/window/AboutDialog.h"
+#include "shell/window/ProjectView.h"
+#include "shell/window/ShortcutListDialog.h"
+#include "shell/window/SponsorDialog.h"
+#include "shell/window/TaskToolBar.h"
 #include "table/FindBar.h"
 #include "table/TaskTreeView.h"
 
