@@ -21,6 +21,8 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -202,32 +204,58 @@ TEST_F(RandomWindowTest, ClicksAndKeysBeforeTheFirstRedrawAreSafe)
     EXPECT_EQ(user.view.diagram().lists().allShowingRows.size(), 2u);
 }
 
-TEST_F(RandomWindowTest, GeneratedPlansSurviveRandomActions)
+// The fixed plans CI runs, in groups that run side by side: most of a plan's time is waiting for
+// the window's timers. Plans that once crashed a longer run come last: 80, a reload of the changed
+// file that ran as a refused commit's message closed, under the commit.
+struct PlanGroup {
+    const char* name;
+    std::vector<std::uint64_t> seeds;
+};
+
+void PrintTo(const PlanGroup& group, std::ostream* out)
+{
+    *out << group.name;
+}
+
+class RandomWindowPlans : public RandomWindowTest, public ::testing::WithParamInterface<PlanGroup> {};
+
+TEST_P(RandomWindowPlans, GeneratedPlansSurviveRandomActions)
+{
+    for (const std::uint64_t seed : GetParam().seeds) {
+        if (failed())
+            break;
+        usePlan(seed, 30);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixed, RandomWindowPlans,
+                         ::testing::Values(PlanGroup{"plans1to6", {1, 2, 3, 4, 5, 6}},
+                                           PlanGroup{"plans7to12", {7, 8, 9, 10, 11, 12}},
+                                           PlanGroup{"plans13to18", {13, 14, 15, 16, 17, 18}},
+                                           PlanGroup{"plans19to24and80", {19, 20, 21, 22, 23, 24, 80}}),
+                         [](const ::testing::TestParamInfo<PlanGroup>& group) { return std::string(group.param.name); });
+
+// TARNEL_RANDOM_WINDOW_MINUTES=30 runs plans for that long, TARNEL_RANDOM_WINDOW_SEED=N replays one;
+// without either, nothing.
+TEST_F(RandomWindowTest, GeneratedPlansForAsLongAsAsked)
 {
     const QByteArray minutes = qgetenv("TARNEL_RANDOM_WINDOW_MINUTES");
     const QByteArray onlySeed = qgetenv("TARNEL_RANDOM_WINDOW_SEED");
-    QElapsedTimer clock;
-    clock.start();
-    int plans = 0;
     if (!onlySeed.isEmpty()) {
         usePlan(onlySeed.toULongLong(), 40);
         return;
     }
-    const qint64 budget = minutes.isEmpty() ? 0 : minutes.toLongLong() * 60'000;
-    for (std::uint64_t seed = 1; !failed(); ++seed) {
-        if (budget > 0 ? clock.elapsed() > budget : seed > 24)
-            break;
+    if (minutes.isEmpty())
+        GTEST_SKIP() << "TARNEL_RANDOM_WINDOW_MINUTES or TARNEL_RANDOM_WINDOW_SEED runs it";
+    QElapsedTimer clock;
+    clock.start();
+    int plans = 0;
+    const qint64 budget = minutes.toLongLong() * 60'000;
+    // Past the fixed plans, so that a long run tries new ones.
+    for (std::uint64_t seed = 25; !failed() && clock.elapsed() < budget; ++seed) {
         usePlan(seed, 30);
         ++plans;
     }
-    // Plans that once crashed a longer run: 80, a reload of the changed file that ran as a
-    // refused commit's message closed, under the commit.
-    if (budget == 0)
-        for (const std::uint64_t seed : {80u})
-            if (!failed()) {
-                usePlan(seed, 30);
-                ++plans;
-            }
     std::cout << "plans " << plans << ", minutes " << clock.elapsed() / 60'000.0 << "\n";
 }
 
