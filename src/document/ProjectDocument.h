@@ -1,5 +1,5 @@
 // The one open project with its file identity, location, display name, save status and merge
-// markers, and the two operations every edit uses: mark unsaved and mark saved.
+// markers, and the two operations that set its save status: mark unsaved and mark saved.
 #pragma once
 
 #include "document/DocumentUi.h"
@@ -33,7 +33,8 @@ struct ProjectDocument {
     std::string fileName{untitledFileName};
     std::string fileStatus{unsavedStatus};
     std::string fileUuid;
-    // True after an edit that has not been saved, opened over or discarded.
+    // True after an edit that has not been saved, opened over or discarded. Written only through
+    // markUnsaved and markSaved, by the undo history (DocumentObserver), which the mark follows.
     bool unsavedChanges = false;
     MergeMarkers markers;
     // Counts the saves, each of which clears the markers. Markers the history keeps from before a
