@@ -87,7 +87,7 @@ void DocumentCommands::newProject()
     m_document.fileName = untitledFileName;
     m_document.fileUuid = generateUuid();
     m_document.fileStatus = unsavedStatus;
-    takeLocation(std::nullopt, std::nullopt);
+    takeLocation(std::nullopt, std::nullopt, std::nullopt);
 }
 
 void DocumentCommands::open()
@@ -129,10 +129,11 @@ bool DocumentCommands::load(const std::optional<std::string>& path)
     }
     diag("StorageObject " + storage->fileTypeVersion + " " + storage->fileUuid.value_or(""));
     const std::uint64_t contentHash = storage->contentHash;
+    const std::optional<FileStamp> stamp = storage->fileStamp ? storage->fileStamp : fileStampOf(*path);
     if (!replaceProject(std::move(*storage), readingShare, ReplacedPlan::AsSaved))
         return false;
     m_ui.alert(prompt("已完成文件读入！"));
-    takeLocation(path, contentHash);
+    takeLocation(path, contentHash, stamp);
     return true;
 }
 
@@ -145,7 +146,7 @@ std::expected<void, Error> DocumentCommands::recover(std::string_view text,
     if (!replaceProject(std::move(*storage), 0, ReplacedPlan::WithChangesToSave))
         return std::unexpected(Error{Error::Code::Cancelled, {}});
     // The file at `path` was not read here: any later change of it is news.
-    takeLocation(path, std::nullopt);
+    takeLocation(path, std::nullopt, path ? fileStampOf(*path) : std::nullopt);
     return {};
 }
 
@@ -233,11 +234,11 @@ void DocumentCommands::saveAsNew()
 }
 
 void DocumentCommands::takeLocation(const std::optional<std::string>& path,
-                                    std::optional<std::uint64_t> contentHash)
+                                    std::optional<std::uint64_t> contentHash, std::optional<FileStamp> stamp)
 {
     m_document.savedFilePath = path;
     m_document.fileName = path ? fileNameOf(*path) : std::string(untitledFileName);
-    m_document.savedFileStamp = m_document.toldFileStamp = path ? fileStampOf(*path) : std::nullopt;
+    m_document.savedFileStamp = m_document.toldFileStamp = path ? stamp : std::nullopt;
     m_document.savedFileHash = m_document.toldFileHash = path ? contentHash : std::nullopt;
     refreshTitle(m_document, m_ui);
     m_observer.savedFileChanged();
@@ -307,7 +308,7 @@ DocumentCommands::WriteResult DocumentCommands::write(std::string path, NewIdent
         ++m_document.markerClearings;
         m_observer.reloadTable();
     }
-    takeLocation(path, *written);
+    takeLocation(path, written->contentHash, written->stamp);
     return WriteResult::Written;
 }
 

@@ -72,9 +72,10 @@ private:
     WriteResult write(std::string path, NewIdentities* identities = nullptr);
     // A file dialog; the chosen location, or none when cancelled or given none.
     std::optional<std::string> chooseSaveLocation(PromptText title);
-    // The project is kept at `path` (none: untitled), as the file there is now, whose bytes have
-    // the ContentHash `contentHash` when known.
-    void takeLocation(const std::optional<std::string>& path, std::optional<std::uint64_t> contentHash);
+    // The project is kept at `path` (none: untitled), as the file there was when read or written:
+    // stamped `stamp`, its bytes with the ContentHash `contentHash` when known.
+    void takeLocation(const std::optional<std::string>& path, std::optional<std::uint64_t> contentHash,
+                      std::optional<FileStamp> stamp);
     bool m_tellingOfFile = false;
 };
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ public:
     // Answers, taken in order; a question with no answer left is refused (and file dialogs cancelled).
     std::deque<bool> confirmAnswers;
     std::deque<FileChoice> fileAnswers;
+    // Runs while a message or the progress box is up, as the window's event loop runs timers and
+    // other programs go on meanwhile; told the message or the progress box's title.
+    std::function<void(std::string_view shown)> whileShown;
 
     // What was shown, one entry per call, e.g. "alert 打开文件失败：..." or "title Tarnel - a.trl".
     std::vector<std::string> shown;
@@ -60,6 +64,8 @@ public:
     {
         expectUnlocked("alert");
         shown.push_back("alert " + std::string(message.text()) + std::string(detail));
+        if (whileShown)
+            whileShown(message.text());
     }
     bool confirm(PromptText message, std::string_view argument) override
     {
@@ -100,6 +106,8 @@ public:
     {
         expectUnlocked("progress");
         progress.push_back(std::string(title.text()) + " " + std::to_string(done));
+        if (whileShown)
+            whileShown(title.text());
         return done >= 1 || progress.size() <= progressBeforeCancel;
     }
     void saveWillBegin() override { ++savesBegun; }

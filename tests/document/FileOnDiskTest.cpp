@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <string_view>
+#include <utility>
 #include <sys/stat.h>
 
 namespace tarnel {
@@ -149,6 +151,40 @@ TEST_F(CommandsTest, AFileChangedOnDiskIsToldOnceAndNotWrittenOverUnasked)
     commands.save();
     EXPECT_EQ(ui.shown.size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+// Another program may write the file while the window shows that it has just read or written it:
+// that version is theirs, told of and never written over unasked.
+TEST_F(CommandsTest, AChangeMadeWhileReadingOrWritingIsShownIsAnotherVersion)
+{
+    using test::taskJson;
+    const std::string theirs = test::projectJson(taskJson("A", 1, "theirs"));
+    for (const char* moment : {"已完成文件读入！", "正在保存…"}) {
+        SCOPED_TRACE(moment);
+        Session session(clock);
+        auto& [ui, document, commands] = session;
+        const std::string path = test::writeFile(folder, "plan.trl", test::fiveTasks("1"));
+        bool changed = false;
+        ui.whileShown = [&](std::string_view shown) {
+            if (shown == moment && !std::exchange(changed, true))
+                test::writeText(path, theirs);
+        };
+        session.open(path);
+        document.project.rows[0]->task = "ours";
+        markUnsaved(document, ui);
+        commands.save();
+        ASSERT_TRUE(changed);
+        ui.shown.clear();
+
+        ui.confirmAnswers.push_back(false);
+        commands.fileChangedOnDisk();
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_TRUE(ui.shown[0].starts_with("confirm 项目文件已被其他程序修改")) << ui.shown[0];
+        ui.confirmAnswers.push_back(false);
+        commands.save();
+        EXPECT_EQ(ui.shown.back(), "confirm 文件已被其他程序修改，您确定要用当前的项目覆盖它吗？");
+        EXPECT_EQ(test::readText(path), theirs);
+    }
 }
 
 } // namespace

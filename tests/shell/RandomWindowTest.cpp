@@ -205,8 +205,9 @@ TEST_F(RandomWindowTest, ClicksAndKeysBeforeTheFirstRedrawAreSafe)
 }
 
 // The fixed plans CI runs, in groups that run side by side: most of a plan's time is waiting for
-// the window's timers. Plans that once crashed a longer run come last: 80, a reload of the changed
-// file that ran as a refused commit's message closed, under the commit.
+// the window's timers. Plans that once failed a longer run come last: 80, a reload of the changed
+// file that ran as a refused commit's message closed, under the commit; 29, a file another program
+// wrote while the save's progress box was up, taken for the version just saved.
 struct PlanGroup {
     const char* name;
     std::vector<std::uint64_t> seeds;
@@ -232,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Fixed, RandomWindowPlans,
                          ::testing::Values(PlanGroup{"plans1to6", {1, 2, 3, 4, 5, 6}},
                                            PlanGroup{"plans7to12", {7, 8, 9, 10, 11, 12}},
                                            PlanGroup{"plans13to18", {13, 14, 15, 16, 17, 18}},
-                                           PlanGroup{"plans19to24and80", {19, 20, 21, 22, 23, 24, 80}}),
+                                           PlanGroup{"plans19to24and80and29", {19, 20, 21, 22, 23, 24, 80, 29}}),
                          [](const ::testing::TestParamInfo<PlanGroup>& group) { return std::string(group.param.name); });
 
 // TARNEL_RANDOM_WINDOW_MINUTES=30 runs plans for that long, TARNEL_RANDOM_WINDOW_SEED=N replays one;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "document/Error.h"
+#include "document/file/FileStamp.h"
 
 #include <cstddef>
 #include <expected>
@@ -30,6 +31,8 @@ public:
     // Fills the start of `buffer`: how many bytes, 0 at the end of the file.
     [[nodiscard]] std::expected<std::size_t, Error> read(std::span<char> buffer);
     [[nodiscard]] std::size_t sizeWhenOpened() const { return m_sizeWhenOpened; }
+    // The version being read: a change of the file once it is open is another version.
+    [[nodiscard]] std::optional<FileStamp> stamp() const { return fileStampOf(m_fd); }
 
 private:
     FileReader(int fd, std::filesystem::path path, std::size_t size);

@@ -83,14 +83,31 @@ std::optional<std::uint64_t> contentHashOf(const std::filesystem::path& path)
     }
 }
 
+namespace {
+
+FileStamp stampOf(const struct stat& status)
+{
+    return FileStamp{std::uint64_t(status.st_dev), std::uint64_t(status.st_ino),
+                     std::int64_t(status.st_size),
+                     std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
+} // namespace
+
 std::optional<FileStamp> fileStampOf(const std::filesystem::path& path)
 {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0)
         return std::nullopt;
-    return FileStamp{std::uint64_t(status.st_dev), std::uint64_t(status.st_ino),
-                     std::int64_t(status.st_size),
-                     std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+    return stampOf(status);
+}
+
+std::optional<FileStamp> fileStampOf(int fd)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return std::nullopt;
+    return stampOf(status);
 }
 
 } // namespace tarnel

@@ -20,6 +20,8 @@ struct FileStamp {
 };
 // None when there is no file at the path.
 std::optional<FileStamp> fileStampOf(const std::filesystem::path& path);
+// The stamp of the file a descriptor is open on; none when it cannot be told.
+std::optional<FileStamp> fileStampOf(int fd);
 
 // A fast hash of a file's bytes, fed a piece at a time: the same bytes give the same value however
 // they are cut into pieces. It tells a file that was only touched (written again with the same

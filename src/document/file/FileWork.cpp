@@ -43,7 +43,7 @@ bool settleShowingProgress(ProjectDocument& document, DocumentUi& ui, Project& o
     return passes > 0;
 }
 
-std::expected<std::uint64_t, Error> writeShowingProgress(ProjectDocument& document, DocumentUi& ui,
+std::expected<WrittenFile, Error> writeShowingProgress(ProjectDocument& document, DocumentUi& ui,
                                                          DocumentObserver& observer,
                                                          const std::string& path,
                                                          const NewIdentities* identities)
@@ -73,10 +73,15 @@ std::expected<std::uint64_t, Error> writeShowingProgress(ProjectDocument& docume
         write(*rest);
         return {};
     });
-    ui.showProgress(prompt("正在保存…"), 1);
-    if (!written)
+    if (!written) {
+        ui.showProgress(prompt("正在保存…"), 1);
         return std::unexpected(written.error());
-    return hash.value();
+    }
+    // Before the progress box turns the event loop: a change made by another program from then on
+    // is another version, to be told of.
+    const WrittenFile file{hash.value(), fileStampOf(path)};
+    ui.showProgress(prompt("正在保存…"), 1);
+    return file;
 }
 
 } // namespace tarnel

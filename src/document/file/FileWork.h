@@ -5,6 +5,7 @@
 #include "document/DocumentObserver.h"
 #include "document/DocumentUi.h"
 #include "document/ProjectDocument.h"
+#include "document/file/FileStamp.h"
 #include "document/file/StorageObject.h"
 #include "engine/PredecessorLists.h"
 #include "engine/Project.h"
@@ -52,11 +53,17 @@ struct NewIdentities {
     std::vector<std::string> taskUuids;   // one per task, depth-first
 };
 
+// A file as it was written: the ContentHash of its bytes and its stamp, taken before the window
+// turns its event loop again, in which another program may change the file.
+struct WrittenFile {
+    std::uint64_t contentHash;
+    std::optional<FileStamp> stamp;
+};
+
 // The document's project written to `path` a slice of tasks at a time, after any requested
 // recalculation, with its progress shown, and with `identities` when given; the document is not
-// changed. Gives the ContentHash of the bytes written; Cancelled when the user stops it, the file
-// then as it was.
-[[nodiscard]] std::expected<std::uint64_t, Error>
+// changed. Cancelled when the user stops it, the file then as it was.
+[[nodiscard]] std::expected<WrittenFile, Error>
 writeShowingProgress(ProjectDocument& document, DocumentUi& ui, DocumentObserver& observer,
                      const std::string& path, const NewIdentities* identities = nullptr);
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "document/Error.h"
+#include "document/file/FileStamp.h"
 #include "engine/Calendar.h"
 #include "engine/Project.h"
 #include "engine/Row.h"
@@ -37,6 +38,8 @@ struct StorageObject {
     DayMap dayOnMap;
     // The ContentHash of the bytes read, so that a later touch of the file is told from a change.
     std::uint64_t contentHash = 0;
+    // The file read, as it was when it was opened; none for bytes not read from a file.
+    std::optional<FileStamp> fileStamp;
 };
 
 // Reads the bytes of a project file. Nothing of a file with an error is used: the error names the

@@ -94,6 +94,7 @@ std::expected<StorageObject, Error> readProjectFile(const std::filesystem::path&
     auto file = FileReader::open(path);
     if (!file)
         return std::unexpected(file.error());
+    const std::optional<FileStamp> stamp = file->stamp();
     ProjectFileEvents events;
     // A text the parser takes is read to its end, so the hash covers the whole file.
     ContentHash hash;
@@ -121,8 +122,10 @@ std::expected<StorageObject, Error> readProjectFile(const std::filesystem::path&
         return std::unexpected(Error{Error::Code::Cancelled, {}});
     if (isJson && !readFailed) {
         auto storage = storageObjectOf(events);
-        if (storage)
+        if (storage) {
             storage->contentHash = hash.value();
+            storage->fileStamp = stamp;
+        }
         return storage;
     }
     // Read again whole: that says what is wrong and where, in the words of every other reading.
