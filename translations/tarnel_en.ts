@@ -459,8 +459,8 @@
         <translation>{0} numbers, from tasks {1}</translation>
     </message>
     <message>
-        <source>“{0}”不是任务序号。前置任务是用逗号分隔的任务序号，前一任务完成后本任务才开始，不能带类型字母或间隔时间。</source>
-        <translation>“{0}” is not a task number. Predecessors are task numbers separated by commas; this task starts when they finish, with no link type letters or lags.</translation>
+        <source>“{0}”不是前置任务。前置任务是用逗号分隔的任务序号，每个序号后可带连接类型 FS、SS、FF 或 SF 和以工作日计的间隔，如 3,5SS+2,7FF-1,12FS+0.5。</source>
+        <translation>“{0}” is not a predecessor. Predecessors are task numbers separated by commas, each optionally followed by a link type FS, SS, FF or SF and a lag in working days, as in 3,5SS+2,7FF-1,12FS+0.5.</translation>
     </message>
     <message>
         <source>任务 {0} 不存在。</source>

@@ -15,7 +15,7 @@ std::string removedPrevNumbersText(const ReplacedLists& corrected)
     std::unordered_set<const Row*> seen;
     std::set<std::int64_t> tasks;   // by number, as the table shows them
     std::size_t removed = 0;
-    for (const auto& [task, before] : corrected) {
+    for (const auto& [task, before, links] : corrected) {
         // A list replaced twice: what it had at first counts.
         if (!seen.insert(task).second)
             continue;

@@ -164,6 +164,30 @@ std::optional<Day> WorkCalendar::nthWorkingDay(Day from, std::int64_t n) const
     return from + std::chrono::days{low};
 }
 
+std::optional<Day> WorkCalendar::nthWorkingDayBefore(Day from, std::int64_t n) const
+{
+    if (from > lastDay())
+        return std::nullopt;
+    // Without a holiday or an extra working day on the way it is the n-th weekday back.
+    const Day after = nextDay(from);
+    const Day guess = weekdayAt(weekdaysBefore(after) - n);
+    if (guess >= firstDay() && exceptionIndex(guess) == exceptionIndex(after))
+        return guess;
+    if (from < firstDay() || workingDaysIn(firstDay(), from) < n)
+        return std::nullopt;
+    // The last day from which the count to `from` still reaches n: a working day.
+    std::int64_t low = 0;
+    std::int64_t high = (from - firstDay()).count();
+    while (low < high) {
+        const std::int64_t mid = low + (high - low + 1) / 2;
+        if (workingDaysIn(firstDay() + std::chrono::days{mid}, from) >= n)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return firstDay() + std::chrono::days{low};
+}
+
 double addOnesOneByOne(double x, std::int64_t count)
 {
     // Within one binade from 2 up, every addition of 1 is exact: one addition does them all.
@@ -240,6 +264,38 @@ std::optional<WorkSpan> addWorkingDays(const WorkCalendar& calendar, Day start,
     const double x = t + days;
     const double f = x - std::floor(x + 0.001);
     return WorkSpan{endDay, f < 0.001 ? 1.0 : f, std::max(0.0, calendarDays)};
+}
+
+std::optional<WorkStart> subtractWorkingDays(const WorkCalendar& calendar, Day end, double endFraction,
+                                             double days)
+{
+    if (!std::isfinite(days) || !std::isfinite(endFraction) || !isInRange(end))
+        return std::nullopt;
+    // Measured backwards from the end of the day, as addWorkingDays measures from its start.
+    double s = 1 - endFraction;
+    Day d = end;
+    if (calendar.isDayOff(d)) {
+        d = previousDay(d);
+        s = 0;
+    }
+    const double touched = std::ceil(s + days - 0.001);
+    const double maxSpan = double((lastDay() - firstDay()).count()) + 2;
+    if (touched > maxSpan)
+        return std::nullopt;
+    const std::int64_t n = touched > 0 ? std::int64_t(touched + 0.001) : 0;
+
+    Day startDay = nextDay(d);
+    if (n > 0) {
+        const auto first = d < firstDay() ? std::nullopt : calendar.nthWorkingDayBefore(d, n);
+        if (!first)
+            return std::nullopt;
+        startDay = *first;
+    }
+    if (!isInRange(startDay))
+        return std::nullopt;
+    const double x = s + days;
+    const double g = x - std::floor(x + 0.001);
+    return WorkStart{startDay, g < 0.001 ? 0.0 : 1 - g};
 }
 
 double workingTimeBetween(const WorkCalendar& calendar, Day start, double startFraction, Day end,

@@ -27,6 +27,8 @@ public:
     std::int64_t workingDaysIn(Day from, Day to) const;
     // The n-th working day at or after `from` (n ≥ 1); none beyond year 9999.
     std::optional<Day> nthWorkingDay(Day from, std::int64_t n) const;
+    // The n-th working day at or before `from` (n ≥ 1); none before year 1.
+    std::optional<Day> nthWorkingDayBefore(Day from, std::int64_t n) const;
 
 private:
     // Days whose state differs from their weekday's: -1 for a holiday on a weekday, +1 for an
@@ -56,6 +58,17 @@ struct WorkSpan {
 // years 1 to 9999, or when a value is not finite.
 std::optional<WorkSpan> addWorkingDays(const WorkCalendar& calendar, Day start, double startFraction,
                                        double days);
+
+// Where a span must start to end at `end` at `endFraction` after `days` working days: the mirror
+// of addWorkingDays, and its inverse. An end on a day off is the end of the working day before;
+// a start at the very end of a day is the next day's start (fraction 0). None when the start
+// would leave years 1 to 9999, or when a value is not finite.
+struct WorkStart {
+    Day startDay;
+    double startFraction;
+};
+std::optional<WorkStart> subtractWorkingDays(const WorkCalendar& calendar, Day end, double endFraction,
+                                             double days);
 
 // Working time in days between two moments; only working days count.
 double workingTimeBetween(const WorkCalendar& calendar, Day start, double startFraction, Day end,

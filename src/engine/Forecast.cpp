@@ -10,7 +10,7 @@ namespace tarnel {
 
 namespace {
 
-std::optional<Moment> forecastStart(const Project& project, const TaskIndex& index, Row& row,
+std::optional<Moment> forecastStart(const StartRules& rules, const TaskIndex& index, Row& row,
                                     const PlacedTasks& placed)
 {
     // A task that has started starts there, whatever its predecessors do.
@@ -19,7 +19,8 @@ std::optional<Moment> forecastStart(const Project& project, const TaskIndex& ind
     auto candidate = nearestStart(row.parent, actualStartFields);
     if (!candidate)
         candidate = nearestStart(&row, fixedStartFields);
-    return startAfterPredecessors(project, index.prevNumbers(row.no), candidate, placed);
+    return startAfterPredecessors(rules, index.prevNumbers(row.no), index.prevLinks(row.no), row.days,
+                                  candidate, placed);
 }
 
 struct ForecastEnd {
@@ -99,7 +100,7 @@ void updateProjectForecastEnd(Project& project, Row& row)
     }
 }
 
-std::optional<Moment> place(Project& project, const WorkCalendar& calendar, LatestEnds& latestEnds,
+std::optional<Placed> place(Project& project, const WorkCalendar& calendar, LatestEnds& latestEnds,
                             Row& row, Moment start)
 {
     auto found = forecastEnd(calendar, latestEnds, row, start);
@@ -129,7 +130,7 @@ std::optional<Moment> place(Project& project, const WorkCalendar& calendar, Late
     row.isOnKeyRoute = false;   // until the key route is walked
     updateProjectForecastEnd(project, row);
     latestEnds.record(row, end);
-    return end;
+    return Placed{start, end};
 }
 
 } // namespace
@@ -138,8 +139,9 @@ void forecast(Project& project, const TaskIndex& index, PlacementOrder order)
 {
     const WorkCalendar calendar(project.holidayMap, project.dayOnMap);
     LatestEnds latestEnds(index);
+    const StartRules rules{project, calendar};
     const PlacedTasks placed = order(project, index, [&](Row& row, const PlacedTasks& placed) {
-        const auto start = forecastStart(project, index, row, placed);
+        const auto start = forecastStart(rules, index, row, placed);
         return start ? place(project, calendar, latestEnds, row, *start) : std::nullopt;
     });
     // Placing a task writes every forecast field; only the others still hold an earlier result.

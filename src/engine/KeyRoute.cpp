@@ -1,8 +1,10 @@
 // Walking the key route backwards from the tasks that end the project forecast.
 #include "engine/KeyRoute.h"
 
+#include "engine/PredecessorLinks.h"
 #include "engine/PredecessorLists.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <unordered_set>
@@ -17,36 +19,44 @@ bool endsAt(const Row& row, OptionalDay day, double time)
     return row.predictEndDate == day && std::abs(row.predictEndTime - time) < 0.001;
 }
 
-// The predecessors that end last, within 0.001 of a day on the same day. Predecessors without a
-// forecast end (left unplaced, then inherited by the check) take no part.
-std::vector<Row*> latestPredecessors(const Row& row, const NoToRowMap& numberMap)
+// The predecessors whose links ask for the latest start, within 0.001 of a day on the same day: a
+// plain link asks for the predecessor's end. Predecessors without a forecast (left unplaced, then
+// inherited by the check) take no part.
+std::vector<Row*> decidingPredecessors(const Row& row, const NoToRowMap& numberMap, const StartRules& rules)
 {
-    std::vector<Row*> predecessors;
+    const std::vector<PrevLink> typed = readPrevLinks(row.prevLinks);
+    std::vector<std::pair<Row*, Moment>> asked;
     for (auto p : readPrevNumbers(row.prevTasks)) {
         Row* found = numberMap.find(p);
-        if (found && found->predictEndDate)
-            predecessors.push_back(found);
-    }
-    std::optional<Day> latestDay;
-    double latestTime = 0;
-    for (const Row* predecessor : predecessors) {
-        const Day day = *predecessor->predictEndDate;
-        if (!latestDay || day > *latestDay) {
-            latestDay = day;
-            latestTime = predecessor->predictEndTime;
-        } else if (day == latestDay && predecessor->predictEndTime > latestTime) {
-            latestTime = predecessor->predictEndTime;
+        if (!found || !found->predictEndDate)
+            continue;
+        const Moment end{*found->predictEndDate, found->predictEndTime};
+        const auto link = std::find_if(typed.begin(), typed.end(), [p](const PrevLink& l) { return l.no == p; });
+        if (link == typed.end()) {
+            asked.emplace_back(found, end);
+            continue;
         }
+        const Moment start{*found->predictStartDate, found->predictStartTime};
+        if (const auto linked = linkedStart(rules, *link, start, end, row.days))
+            asked.emplace_back(found, *linked);
     }
-    std::erase_if(predecessors, [&](const Row* predecessor) {
-        return !endsAt(*predecessor, latestDay, latestTime);
-    });
-    return predecessors;
+    std::optional<Moment> latest;
+    for (const auto& [predecessor, moment] : asked) {
+        if (!latest || moment.day > latest->day)
+            latest = moment;
+        else if (moment.day == latest->day && moment.fraction > latest->fraction)
+            latest->fraction = moment.fraction;
+    }
+    std::vector<Row*> deciding;
+    for (const auto& [predecessor, moment] : asked)
+        if (moment.day == latest->day && std::abs(moment.fraction - latest->fraction) < 0.001)
+            deciding.push_back(predecessor);
+    return deciding;
 }
 
 } // namespace
 
-void keyRoute(const std::vector<Row*>& keyRows, const NoToRowMap& numberMap)
+void keyRoute(const std::vector<Row*>& keyRows, const NoToRowMap& numberMap, const StartRules& rules)
 {
     std::unordered_set<const Row*> walked;
     std::vector<Row*> toWalk(keyRows.rbegin(), keyRows.rend());
@@ -60,7 +70,7 @@ void keyRoute(const std::vector<Row*>& keyRows, const NoToRowMap& numberMap)
         for (const auto& child : row->children)
             if (endsAt(*child, row->predictEndDate, row->predictEndTime))
                 toWalk.push_back(child.get());
-        for (Row* predecessor : latestPredecessors(*row, numberMap))
+        for (Row* predecessor : decidingPredecessors(*row, numberMap, rules))
             toWalk.push_back(predecessor);
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Row.h"
+#include "engine/ScheduleSweep.h"
 #include "engine/TaskTree.h"
 
 #include <vector>
@@ -10,8 +11,9 @@
 namespace tarnel {
 
 // Marks isOnKeyRoute on the tasks of keyRows, on their subtasks that end with them, and,
-// backwards, on the predecessors that end last before each marked task. Each task is walked
+// backwards, on the predecessors whose links decided each marked task's start: those that ask for
+// the latest start, which for a plain link is the latest end. Each task is walked
 // once, so loops and many routes to one task cost nothing extra.
-void keyRoute(const std::vector<Row*>& keyRows, const NoToRowMap& numberMap);
+void keyRoute(const std::vector<Row*>& keyRows, const NoToRowMap& numberMap, const StartRules& rules);
 
 } // namespace tarnel

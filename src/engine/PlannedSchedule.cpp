@@ -92,7 +92,7 @@ struct Planning {
     std::vector<Row*> stretched;   // parents whose days changed
 };
 
-std::optional<Moment> place(Planning& planning, const PlacedTasks& placed, Row& row, Moment start)
+std::optional<Placed> place(Planning& planning, const PlacedTasks& placed, Row& row, Moment start)
 {
     const auto placement = placementOf(
         planning.calendar, planning.index, row, start,
@@ -112,7 +112,7 @@ std::optional<Moment> place(Planning& planning, const PlacedTasks& placed, Row& 
     auto& projectEnd = planning.project.projEndDate;
     if (!projectEnd || *projectEnd < placement->end.day)
         projectEnd = placement->end.day;
-    return placement->end;
+    return Placed{start, placement->end};
 }
 
 bool sameBits(double a, double b)
@@ -136,9 +136,11 @@ std::vector<Row*> plannedSchedule(Project& project, const TaskIndex& index, Plac
 {
     Planning planning{project, index, WorkCalendar(project.holidayMap, project.dayOnMap),
                       std::vector<Moment>(std::size_t(index.count() + 1)), {}};
+    const StartRules rules{project, planning.calendar};
     const PlacedTasks placed = order(project, index, [&](Row& row, const PlacedTasks& placed) {
         const auto fixedStart = nearestStart(&row, fixedStartFields);
-        const auto start = startAfterPredecessors(project, index.prevNumbers(row.no), fixedStart, placed);
+        const auto start = startAfterPredecessors(rules, index.prevNumbers(row.no), index.prevLinks(row.no),
+                                                  row.days, fixedStart, placed);
         return start ? place(planning, placed, row, *start) : std::nullopt;
     });
     // Placing a task writes every planned field; only the others still hold an earlier result.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 #include <span>
 
 namespace tarnel {
@@ -36,6 +37,7 @@ public:
         , m_finalAt(std::size_t(m_count + 1))
         , m_wasCanonical(std::size_t(m_count + 1), false)
         , m_visited(std::size_t(m_count + 1), false)
+        , m_finalLinks(index.hasTypedLinks() ? std::size_t(m_count + 1) : 0)
     {
         assert(index.hasDepthFirstNumbers());
         m_originalNumbers.reserve(index.prevNumberCount());
@@ -101,6 +103,10 @@ private:
     Numbers m_kept;
     std::string m_text;
     std::vector<char> m_visited;
+    // Only when some task has a typed link: each checked list's links, by number ascending, with
+    // the links each task inherited.
+    std::vector<std::vector<PrevLink>> m_finalLinks;
+    std::string m_linksText;
     // Only when a loop may exist: the top-level task above each task (or the task itself), the
     // components, and scratch for searches and splits, stamped so they need no clearing.
     Numbers m_top;
@@ -243,6 +249,38 @@ private:
         }
     }
 
+    // The link of each kept number: x's own when its list names the task, else the one its parent's
+    // checked list has, else that of the nearest ancestor below the top whose list names it.
+    void keepLinks(Number x)
+    {
+        const auto ownLink = [&](Number holder, Number q) -> std::optional<PrevLink> {
+            const auto numbers = m_index.prevNumbers(holder);
+            const auto links = m_index.prevLinks(holder);
+            std::optional<PrevLink> found;
+            for (std::size_t k = 0; k < numbers.size(); ++k)
+                if (numbers[k] == q)
+                    found = PrevLink{q, links[k].type, links[k].lag};
+            return found;
+        };
+        const Number parent = parentOf(x);
+        std::vector<PrevLink>& kept = m_finalLinks[std::size_t(x)];
+        kept.clear();
+        for (const Number q : m_kept) {
+            std::optional<PrevLink> link = ownLink(x, q);
+            if (!link && parent) {
+                const auto& above = m_finalLinks[std::size_t(parent)];
+                const auto at = std::lower_bound(above.begin(), above.end(), q,
+                                                 [](const PrevLink& l, Number n) { return l.no < n; });
+                if (at != above.end() && at->no == q)
+                    link = *at;
+            }
+            for (Number b = parent; !link && b && parentOf(b); b = parentOf(b))
+                link = ownLink(b, q);
+            kept.push_back(link.value_or(PrevLink{q}));
+        }
+        m_linksText = prevLinksText(kept);
+    }
+
     void visit(Number x)
     {
         const auto i = std::size_t(x);
@@ -277,7 +315,14 @@ private:
         m_visited[i] = true;
 
         const auto before = original(x);
-        if (!m_wasCanonical[i] || !std::equal(m_kept.begin(), m_kept.end(), before.begin(), before.end())) {
+        const bool numbersStand = m_wasCanonical[i] && std::equal(m_kept.begin(), m_kept.end(), before.begin(), before.end());
+        if (!m_finalLinks.empty()) {
+            keepLinks(x);
+            if (!numbersStand || m_index.row(x).prevLinks != m_linksText) {
+                writePrevNumbers(m_kept, m_text);
+                replacePredecessors(m_index.row(x), m_text, m_linksText, m_replaced);
+            }
+        } else if (!numbersStand) {
             writePrevNumbers(m_kept, m_text);
             replacePrevTasks(m_index.row(x), m_text, m_replaced);
         }

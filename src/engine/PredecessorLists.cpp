@@ -1,9 +1,12 @@
 // Predecessor lists, as the renumbering and the recalculation use them.
 #include "engine/PredecessorLists.h"
 
+#include "engine/PredecessorLinks.h"
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <map>
 #include <unordered_map>
 
 namespace tarnel {
@@ -146,7 +149,7 @@ void checkOneTask(Project& project, Row& row)
             continue;
         kept.insert(p);
     }
-    row.prevTasks = joinPrevNumbers(kept);
+    replacePrevTasks(row, joinPrevNumbers(kept), nullptr);
 }
 
 namespace {
@@ -170,25 +173,28 @@ bool isAncestor(const Row* ancestor, const Row& row)
 
 } // namespace
 
-std::expected<std::string, PrevTasksRefusal> checkTypedPrevTasks(Project& project, const Row& row,
-                                                                 std::string_view text)
+std::expected<TypedPredecessors, PrevTasksRefusal> checkTypedPrevTasks(Project& project, const Row& row,
+                                                                       std::string_view text)
 {
     using Reason = PrevTasksRefusal::Reason;
     // Nothing changes the tree between two numbers, so one map serves them all.
     const auto highest = rebuildNoToRowMap(project);
-    std::set<std::int64_t> kept;
+    std::map<std::int64_t, PrevLink> kept;
     while (!text.empty()) {
         const auto comma = text.find(',');
         const std::string_view piece = withoutSpaces(text.substr(0, comma));
         text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 1);
         if (piece.empty())
             continue;
+        const auto link = readLinkPiece(piece);
+        if (!link)
+            return std::unexpected(PrevTasksRefusal{Reason::NotATaskNumber, std::string(piece)});
+        // The task is named by its digits as typed, whatever link the piece gives it.
         const auto refused = [&](Reason reason) {
-            return std::unexpected(PrevTasksRefusal{reason, std::string(piece)});
+            const auto digits = std::find_if(piece.begin(), piece.end(), [](char c) { return c < '0' || c > '9'; });
+            return std::unexpected(PrevTasksRefusal{reason, std::string(piece.begin(), digits)});
         };
-        if (!std::all_of(piece.begin(), piece.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return refused(Reason::NotATaskNumber);
-        const std::int64_t p = readPrevPiece(piece);
+        const std::int64_t p = link->no;
         const Row* named = p >= 1 && p <= highest ? project.noToRowMap.find(p) : nullptr;
         if (!named)
             return refused(Reason::NoSuchTask);
@@ -200,27 +206,70 @@ std::expected<std::string, PrevTasksRefusal> checkTypedPrevTasks(Project& projec
             return refused(Reason::Subtask);
         if (dependsOn(project.noToRowMap, p, row.no))
             return refused(Reason::Loop);
-        kept.insert(p);
+        kept[p] = *link;
     }
-    return joinPrevNumbers(kept);
+    std::vector<std::int64_t> numbers;
+    std::vector<PrevLink> links;
+    for (const auto& [p, link] : kept) {
+        numbers.push_back(p);
+        links.push_back(link);
+    }
+    TypedPredecessors typed;
+    writePrevNumbers(numbers, typed.prevTasks);
+    typed.prevLinks = prevLinksText(links);
+    return typed;
 }
 
 void inheritPrevTasks(Row& row, ReplacedLists* replaced)
 {
+    // The links of each number: the task's own, else the nearest ancestor's that names it.
+    const auto linksOf = [](const Row& task, const std::set<std::int64_t>& numbers) {
+        std::vector<PrevLink> links;
+        for (const std::int64_t n : numbers) {
+            PrevLink link{n};
+            for (const Row* holder = &task; holder; holder = holder->parent) {
+                const auto listed = readPrevNumbers(holder->prevTasks);
+                if (std::find(listed.begin(), listed.end(), n) != listed.end()) {
+                    link = linkTo(holder->prevLinks, n);
+                    break;
+                }
+            }
+            links.push_back(link);
+        }
+        return prevLinksText(links);
+    };
+    const auto hasLinksAbove = [](const Row& task) {
+        for (const Row* holder = &task; holder; holder = holder->parent)
+            if (!holder->prevLinks.empty())
+                return true;
+        return false;
+    };
+
     auto numbers = readPrevSet(row.prevTasks);
     for (const Row* ancestor = row.parent; ancestor; ancestor = ancestor->parent) {
         const auto inherited = readPrevNumbers(ancestor->prevTasks);
         numbers.insert(inherited.begin(), inherited.end());
     }
     numbers.erase(0);
-    replacePrevTasks(row, joinPrevNumbers(numbers), replaced);
+    const bool typed = hasLinksAbove(row);
+    replacePredecessors(row, joinPrevNumbers(numbers), typed ? linksOf(row, numbers) : std::string(),
+                        replaced);
 
-    forEachDepthFirst(row.children, [replaced](Row& child) {
+    forEachDepthFirst(row.children, [&](Row& child) {
         auto merged = readPrevSet(child.parent->prevTasks);
         const auto own = readPrevNumbers(child.prevTasks);
         merged.insert(own.begin(), own.end());
         merged.erase(0);
-        replacePrevTasks(child, joinPrevNumbers(merged), replaced);
+        // The parent's list now holds everything above it, with its links.
+        std::string links;
+        if (!child.prevLinks.empty() || !child.parent->prevLinks.empty()) {
+            std::vector<PrevLink> kept;
+            for (const std::int64_t n : merged)
+                kept.push_back(std::find(own.begin(), own.end(), n) != own.end() ? linkTo(child.prevLinks, n)
+                                                                                  : linkTo(child.parent->prevLinks, n));
+            links = prevLinksText(kept);
+        }
+        replacePredecessors(child, joinPrevNumbers(merged), links, replaced);
     });
 }
 
@@ -228,9 +277,19 @@ void replacePrevTasks(Row& row, std::string_view text, ReplacedLists* replaced)
 {
     if (row.prevTasks == text)
         return;
-    CompactText old = std::exchange(row.prevTasks, CompactText(text));
+    const std::string links = linksWithin(row.prevLinks, text);
+    replacePredecessors(row, text, links, replaced);
+}
+
+void replacePredecessors(Row& row, std::string_view prevTasks, std::string_view prevLinks,
+                         ReplacedLists* replaced)
+{
+    if (row.prevTasks == prevTasks && row.prevLinks == prevLinks)
+        return;
+    CompactText oldTasks = std::exchange(row.prevTasks, CompactText(prevTasks));
+    CompactText oldLinks = std::exchange(row.prevLinks, CompactText(prevLinks));
     if (replaced)
-        replaced->emplace_back(&row, std::move(old));
+        replaced->push_back({&row, std::move(oldTasks), std::move(oldLinks)});
 }
 
 NoToRowMap numberMapOf(const RowList& list)
@@ -288,7 +347,18 @@ void rewritePrevTasks(RowList& list, const NewNumbers& newNumbers, ReplacedLists
         std::sort(renumbered.begin(), renumbered.end());
         renumbered.erase(std::unique(renumbered.begin(), renumbered.end()), renumbered.end());
         writePrevNumbers(renumbered, text);
-        replacePrevTasks(row, text, replaced);
+        if (row.prevLinks.empty()) {
+            replacePrevTasks(row, text, replaced);
+            return;
+        }
+        // The links follow their tasks to the new numbers.
+        std::vector<PrevLink> links = readPrevLinks(row.prevLinks);
+        std::erase_if(links, [&](PrevLink& link) {
+            link.no = newNumbers.find(link.no);
+            return link.no == 0;
+        });
+        std::sort(links.begin(), links.end(), [](const PrevLink& a, const PrevLink& b) { return a.no < b.no; });
+        replacePredecessors(row, text, linksWithin(prevLinksText(links), text), replaced);
     });
 }
 

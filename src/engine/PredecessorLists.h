@@ -17,9 +17,15 @@ namespace tarnel {
 
 class TaskIndex;
 
-// The lists a pass replaced, each task with the text it had, in the order they were replaced:
-// what an undo history needs to put them back. A pass given none keeps no record.
-using ReplacedLists = std::vector<std::pair<Row*, CompactText>>;
+// A task's list and its typed links as they were before a pass replaced them.
+struct ReplacedList {
+    Row* task;
+    CompactText prevTasks;
+    CompactText prevLinks;
+};
+// The lists a pass replaced, in the order they were replaced: what an undo history needs to put
+// them back. A pass given none keeps no record.
+using ReplacedLists = std::vector<ReplacedList>;
 
 // Numbers in text order, duplicates kept; empty pieces skipped; a piece that is not a base-10
 // integer (optionally signed) that fits in 64 bits reads as 0.
@@ -34,9 +40,12 @@ std::string joinPrevNumbers(const std::set<std::int64_t>& numbers);
 // The same into `text` (emptied first), from numbers already ascending and unique; reuses the
 // text's storage.
 void writePrevNumbers(std::span<const std::int64_t> numbers, std::string& text);
-// Makes `text` the task's list when it differs; the list it had is recorded in `replaced` when
-// given.
+// Makes `text` the task's list when it differs, keeping the typed links of the numbers it still
+// holds; the list it had is recorded in `replaced` when given.
 void replacePrevTasks(Row& row, std::string_view text, ReplacedLists* replaced);
+// Makes these the task's list and typed links when either differs, recorded the same way.
+void replacePredecessors(Row& row, std::string_view prevTasks, std::string_view prevLinks,
+                         ReplacedLists* replaced);
 // Whether a text of that length, which reads as `numbers` (in text order), is already their
 // canonical form: positive, ascending, and no longer than the digits and commas it needs.
 bool isCanonicalPrevText(std::size_t textLength, std::span<const std::int64_t> numbers);
@@ -49,7 +58,7 @@ void checkOneTask(Project& project, Row& row);
 // Why a typed list cannot be taken, and the piece of it that cannot.
 struct PrevTasksRefusal {
     enum class Reason {
-        NotATaskNumber,   // type letters, lags, signs or any other text
+        NotATaskNumber,   // not a number with an optional link type and lag
         NoSuchTask,
         Itself,
         Ancestor,
@@ -60,12 +69,18 @@ struct PrevTasksRefusal {
     std::string piece;
 };
 
-// The list the user typed for R in canonical form, or why it cannot be taken: typed text is never
-// dropped without a word. Pieces are task numbers between commas, spaces around them allowed.
-// Rebuilds noToRowMap.
-std::expected<std::string, PrevTasksRefusal> checkTypedPrevTasks(Project& project, const Row& row,
-                                                                 std::string_view text);
-// R gains its ancestors' predecessors, and every task below R its parent's.
+// A typed list taken: the numbers and the typed links, each in canonical form.
+struct TypedPredecessors {
+    std::string prevTasks;
+    std::string prevLinks;
+};
+// The list the user typed for R, or why it cannot be taken: typed text is never dropped without a
+// word. Pieces are links between commas (readLinkPiece), spaces around them allowed; of two links
+// to one task the later stands. Rebuilds noToRowMap.
+std::expected<TypedPredecessors, PrevTasksRefusal> checkTypedPrevTasks(Project& project, const Row& row,
+                                                                       std::string_view text);
+// R gains its ancestors' predecessors, and every task below R its parent's, each with the link
+// it has there unless the task has a link of its own to the same task.
 void inheritPrevTasks(Row& row, ReplacedLists* replaced = nullptr);
 // Checks every list of the tree as if each task were checked and then inherited in turn, a parent
 // before its children and siblings from the last to the first: of two tasks that name each other,

@@ -103,7 +103,8 @@ Pass recalculateOnce(Project& project, ReplacedLists& replaced, PassProgress& pr
         return Pass::Stopped;
 
     // Follows the corrected lists and the forecast ends.
-    keyRoute(project.currentKeyRows, project.noToRowMap);
+    const WorkCalendar calendar(project.holidayMap, project.dayOnMap);
+    keyRoute(project.currentKeyRows, project.noToRowMap, StartRules{project, calendar});
     if (!progress.stepDone())
         return Pass::Stopped;
     if (replaced.size() != replacedBefore) {

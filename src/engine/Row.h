@@ -18,6 +18,9 @@ struct Row;
 // An ordered list of tasks that owns them: the top level of a project or a task's children.
 using RowList = std::vector<std::unique_ptr<Row>>;
 
+// A task's percentComplete when none was given.
+inline constexpr std::uint8_t noPercentComplete = 255;
+
 // One task. Dates the user enters are day strings ("yyyy/MM/dd"); dates the schedule computes are
 // days, shown as day strings. Times are day fractions in [0, 1]. Aligned to a cache line, so the
 // fields a recalculation reads take the same four lines in every task. Never derived from: the
@@ -44,6 +47,10 @@ struct alignas(64) Row final {
     int level = 0;
     bool isOnKeyRoute = false;
 
+    // Stored, kept here in the room the fields above leave.
+    bool milestone = false;                    // shown as a diamond; its days are 0
+    std::uint8_t percentComplete = noPercentComplete;   // 0 to 100
+
     // Recorded progress (stored).
     OptionalNumber actualStartTime = 0.0;
     OptionalNumber actualEndTime = 1.0;
@@ -64,6 +71,9 @@ struct alignas(64) Row final {
     CompactText task;
     CompactText resource;
     OptionalNumber startDate;                  // legacy fixed start, seconds since 1970-01-01 UTC
+    // The links of prevTasks that are not a plain finish-to-start (PredecessorLinks.h). Read
+    // through the task index, never in a walk over the tasks.
+    CompactText prevLinks;
 
     // Position among its siblings (or in the top level), kept with `parent` by the tree operations,
     // so the table finds a task's row without searching its siblings.

@@ -54,11 +54,13 @@ std::optional<HeldStart> nearestStart(Row* from, DayTimeFields fields)
     return std::nullopt;
 }
 
-void PlacedTasks::add(const Row& row, Moment end)
+void PlacedTasks::add(const Row& row, Moment start, Moment end)
 {
     if (row.no >= 1 && std::size_t(row.no) < m_isPlaced.size() && !m_isPlaced[std::size_t(row.no)]) {
         m_isPlaced[std::size_t(row.no)] = true;
         m_endByNo[std::size_t(row.no)] = end;
+        if (!m_startByNo.empty())
+            m_startByNo[std::size_t(row.no)] = start;
     }
 }
 
@@ -68,8 +70,46 @@ std::optional<Moment> startAt(const HeldStart& start)
     return moment ? startingAt(*moment) : std::nullopt;
 }
 
-std::optional<Moment> startAfterPredecessors(const Project& project,
+namespace {
+
+// A moment moved by working days, later for a positive count, earlier for a negative one. None
+// beyond year 9999; back before year 1 is the first day, which is before any project start.
+std::optional<Moment> shifted(const WorkCalendar& calendar, Moment moment, double days)
+{
+    if (days > 0) {
+        const auto span = addWorkingDays(calendar, moment.day, moment.fraction, days);
+        if (!span)
+            return std::nullopt;
+        return Moment{span->endDay, span->endFraction};
+    }
+    if (days < 0) {
+        const auto back = subtractWorkingDays(calendar, moment.day, moment.fraction, -days);
+        return back ? Moment{back->startDay, back->startFraction} : Moment{firstDay(), 0};
+    }
+    return moment;
+}
+
+} // namespace
+
+std::optional<Moment> linkedStart(const StartRules& rules, const PrevLink& link, Moment predecessorStart,
+                                  Moment predecessorEnd, double ownDays)
+{
+    const bool fromStart = link.type == LinkType::StartToStart || link.type == LinkType::StartToFinish;
+    const bool toFinish = link.type == LinkType::FinishToFinish || link.type == LinkType::StartToFinish;
+    auto start = shifted(rules.calendar, fromStart ? predecessorStart : predecessorEnd, link.lag);
+    if (start && toFinish)
+        start = shifted(rules.calendar, *start, -ownDays);
+    if (!start)
+        return std::nullopt;
+    const auto& projectStart = rules.project.projStartDate;
+    if (projectStart && start->seconds() < momentOf(*projectStart, 0))
+        start = Moment{*projectStart, 0};
+    return start;
+}
+
+std::optional<Moment> startAfterPredecessors(const StartRules& rules,
                                              std::span<const std::int64_t> prevNumbers,
+                                             std::span<const PrevLink> links, double ownDays,
                                              const std::optional<HeldStart>& candidate,
                                              const PlacedTasks& placed)
 {
@@ -79,15 +119,22 @@ std::optional<Moment> startAfterPredecessors(const Project& project,
         if (!start)
             return std::nullopt;
     }
-    for (const std::int64_t p : prevNumbers) {
+    for (std::size_t k = 0; k < prevNumbers.size(); ++k) {
+        const std::int64_t p = prevNumbers[k];
         if (!placed.has(p))
             continue;
-        const Moment end = placed.endOf(p);
-        if (!start || end.seconds() > start->seconds())
-            start = end;
+        Moment asked = placed.endOf(p);
+        if (!links.empty() && !links[k].isPlain()) {
+            const auto linked = linkedStart(rules, links[k], placed.startOf(p), asked, ownDays);
+            if (!linked)
+                return std::nullopt;
+            asked = *linked;
+        }
+        if (!start || asked.seconds() > start->seconds())
+            start = asked;
     }
     if (!start)
-        return projectStart(project);
+        return projectStart(rules.project);
     return startingAt(*start);
 }
 
@@ -214,7 +261,7 @@ PlacedTasks placeAll(Project& project, const TaskIndex& index, const PlaceTask& 
 {
     assert(index.hasDepthFirstNumbers());
     project.tracedRowNoToPrevMap.clear();
-    PlacedTasks placed(std::size_t(index.count()));
+    PlacedTasks placed(std::size_t(index.count()), index.hasTypedLinks());
     // The collection: in depth-first order, which is number order.
     std::vector<Number> pending;
     pending.reserve(std::size_t(index.count()));
@@ -225,8 +272,8 @@ PlacedTasks placeAll(Project& project, const TaskIndex& index, const PlaceTask& 
             continue;
         }
         Row& row = index.row(n);
-        if (const auto end = place(row, placed))
-            placed.add(row, *end);
+        if (const auto at = place(row, placed))
+            placed.add(row, at->start, at->end);
     }
     WaitGraph graph = waitGraphOf(index, pending, placed);
 
@@ -243,10 +290,10 @@ PlacedTasks placeAll(Project& project, const TaskIndex& index, const PlaceTask& 
         wasReady[k] = true;
         if (diagnosticsEnabled())
             diag(std::to_string(pending[k]) + ":::true");
-        const auto end = place(row, placed);
-        if (!end)
+        const auto at = place(row, placed);
+        if (!at)
             continue;
-        placed.add(row, *end);
+        placed.add(row, at->start, at->end);
         for (std::size_t w = graph.firstWaiter[k]; w < graph.firstWaiter[k + 1]; ++w)
             if (graph.waitingFor[graph.waiters[w]] != never)
                 --graph.waitingFor[graph.waiters[w]];

@@ -32,7 +32,17 @@ void TaskIndex::add(Row& row)
     // Out of order, a parent's number may lie anywhere: nothing but the flag is used then.
     m_parent.push_back(m_inOrder && row.parent ? std::uint32_t(row.parent->no) : 0);
     m_subtreeEnd.push_back(0);
+    const std::size_t begin = m_prevNumbers.size();
     forEachPrevNumber(row.prevTasks, [this](Number p) { m_prevNumbers.push_back(p); });
+    if (!row.prevLinks.empty() || !m_links.empty()) {
+        m_links.resize(begin);
+        const std::vector<PrevLink> typed = readPrevLinks(row.prevLinks);
+        for (std::size_t k = begin; k < m_prevNumbers.size(); ++k) {
+            const Number p = m_prevNumbers[k];
+            const auto found = std::find_if(typed.rbegin(), typed.rend(), [p](const PrevLink& link) { return link.no == p; });
+            m_links.push_back(found == typed.rend() ? PrevLink{p} : *found);
+        }
+    }
     m_prevBegin.push_back(m_prevNumbers.size());
     m_prevTextLength.push_back(row.prevTasks.size());
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/NoToRowMap.h"
+#include "engine/PredecessorLinks.h"
 #include "engine/Row.h"
 
 #include <algorithm>
@@ -39,6 +40,16 @@ public:
         const auto i = std::size_t(n);
         return {m_prevNumbers.data() + m_prevBegin[i], m_prevBegin[i + 1] - m_prevBegin[i]};
     }
+    // Whether any task has a link that is not a plain finish-to-start.
+    bool hasTypedLinks() const { return !m_links.empty(); }
+    // The link of each of n's numbers, in the same order; empty unless hasTypedLinks().
+    std::span<const PrevLink> prevLinks(Number n) const
+    {
+        if (m_links.empty())
+            return {};
+        const auto i = std::size_t(n);
+        return {m_links.data() + m_prevBegin[i], m_prevBegin[i + 1] - m_prevBegin[i]};
+    }
     std::size_t prevTextLength(Number n) const { return m_prevTextLength[std::size_t(n)]; }
     // How many numbers all the lists hold together.
     std::size_t prevNumberCount() const { return m_prevNumbers.size(); }
@@ -65,6 +76,8 @@ private:
     std::vector<std::size_t> m_prevBegin{0, 0};
     std::vector<Number> m_prevNumbers;
     std::vector<std::size_t> m_prevTextLength{0};
+    // Beside m_prevNumbers from the first task with a typed link on; a plan without any pays nothing.
+    std::vector<PrevLink> m_links;
     bool m_inOrder = true;
 
     void add(Row& row);

@@ -33,7 +33,9 @@ std::vector<std::int64_t> markedFrom(const RowList& rows, const std::vector<End>
     std::vector<Row*> keyRows;
     for (auto n : keyNumbers)
         keyRows.push_back(numberMap.find(n));
-    keyRoute(keyRows, numberMap);
+    const Project project;
+    const WorkCalendar calendar({}, {});
+    keyRoute(keyRows, numberMap, StartRules{project, calendar});
     std::vector<std::int64_t> marked;
     for (const Row* row : all)
         if (row->isOnKeyRoute)

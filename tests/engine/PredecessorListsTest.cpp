@@ -1,4 +1,5 @@
 // Predecessor lists: reading, rewriting, checking, inheriting, closures and the renumbering pass.
+#include "engine/PredecessorLinks.h"
 #include "engine/PredecessorLists.h"
 
 #include "RandomProjects.h"
@@ -101,8 +102,14 @@ TEST(PredecessorLists, TypedListIsTakenWholeOrRefusedWithItsPiece)
         {"beyond the last task", "4,6,99", refused(Reason::NoSuchTask, "6")},
         {"zero", "0", refused(Reason::NoSuchTask, "0")},
         {"more digits than any number", "99999999999999999999999", refused(Reason::NoSuchTask, "99999999999999999999999")},
-        {"a link type", "4,20SS", refused(Reason::NotATaskNumber, "20SS")},
-        {"a lag", "20+2", refused(Reason::NotATaskNumber, "20+2")},
+        {"links of each type; the later link to a task stands", "4ss+1.5d, 4FS-2", "4FS-2"},
+        {"a start-to-finish link without lag", "4 sf", "4SF"},
+        {"a finish-to-start link without lag is a bare number", "4FS+0", "4"},
+        {"a link to no task names the number", "4,20SS", refused(Reason::NoSuchTask, "20")},
+        {"a lag without a type", "20+2", refused(Reason::NotATaskNumber, "20+2")},
+        {"an unknown type", "4XX", refused(Reason::NotATaskNumber, "4XX")},
+        {"a lag in weeks", "4SS+1w", refused(Reason::NotATaskNumber, "4SS+1w")},
+        {"a lag beyond any calendar", "4SS+1e9", refused(Reason::NotATaskNumber, "4SS+1e9")},
         {"a sign", "-1", refused(Reason::NotATaskNumber, "-1")},
         {"words", "4 5", refused(Reason::NotATaskNumber, "4 5")},
     };
@@ -114,7 +121,7 @@ TEST(PredecessorLists, TypedListIsTakenWholeOrRefusedWithItsPiece)
         const auto checked = checkTypedPrevTasks(project, row, c.typed);
         ASSERT_EQ(checked.has_value(), c.checked.has_value());
         if (checked) {
-            EXPECT_EQ(*checked, *c.checked);
+            EXPECT_EQ(predecessorCellText(checked->prevTasks, checked->prevLinks), *c.checked);
         } else {
             EXPECT_EQ(checked.error().reason, c.checked.error().reason);
             EXPECT_EQ(checked.error().piece, c.checked.error().piece);

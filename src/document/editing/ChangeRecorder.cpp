@@ -61,8 +61,8 @@ ChangeStep ChangeRecorder::finish(std::string text, Row* task)
     // Values and lists trade places on their own tasks, wherever those are: their edits may come
     // after the changes of shape in either direction. A list replaced twice is put back in order.
     m_edits.reserve(m_edits.size() + m_lists.size());
-    for (auto& [task, before] : m_lists)
-        m_edits.emplace_back(ListEdit{task, std::move(before)});
+    for (auto& [task, prevTasks, prevLinks] : m_lists)
+        m_edits.emplace_back(ListEdit{task, std::move(prevTasks), std::move(prevLinks)});
     for (auto& [watched, before] : m_values) {
         if (valueFields(std::as_const(*watched)) != valueFields(std::as_const(before)))
             m_edits.emplace_back(ValuesEdit{watched, std::make_unique<TaskValues>(std::move(before))});

@@ -59,7 +59,11 @@ public:
         inTask.swap(kept);
     }
 
-    void operator()(ListEdit& edit) { std::swap(edit.task->prevTasks, edit.prevTasks); }
+    void operator()(ListEdit& edit)
+    {
+        std::swap(edit.task->prevTasks, edit.prevTasks);
+        std::swap(edit.task->prevLinks, edit.prevLinks);
+    }
 
     void operator()(PresenceEdit& edit)
     {

@@ -26,6 +26,9 @@ struct TaskValues {
     double days = 0;
     CompactText resource;
     CompactText prevTasks;
+    CompactText prevLinks;
+    bool milestone = false;
+    std::uint8_t percentComplete = noPercentComplete;
     OptionalText planningStartDate;
     OptionalNumber planningStartTime;
     OptionalText actualStartDate;
@@ -38,8 +41,8 @@ struct TaskValues {
 template <typename Values>
 auto valueFields(Values& values)
 {
-    return std::tie(values.task, values.days, values.resource, values.prevTasks,
-                    values.planningStartDate, values.planningStartTime, values.actualStartDate,
+    return std::tie(values.task, values.days, values.resource, values.prevTasks, values.prevLinks,
+                    values.milestone, values.percentComplete, values.planningStartDate, values.planningStartTime, values.actualStartDate,
                     values.actualStartTime, values.actualEndDate, values.actualEndTime);
 }
 
@@ -75,10 +78,12 @@ struct RecalculatedEdit {
     std::unique_ptr<RecalculatedValues> values;
 };
 
-// The task's predecessor list trades with this one: the lists a renumbering or a check rewrote.
+// The task's predecessor list and links trade with these: the lists a renumbering or a check
+// rewrote.
 struct ListEdit {
     Row* task;
     CompactText prevTasks;
+    CompactText prevLinks;
 };
 
 // The task with its subtree enters the tree at the place while it is held here, and leaves it,

@@ -5,6 +5,7 @@
 #include "document/text/MessageText.h"
 #include "document/text/NumberText.h"
 #include "engine/DayString.h"
+#include "engine/PredecessorLinks.h"
 #include "engine/PredecessorLists.h"
 
 #include <cmath>
@@ -60,7 +61,7 @@ std::string refusalText(const PrevTasksRefusal& refusal)
     switch (refusal.reason) {
     case Reason::NotATaskNumber:
         return translated(
-            "“{0}”不是任务序号。前置任务是用逗号分隔的任务序号，前一任务完成后本任务才开始，不能带类型字母或间隔时间。",
+            "“{0}”不是前置任务。前置任务是用逗号分隔的任务序号，每个序号后可带连接类型 FS、SS、FF 或 SF 和以工作日计的间隔，如 3,5SS+2,7FF-1,12FS+0.5。",
             {piece});
     case Reason::NoSuchTask:
         return translated("任务 {0} 不存在。", {piece});
@@ -121,8 +122,8 @@ std::string ProjectChanges::commitText(Row& row, ColumnCode code, std::string_vi
                 refusal = std::move(checked.error());
                 break;
             }
-            shown = *checked;
-            replacePrevTasks(row, *checked, recorder.lists());
+            shown = predecessorCellText(checked->prevTasks, checked->prevLinks);
+            replacePredecessors(row, checked->prevTasks, checked->prevLinks, recorder.lists());
             inheritPrevTasks(row, recorder.lists());
             break;
         }
@@ -143,7 +144,7 @@ std::string ProjectChanges::commitText(Row& row, ColumnCode code, std::string_vi
     // A list that cannot be taken changes nothing: the cell keeps its list, and the user learns why.
     // Read before the message: whatever runs while it is up may replace the plan.
     if (refusal) {
-        std::string kept = row.prevTasks.str();
+        std::string kept = predecessorCellText(row.prevTasks, row.prevLinks);
         m_ui.alert(prompt("前置任务没有修改："), refusalText(*refusal));
         return kept;
     }

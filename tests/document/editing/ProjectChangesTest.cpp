@@ -4,6 +4,7 @@
 #include "TestTrees.h"
 #include "document/FakeDocumentUi.h"
 #include "document/TestSupport.h"
+#include "engine/PredecessorLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,13 @@ TEST(ProjectChanges, PredecessorCommitStoresTheCheckedListAndPassesItOn)
         {"empty items and spaces", {{"1"}, {"2"}, {"3"}}, 3, ", 1,,2 ,", "1,2", {"", "", "1,2"}},
         {"subtasks inherit the new list", {{"1"}, {"2", "", {{"3"}}}}, 2, "1", "1", {"", "1", "1"}},
         {"a subtask keeps its parent's list", {{"1"}, {"2", "1", {{"3", "1"}}}}, 3, "", "", {"", "1", "1"}},
+        {"links in canonical form", {{"1"}, {"2"}, {"3"}, {"4"}}, 4, "3ff-1d, 1, 2ss +2", "1,2SS+2,3FF-1",
+         {"", "", "", "1,2SS+2,3FF-1"}},
+        {"a plain link is a bare number; the later link to a task stands", {{"1"}, {"2"}, {"3"}}, 3,
+         "2SS,1FS+0,2fs+1.50", "1,2FS+1.5", {"", "", "1,2FS+1.5"}},
+        {"subtasks inherit links, their own link stands",
+         {{"1"}, {"2"}, {"3", "", {{"4", "2"}, {"5"}}}}, 3, "1SS,2SF-1", "1SS,2SF-1",
+         {"", "", "1SS,2SF-1", "1SS,2", "1SS,2SF-1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,7 +147,7 @@ TEST(ProjectChanges, PredecessorCommitStoresTheCheckedListAndPassesItOn)
         EXPECT_EQ(session.changes.commitText(session.task(c.edited), ColumnCode::PrevTasks, c.typed), c.shown);
         std::vector<std::string> lists;
         for (const Row* row : test::flatten(session.document.project.rows))
-            lists.push_back(row->prevTasks.str());
+            lists.push_back(predecessorCellText(row->prevTasks, row->prevLinks));
         EXPECT_EQ(lists, c.lists);
         EXPECT_EQ(session.outcome(), marked);
         EXPECT_TRUE(session.ui.shown.empty());
@@ -157,8 +165,13 @@ TEST(ProjectChanges, PredecessorCommitRefusesAListItCannotTakeAndSaysWhy)
     } cases[] = {
         {"99", 2, "任务 99 不存在。"},
         {"1,0", 2, "任务 0 不存在。"},
-        {"20+2", 2, "“20+2”不是任务序号。前置任务是用逗号分隔的任务序号，前一任务完成后本任务才开始，不能带类型字母或间隔时间。"},
-        {"1,20SS", 2, "“20SS”不是任务序号。前置任务是用逗号分隔的任务序号，前一任务完成后本任务才开始，不能带类型字母或间隔时间。"},
+        {"20+2", 2, "“20+2”不是前置任务。前置任务是用逗号分隔的任务序号，每个序号后可带连接类型 FS、SS、FF 或 SF 和以工作日计的间隔，如 3,5SS+2,7FF-1,12FS+0.5。"},
+        {"1,4XY", 2, "“4XY”不是前置任务。前置任务是用逗号分隔的任务序号，每个序号后可带连接类型 FS、SS、FF 或 SF 和以工作日计的间隔，如 3,5SS+2,7FF-1,12FS+0.5。"},
+        {"1SS+", 2, "“1SS+”不是前置任务。前置任务是用逗号分隔的任务序号，每个序号后可带连接类型 FS、SS、FF 或 SF 和以工作日计的间隔，如 3,5SS+2,7FF-1,12FS+0.5。"},
+        {"1FF-2w", 2, "“1FF-2w”不是前置任务。前置任务是用逗号分隔的任务序号，每个序号后可带连接类型 FS、SS、FF 或 SF 和以工作日计的间隔，如 3,5SS+2,7FF-1,12FS+0.5。"},
+        {"1SS+2000000", 2, "“1SS+2000000”不是前置任务。前置任务是用逗号分隔的任务序号，每个序号后可带连接类型 FS、SS、FF 或 SF 和以工作日计的间隔，如 3,5SS+2,7FF-1,12FS+0.5。"},
+        {"1,20SS", 2, "任务 20 不存在。"},
+        {"1, 4ff-1d", 2, "任务 4 已经排在这个任务之后，再连接会形成循环。"},
         {"2", 2, "任务 2 就是这个任务，任务不能排在自己之后。"},
         {"2", 3, "任务 2 是这个任务的上级任务，任务不能排在自己的上级任务之后。"},
         {"3", 2, "任务 3 是这个任务的子任务，任务不能排在自己的子任务之后。"},

@@ -3,7 +3,10 @@
 #include "reference/ReferencePredecessorLists.h"
 
 #include "engine/Diagnostics.h"
+#include "engine/PredecessorLinks.h"
 #include "engine/PredecessorLists.h"
+
+#include <algorithm>
 
 namespace tarnel::reference {
 
@@ -25,6 +28,17 @@ void rewritePrevTasks(RowList& list, const NoToRowMap& oldMap, const RowToNoMap&
                 renumbered.insert(now->second);
         }
         row.prevTasks = joinPrevNumbers(renumbered);
+        std::vector<PrevLink> links;
+        for (PrevLink link : readPrevLinks(row.prevLinks)) {
+            const Row* old = oldMap.find(link.no);
+            const auto now = old ? newMap.find(old) : newMap.end();
+            if (now == newMap.end())
+                continue;
+            link.no = now->second;
+            links.push_back(link);
+        }
+        std::sort(links.begin(), links.end(), [](const PrevLink& a, const PrevLink& b) { return a.no < b.no; });
+        row.prevLinks = prevLinksText(links);
     });
 }
 
@@ -75,6 +89,9 @@ void checkOneTask(Project& project, Row& row)
         kept.insert(p);
     }
     row.prevTasks = joinPrevNumbers(kept);
+    std::vector<PrevLink> links = readPrevLinks(row.prevLinks);
+    std::erase_if(links, [&](const PrevLink& link) { return !kept.contains(link.no); });
+    row.prevLinks = prevLinksText(links);
 }
 
 void checkPrevTasks(Project& project, RowList& list)

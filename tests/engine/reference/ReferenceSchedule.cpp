@@ -6,10 +6,12 @@
 #include "engine/Forecast.h"
 #include "engine/KeyRoute.h"
 #include "engine/PlannedSchedule.h"
+#include "engine/PredecessorLinks.h"
 #include "engine/PredecessorLists.h"
 #include "engine/Recalculate.h"
 #include "reference/ReferencePredecessorLists.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace tarnel::reference {
@@ -35,8 +37,8 @@ std::vector<Row*> placeUnconstrained(const PlaceTask& place, Project& project, P
     forEachDepthFirst(project.rows, [&](Row& row) {
         if (!row.prevTasks.empty() || !row.children.empty())
             pending.push_back(&row);
-        else if (const auto end = place(row, placed))
-            placed.add(row, *end);
+        else if (const auto at = place(row, placed))
+            placed.add(row, at->start, at->end);
     });
     return pending;
 }
@@ -84,6 +86,91 @@ void stretch(const WorkCalendar& calendar, Row& row)
     row.planningRealEndTime = latest.fraction;
 }
 
+// Working days laid one day at a time, forwards for a positive count and backwards for a negative
+// one, with the fraction rules of the calendar: a span ends at the end of its last day, and one laid
+// backwards begins at the start of its first.
+std::optional<Moment> walked(const WorkCalendar& calendar, Moment from, double days)
+{
+    if (days == 0)
+        return from;
+    const bool forwards = days > 0;
+    days = std::abs(days);
+    Day d = from.day;
+    // Time already used up in the first day, counted in the walk's direction.
+    double used = forwards ? from.fraction : 1 - from.fraction;
+    if (calendar.isDayOff(d)) {
+        d = forwards ? nextDay(d) : previousDay(d);
+        used = 0;
+    }
+    const double x = used + days;
+    const auto touched = std::int64_t(std::ceil(x - 0.001) + 0.001);
+    for (std::int64_t counted = 0;;) {
+        if (!isInRange(d))
+            return forwards ? std::nullopt : std::optional<Moment>(Moment{firstDay(), 0});
+        if (!calendar.isDayOff(d) && ++counted == touched)
+            break;
+        d = forwards ? nextDay(d) : previousDay(d);
+    }
+    const double f = x - std::floor(x + 0.001);
+    if (forwards)
+        return Moment{d, f < 0.001 ? 1.0 : f};
+    return Moment{d, f < 0.001 ? 0.0 : 1 - f};
+}
+
+// The start the rules ask for, read plainly: each link gives a start from its predecessor, the
+// latest of them and the fixed start wins.
+std::optional<Moment> linkedStartOf(const Project& project, const WorkCalendar& calendar, Row& row,
+                                    const PlacedTasks& placed)
+{
+    std::optional<Moment> start;
+    if (const auto fixed = nearestStart(&row, fixedStartFields)) {
+        const auto day = dateOf(*fixed->holder->planningStartDate);
+        if (!day)
+            return std::nullopt;
+        if (!fixed->holder->planningStartTime)
+            fixed->holder->planningStartTime = 0.0;
+        start = Moment{*day, *fixed->holder->planningStartTime};
+    }
+    for (const auto p : readPrevNumbers(row.prevTasks)) {
+        if (!placed.has(p))
+            continue;
+        const PrevLink link = linkTo(row.prevLinks, p);
+        std::optional<Moment> asked;
+        switch (link.type) {
+        case LinkType::FinishToStart:
+            asked = walked(calendar, placed.endOf(p), link.lag);
+            break;
+        case LinkType::StartToStart:
+            asked = walked(calendar, placed.startOf(p), link.lag);
+            break;
+        case LinkType::FinishToFinish:
+            asked = walked(calendar, placed.endOf(p), link.lag);
+            if (asked)
+                asked = walked(calendar, *asked, -row.days);
+            break;
+        case LinkType::StartToFinish:
+            asked = walked(calendar, placed.startOf(p), link.lag);
+            if (asked)
+                asked = walked(calendar, *asked, -row.days);
+            break;
+        }
+        if (!asked)
+            return std::nullopt;
+        if (!link.isPlain() && project.projStartDate && asked->seconds() < momentOf(*project.projStartDate, 0))
+            asked = Moment{*project.projStartDate, 0};
+        if (!start || asked->seconds() > start->seconds())
+            start = asked;
+    }
+    if (!start) {
+        if (!project.projStartDate)
+            return std::nullopt;
+        start = Moment{*project.projStartDate, 0};
+    }
+    if (start->fraction > 0.999)
+        start = Moment{nextDay(start->day), 0};
+    return start;
+}
+
 std::string exact(double value)
 {
     char text[40];
@@ -112,7 +199,8 @@ void recalculateOnce(Project& project)
     project.tracedRowNoToPrevMap.clear();
     reference::rewritePrevTasks(project.rows, numberMap, taskNumberMap);
     checkPrevTasks(project, project.rows);
-    keyRoute(project.currentKeyRows, numberMap);
+    const WorkCalendar calendar(project.holidayMap, project.dayOnMap);
+    keyRoute(project.currentKeyRows, numberMap, StartRules{project, calendar});
 }
 
 } // namespace
@@ -121,9 +209,12 @@ void plannedSchedule(Project& project)
 {
     const WorkCalendar calendar(project.holidayMap, project.dayOnMap);
     const TaskIndex index(project.rows);
-    const PlacedTasks placed = reference::placeAll(project, index, [&](Row& row, const PlacedTasks& placed) -> std::optional<Moment> {
-        const auto start = startAfterPredecessors(project, readPrevNumbers(row.prevTasks),
-                                                  nearestStart(&row, fixedStartFields), placed);
+    const StartRules rules{project, calendar};
+    const PlacedTasks placed = reference::placeAll(project, index, [&](Row& row, const PlacedTasks& placed) -> std::optional<Placed> {
+        const auto start = row.prevLinks.empty()
+                               ? startAfterPredecessors(rules, readPrevNumbers(row.prevTasks), {}, row.days,
+                                                        nearestStart(&row, fixedStartFields), placed)
+                               : linkedStartOf(project, calendar, row, placed);
         if (!start)
             return std::nullopt;
         const auto span = addWorkingDays(calendar, start->day, start->fraction, row.days);
@@ -138,7 +229,7 @@ void plannedSchedule(Project& project)
             stretch(calendar, row);
         if (!project.projEndDate || *project.projEndDate < *row.planningRealEndDate)
             project.projEndDate = *row.planningRealEndDate;
-        return plannedEndOf(row);
+        return Placed{*start, plannedEndOf(row)};
     });
     forEachDepthFirst(project.rows, [&](Row& row) {
         if (!placed.has(row.no))
@@ -155,7 +246,7 @@ std::vector<std::string> outcome(const Project& project)
     lines.push_back("project " + text(project.projEndDate) + " " + text(project.projPredictEndDate) + " "
                     + exact(project.projPredictEndTime) + " key " + key);
     forEachDepthFirst(project.rows, [&](const Row& row) {
-        lines.push_back(std::to_string(row.no) + " [" + row.prevTasks.str() + "] days " + exact(row.days)
+        lines.push_back(std::to_string(row.no) + " [" + row.prevTasks.str() + "|" + row.prevLinks.str() + "] days " + exact(row.days)
                         + " plan " + text(row.planningRealStartDate) + " " + exact(row.planningRealStartTime)
                         + " " + text(row.planningRealEndDate) + " " + exact(row.planningRealEndTime)
                         + " cal " + exact(row.calendarDays) + " predict " + text(row.predictStartDate)
@@ -193,7 +284,7 @@ std::set<std::int64_t> predecessorClosure(Project& project, std::int64_t n)
 
 PlacedTasks placeAll(Project& project, const TaskIndex&, const PlaceTask& place)
 {
-    PlacedTasks placed(countRows(project.rows));
+    PlacedTasks placed(countRows(project.rows), true);
     std::vector<Row*> pending = placeUnconstrained(place, project, placed);
     rebuildNoToRowMap(project);
     project.tracedRowNoToPrevMap.clear();
@@ -205,8 +296,8 @@ PlacedTasks placeAll(Project& project, const TaskIndex&, const PlaceTask& place)
                 diag(std::to_string(row->no) + (ready ? ":::true" : ":::false"));
             if (!ready)
                 next.push_back(row);
-            else if (const auto end = place(*row, placed))
-                placed.add(*row, *end);
+            else if (const auto at = place(*row, placed))
+                placed.add(*row, at->start, at->end);
         }
         if (next.size() == pending.size())
             break;
