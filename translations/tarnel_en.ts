@@ -695,6 +695,14 @@
         <translation>{0}: the key “{1}” should be {2} but is {3}</translation>
     </message>
     <message>
+        <source>{0}的键“{1}”应为 {2} 到 {3} 之间的数，实为 {4}</source>
+        <translation>{0}: the key “{1}” should be a number from {2} to {3} but is {4}</translation>
+    </message>
+    <message>
+        <source>{0}的键“prevLinks”第 {1} 项应为含整数“no”、类型“type”（FS、SS、FF 或 SF）和数字“lag”的对象</source>
+        <translation>{0}: entry {1} of the key “prevLinks” should be an object with an integer “no”, a type “type” (FS, SS, FF or SF) and a number “lag”</translation>
+    </message>
+    <message>
         <source>{0}的键“{1}”应为整数，实为 {2}</source>
         <translation>{0}: the key “{1}” should be an integer but is {2}</translation>
     </message>

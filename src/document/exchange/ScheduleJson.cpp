@@ -2,6 +2,7 @@
 #include "document/exchange/ScheduleJson.h"
 
 #include "document/file/JsonText.h"
+#include "document/file/LinkAndProgressKeys.h"
 #include "engine/TaskTree.h"
 
 namespace tarnel {
@@ -52,6 +53,7 @@ void writeSchedule(Json& json, Project& project, AfterTask afterTask)
         json.text("task", row.task);
         json.number("days", row.days, &row);
         json.text("prevTasks", row.prevTasks);
+        writeLinksAndProgress(json, row);
         json.number("calendarDays", row.calendarDays, &row);
         json.optionalDay("planningRealStartDate", row.planningRealStartDate);
         json.optionalDay("planningRealEndDate", row.planningRealEndDate);

@@ -62,6 +62,26 @@ std::optional<double> FieldReader::optionalNumber(std::size_t key, bool required
     return value->number;
 }
 
+std::optional<bool> FieldReader::optionalBoolean(std::size_t key)
+{
+    const FieldValue* value = typed(key, false, FieldValue::Type::Boolean, "布尔值");
+    if (!value)
+        return std::nullopt;
+    return value->boolean;
+}
+
+std::optional<double> FieldReader::optionalNumberIn(std::size_t key, double low, double high)
+{
+    const auto number = optionalNumber(key);
+    if (number && !(*number >= low && *number <= high)) {
+        fail(Error::Code::BadValue, translated("{0}的键“{1}”应为 {2} 到 {3} 之间的数，实为 {4}",
+                                               {m_owner(), m_keys[key], numberText(low), numberText(high),
+                                                numberText(*number)}));
+        return std::nullopt;
+    }
+    return number;
+}
+
 std::int64_t FieldReader::integer(std::size_t key)
 {
     const FieldValue* value = typed(key, true, FieldValue::Type::Number, "整数");

@@ -19,6 +19,7 @@ struct FieldValue {
     Type type = Type::Absent;
     double number = 0;
     std::optional<std::int64_t> integer;   // for a number written as an integer that fits
+    bool boolean = false;
     std::string text;
 
     void clear()
@@ -26,6 +27,7 @@ struct FieldValue {
         type = Type::Absent;
         number = 0;
         integer.reset();
+        boolean = false;
         text.clear();
     }
 };
@@ -55,16 +57,22 @@ public:
     double number(std::size_t key) { return optionalNumber(key, true).value_or(0); }
     std::optional<double> optionalNumber(std::size_t key, bool required = false);
     std::int64_t integer(std::size_t key);
+    std::optional<bool> optionalBoolean(std::size_t key);
+    // A number from `low` to `high`, or absent.
+    std::optional<double> optionalNumberIn(std::size_t key, double low, double high);
     // Only checked: what an array or object holds is read as it comes.
     void array(std::size_t key) { typed(key, true, FieldValue::Type::Array, "数组"); }
     void object(std::size_t key) { typed(key, true, FieldValue::Type::Object, "对象"); }
+    void optionalArray(std::size_t key) { typed(key, false, FieldValue::Type::Array, "数组"); }
+    // A problem of the key's value that its type does not show, told with the owner as {0}.
+    void fail(Error::Code code, std::string message);
+    std::string owner() const { return m_owner(); }
 
 private:
     std::span<FieldValue> m_fields;
     std::span<const std::string_view> m_keys;
     std::function<std::string()> m_owner;
 
-    void fail(Error::Code code, std::string message);
     FieldValue* typed(std::size_t key, bool required, FieldValue::Type wanted,
                       const char* typeWanted);
 };

@@ -5,6 +5,9 @@
 #include "document/file/StorageObject.h"
 #include "document/text/MessageText.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tarnel {
 
 using namespace fileKeys;
@@ -31,6 +34,12 @@ void ProjectFileEvents::number(const JsonNumber& value)
     }
 }
 
+void ProjectFileEvents::boolean(bool value)
+{
+    if (FieldValue* field = scalar(Type::Boolean))
+        field->boolean = value;
+}
+
 void ProjectFileEvents::text(std::string_view value)
 {
     if (FieldValue* field = scalar(Type::Text))
@@ -49,6 +58,10 @@ void ProjectFileEvents::key(std::string_view name)
     case Kind::DayMap:
         m_day.assign(name);
         break;
+    case Kind::Link:
+        m_key = keyIndex(linkKeys, name);
+        break;
+    case Kind::Links:
     case Kind::List:
     case Kind::Skip:
         break;
@@ -70,6 +83,10 @@ FieldValue* ProjectFileEvents::scalar(Type type)
     switch (m_stack.back().kind) {
     case Kind::List:
         startsTask(type);
+        return nullptr;
+    case Kind::Links:
+        ++m_linkEntries;
+        badLink();
         return nullptr;
     case Kind::Skip:
         return nullptr;
@@ -97,10 +114,30 @@ void ProjectFileEvents::begin(Type type)
         m_stack.push_back({startsTask(type) ? Kind::Task : Kind::Skip});
         return;
     }
+    if (owner == Kind::Links) {
+        ++m_linkEntries;
+        for (FieldValue& field : m_link)
+            field.clear();
+        if (type != Type::Object)
+            badLink();
+        m_stack.push_back({type == Type::Object ? Kind::Link : Kind::Skip});
+        return;
+    }
+    if (owner == Kind::Link) {
+        if (field(type))
+            badLink();   // no key of a link holds an object or an array
+        m_stack.push_back({Kind::Skip});
+        return;
+    }
     field(type);
     if (type == Type::Array
         && ((owner == Kind::Root && key == Rows) || (owner == Kind::Task && key == Children))) {
         m_stack.push_back({Kind::List});
+    } else if (type == Type::Array && owner == Kind::Task && key == PrevLinks) {
+        m_linkEntries = 0;
+        m_tasks[m_depth - 1].links.clear();
+        m_tasks[m_depth - 1].badLink.reset();
+        m_stack.push_back({Kind::Links});
     } else if (type == Type::Object && owner == Kind::Root
                && (key == HolidayMap || key == DayOnMap)) {
         m_dayMap = key - HolidayMap;
@@ -117,6 +154,8 @@ void ProjectFileEvents::end()
         return;
     if (top.kind == Kind::Task)
         endTask();
+    if (top.kind == Kind::Link)
+        endLink();
     m_stack.pop_back();
 }
 
@@ -128,6 +167,8 @@ FieldValue* ProjectFileEvents::field(Type type)
         found = &dayMaps[m_dayMap].emplace_back(std::move(m_day), FieldValue{}).second;
     } else if (key == unknownKey) {
         return nullptr;
+    } else if (m_stack.back().kind == Kind::Link) {
+        found = &m_link[key];
     } else if (m_stack.back().kind == Kind::Root) {
         if (key == Rows)
             rows.clear();
@@ -143,6 +184,28 @@ FieldValue* ProjectFileEvents::field(Type type)
     found->clear();
     found->type = type;
     return found;
+}
+
+void ProjectFileEvents::badLink()
+{
+    auto& first = m_tasks[m_depth - 1].badLink;
+    if (!first)
+        first = m_linkEntries;
+}
+
+void ProjectFileEvents::endLink()
+{
+    const FieldValue& no = m_link[LinkNo];
+    const FieldValue& type = m_link[LinkType_];
+    const FieldValue& lag = m_link[LinkLag];
+    const auto linkType = type.type == Type::Text ? linkTypeOf(type.text) : std::nullopt;
+    const bool lagRead = lag.type == Type::Absent || (lag.type == Type::Number && std::abs(lag.number) <= maxLagDays);
+    if (no.type != Type::Number || !no.integer || !linkType || type.text.size() != 2
+        || type.text != linkTypeCode(*linkType) || !lagRead) {
+        badLink();
+        return;
+    }
+    m_tasks[m_depth - 1].links.push_back({*no.integer, *linkType, lag.type == Type::Number ? lag.number : 0.0});
 }
 
 bool ProjectFileEvents::startsTask(Type type)
@@ -193,6 +256,20 @@ void ProjectFileEvents::endTask()
     row->planningStartTime = fields.optionalNumber(PlanningStartTime);
     row->resource = fields.text(Resource);
     row->prevTasks = fields.text(PrevTasks);
+    fields.optionalArray(PrevLinks);
+    if (frame.badLink)
+        fields.fail(Error::Code::BadValue,
+                    translated("{0}的键“prevLinks”第 {1} 项应为含整数“no”、类型“type”（FS、SS、FF 或 SF）和数字“lag”的对象",
+                               {fields.owner(), std::to_string(*frame.badLink)}));
+    // Links to tasks the list does not name are dropped, as the list is what every reader follows.
+    if (!fields.error && !frame.links.empty()) {
+        std::stable_sort(frame.links.begin(), frame.links.end(),
+                         [](const PrevLink& a, const PrevLink& b) { return a.no < b.no; });
+        row->prevLinks = linksWithin(prevLinksText(frame.links), row->prevTasks);
+    }
+    row->milestone = fields.optionalBoolean(Milestone).value_or(false);
+    if (const auto percent = fields.optionalNumberIn(PercentComplete, 0, 100))
+        row->percentComplete = std::uint8_t(std::lround(*percent));
     fields.array(Children);
     row->actualStartDate = fields.optionalText(ActualStartDate);
     row->actualEndDate = fields.optionalText(ActualEndDate);

@@ -5,6 +5,7 @@
 #include "document/Error.h"
 #include "document/file/FieldReader.h"
 #include "document/file/JsonParse.h"
+#include "engine/PredecessorLinks.h"
 #include "engine/Row.h"
 
 #include <array>
@@ -27,12 +28,17 @@ inline constexpr std::array<std::string_view, RootKeyCount> rootKeys = {
     "holidayMap", "dayOnMap"};
 
 enum TaskKey : std::size_t { No, Uuid, Task, Days, StartDate, PlanningStartDate,
-                             PlanningStartTime, Resource, PrevTasks, Children, ActualStartDate,
-                             ActualEndDate, ActualStartTime, ActualEndTime, TaskKeyCount };
+                             PlanningStartTime, Resource, PrevTasks, PrevLinks, Milestone,
+                             PercentComplete, Children, ActualStartDate, ActualEndDate,
+                             ActualStartTime, ActualEndTime, TaskKeyCount };
 inline constexpr std::array<std::string_view, TaskKeyCount> taskKeys = {
     "no", "uuid", "task", "days", "startDate", "planningStartDate", "planningStartTime",
-    "resource", "prevTasks", "children", "actualStartDate", "actualEndDate", "actualStartTime",
-    "actualEndTime"};
+    "resource", "prevTasks", "prevLinks", "milestone", "percentComplete", "children",
+    "actualStartDate", "actualEndDate", "actualStartTime", "actualEndTime"};
+
+// The keys of one entry of a task's "prevLinks".
+enum LinkKey : std::size_t { LinkNo, LinkType_, LinkLag, LinkKeyCount };
+inline constexpr std::array<std::string_view, LinkKeyCount> linkKeys = {"no", "type", "lag"};
 
 inline constexpr std::size_t unknownKey = std::size_t(-1);
 
@@ -61,15 +67,20 @@ struct TaskList {
     }
 };
 
-// A task whose object is being read: its keys as they came, and the tasks of its "children".
+// A task whose object is being read: its keys as they came, the entries of its "prevLinks" and
+// the tasks of its "children".
 struct TaskFrame {
     std::array<FieldValue, fileKeys::TaskKeyCount> fields;
+    std::vector<PrevLink> links;
+    std::optional<std::size_t> badLink;   // the first entry that is no link, counted from 1
     TaskList children;
 
     void clear()
     {
         for (FieldValue& field : fields)
             field.clear();
+        links.clear();
+        badLink.reset();
         children.clear();
     }
 };
@@ -90,7 +101,7 @@ public:
     std::array<DayMapEntries, 2> dayMaps;   // holidayMap, dayOnMap
 
     void null() override { scalar(Type::Null); }
-    void boolean(bool) override { scalar(Type::Boolean); }
+    void boolean(bool value) override;
     void number(const JsonNumber& value) override;
     void text(std::string_view value) override;
     void key(std::string_view name) override;
@@ -100,7 +111,7 @@ public:
     void endArray() override { end(); }
 
 private:
-    enum class Kind { Root, List, Task, DayMap, Skip };
+    enum class Kind { Root, List, Task, DayMap, Links, Link, Skip };
     struct Frame {
         Kind kind;
         std::size_t open = 1;   // Skip: its containers still open
@@ -111,6 +122,12 @@ private:
     std::size_t m_key = fileKeys::unknownKey;    // the key of the value that comes next
     std::string m_day;                           // the day of a day map's next value
     std::size_t m_dayMap = 0;                    // the day map being read
+    std::array<FieldValue, fileKeys::LinkKeyCount> m_link;   // the link entry being read
+    std::size_t m_linkEntries = 0;               // entries of the "prevLinks" being read
+
+    // An entry of "prevLinks" that is not an object of a link, or one complete.
+    void badLink();
+    void endLink();
 
     // The array of tasks at `depth`: the top level, or a task's children.
     TaskList& list(std::size_t depth) { return depth == 0 ? rows : m_tasks[depth - 1].children; }

@@ -2,6 +2,7 @@
 #include "document/file/StorageObject.h"
 
 #include "document/file/JsonText.h"
+#include "document/file/LinkAndProgressKeys.h"
 #include "document/text/MessageText.h"
 
 #include <cassert>
@@ -39,6 +40,7 @@ void writeTaskHead(JsonText& json, const Row& row, const std::string* uuid)
     json.optionalNumber("planningStartTime", row.planningStartTime, &row);
     json.text("resource", row.resource);
     json.text("prevTasks", row.prevTasks);
+    writeLinksAndProgress(json, row);
     json.key("children");
     json.startArray();
 }

@@ -40,6 +40,9 @@ std::string shownField(const StorageObject& storage, const std::string& key)
         {"projPlanningEndDate", [&] { return exact(storage.projPlanningEndDate); }},
         {"projStartDate", [&] { return storage.projStartDate; }},
         {"holidayMap", [&] { return std::to_string(storage.holidayMap.size()); }},
+        {"prevLinks", [&] { return "[" + row.prevLinks.str() + "]"; }},
+        {"milestone", [&] { return row.milestone ? "milestone" : "task"; }},
+        {"percentComplete", [&] { return std::to_string(int(row.percentComplete)); }},
     };
     const auto found = fields.find(key);
     return found == fields.end() ? "read" : found->second();
@@ -109,6 +112,30 @@ TEST(StorageObject, ReadsEachKeyByItsPresenceRule)
         {true, "actualEndTime", nullptr, "absent"},
         {true, "actualEndTime", "[]", "WrongType"},
         {true, "unknownKey", R"([1,{"a":null}])", "read"},
+        // The list is "" in the base task: a link to a task it does not name is dropped.
+        {true, "prevLinks", nullptr, "[]"},
+        {true, "prevLinks", "null", "[]"},
+        {true, "prevLinks", R"([{"no":2,"type":"SS","lag":2}])", "[]"},
+        {true, "prevLinks", R"({})", "WrongType"},
+        {true, "prevLinks", R"([{"no":2,"type":"XX","lag":2}])", "BadValue"},
+        {true, "prevLinks", R"([{"no":2.5,"type":"SS"}])", "BadValue"},
+        {true, "prevLinks", R"([{"type":"SS"}])", "BadValue"},
+        {true, "prevLinks", R"([{"no":2,"type":"ss"}])", "BadValue"},
+        {true, "prevLinks", R"([{"no":2,"type":"SS","lag":"2"}])", "BadValue"},
+        {true, "prevLinks", R"([{"no":2,"type":"SS","lag":1e300}])", "BadValue"},
+        {true, "prevLinks", R"([2])", "BadValue"},
+        {true, "prevLinks", R"([{"no":2,"type":"SS","lag":[1]}])", "BadValue"},
+        {true, "milestone", nullptr, "task"},
+        {true, "milestone", "false", "task"},
+        {true, "milestone", "true", "milestone"},
+        {true, "milestone", "1", "WrongType"},
+        {true, "percentComplete", nullptr, "255"},
+        {true, "percentComplete", "0", "0"},
+        {true, "percentComplete", "49.6", "50"},
+        {true, "percentComplete", "100", "100"},
+        {true, "percentComplete", "101", "BadValue"},
+        {true, "percentComplete", "-1", "BadValue"},
+        {true, "percentComplete", R"("50")", "WrongType"},
         {false, "fileUuid", nullptr, "absent"},
         {false, "fileUuid", "null", "absent"},
         {false, "fileUuid", R"("")", "absent"},
@@ -140,6 +167,35 @@ TEST(StorageObject, ReadsEachKeyByItsPresenceRule)
             c.inTask ? fileWithTask(with(baseTask, c.key, c.value))
                      : objectText(with(baseRoot("[" + objectText(baseTask) + "]"), c.key, c.value));
         EXPECT_EQ(outcome(readStorageObject(text), c.key), c.expected);
+    }
+}
+
+TEST(StorageObject, LinksAreReadForTheNumbersOfTheList)
+{
+    struct Case {
+        const char* name;
+        const char* prevTasks;
+        const char* prevLinks;
+        const char* read;   // the links kept, as the predecessor cell shows them
+    };
+    const Case cases[] = {
+        {"each type, in number order", R"("2,3,5,7")",
+         R"([{"no":7,"type":"SF","lag":0},{"no":3,"type":"SS","lag":2},{"no":5,"type":"FF","lag":-1.5}])",
+         "3SS+2,5FF-1.5,7SF"},
+        {"a plain link is no entry", R"("2,3")", R"([{"no":2,"type":"FS","lag":0},{"no":3,"type":"FS","lag":0.5}])",
+         "3FS+0.5"},
+        {"a lag left out is 0", R"("4")", R"([{"no":4,"type":"SS"}])", "4SS"},
+        {"the later entry for a task stands", R"("4")",
+         R"([{"no":4,"type":"SS","lag":1},{"no":4,"type":"FF","lag":2}])", "4FF+2"},
+        {"an entry for a task not in the list is dropped", R"("4")", R"([{"no":5,"type":"SS","lag":1}])", ""},
+        {"unknown keys of an entry are skipped", R"("4")", R"([{"no":4,"type":"SS","lag":1,"note":{"a":[]}}])",
+         "4SS+1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = readStorageObject(fileWithTask(with(with(baseTask, "prevTasks", c.prevTasks), "prevLinks", c.prevLinks)));
+        ASSERT_TRUE(read.has_value()) << read.error().message;
+        EXPECT_EQ(read->rows[0]->prevLinks, c.read);
     }
 }
 
@@ -227,6 +283,11 @@ TEST(StorageObject, ReadErrorsSayWhatIsWrongAndWhere)
          "任务（rows[0]）的键“no”应为整数，实为 2.5"},
         {"lone surrogate", fileWithTask(with(baseTask, "task", R"("a\udc00")")),
          Error::Code::BadValue, "任务 1（rows[0]）的键“task”中有无效的 Unicode 字符"},
+        {"a link that is none", fileWithTask(with(baseTask, "prevLinks", R"([{"no":2,"type":"SS"},{"no":3}])")),
+         Error::Code::BadValue,
+         "任务 1（rows[0]）的键“prevLinks”第 2 项应为含整数“no”、类型“type”（FS、SS、FF 或 SF）和数字“lag”的对象"},
+        {"% complete beyond 100", fileWithTask(with(baseTask, "percentComplete", "150")), Error::Code::BadValue,
+         "任务 1（rows[0]）的键“percentComplete”应为 0 到 100 之间的数，实为 150"},
         {"day map value", objectText(with(baseRoot("[]"), "dayOnMap", R"({"2024/01/06":2})")),
          Error::Code::WrongType, "项目文件的键“dayOnMap”中“2024/01/06”的值应为文本，实为数字"},
         {"day map key", objectText(with(baseRoot("[]"), "holidayMap", R"({"\udc00":""})")),

@@ -35,7 +35,8 @@ std::vector<std::string> storedTree(const RowList& rows)
         lines.push_back(exact(row.uuid) + " " + std::to_string(row.no) + " \"" + row.task.str() + "\" "
                         + exact(row.days) + " " + exact(row.startDate) + " "
                         + exact(row.planningStartDate) + " " + exact(row.planningStartTime) + " \""
-                        + row.resource.str() + "\" \"" + row.prevTasks.str() + "\" "
+                        + row.resource.str() + "\" \"" + row.prevTasks.str() + "\" \"" + row.prevLinks.str() + "\" "
+                        + (row.milestone ? "milestone " : "") + std::to_string(int(row.percentComplete)) + " "
                         + exact(row.actualStartDate) + " " + exact(row.actualEndDate) + " "
                         + exact(row.actualStartTime) + " " + exact(row.actualEndTime) + " parent "
                         + (row.parent ? std::to_string(row.parent->no) : "none"));
@@ -83,6 +84,21 @@ TEST(StorageObject, WritesKeysInOrderWithoutWhitespaceOrNulls)
               R"("holidayMap":{"2024/04/04":"清明"},"dayOnMap":{}})");
 }
 
+TEST(StorageObject, WritesLinksMilestonesAndProgressOnlyWhereThereAreAny)
+{
+    Project project = sampleProject();
+    Row& child = *project.rows[0]->children[0];
+    child.prevLinks = "1SS-2.5";
+    child.milestone = true;
+    child.percentComplete = 40;
+    const auto text = writeStorageObject(project, fileUuid);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_NE(text->find(R"("prevTasks":"","children":[{"no":2,)"), std::string::npos);
+    EXPECT_NE(text->find(R"("prevTasks":"1","prevLinks":[{"no":1,"type":"SS","lag":-2.5}],"milestone":true,)"
+                         R"("percentComplete":40,"children":[])"),
+              std::string::npos);
+}
+
 TEST(StorageObject, WriteReadWriteIsByteIdenticalAndKeepsEveryStoredValue)
 {
     Project project = sampleProject();
@@ -97,6 +113,12 @@ TEST(StorageObject, WriteReadWriteIsByteIdenticalAndKeepsEveryStoredValue)
     Row& grandchild = addChild(*project.rows[0]->children[0], task(4, "深"));
     grandchild.days = 1e-7;
     grandchild.resource = "王五";
+    grandchild.prevTasks = "1,3";
+    grandchild.prevLinks = "1SS+0.1,3SF-2";
+    grandchild.percentComplete = 0;
+    other.milestone = true;
+    other.days = 0;
+    other.percentComplete = 100;
     project.dayOnMap = {{"2024/03/09", "补班"}, {"2024/03/10", ""}};
 
     const auto first = writeStorageObject(project, fileUuid);
