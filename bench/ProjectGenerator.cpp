@@ -1,8 +1,10 @@
 // A seeded generator of phases, work packages and leaf tasks.
 #include "ProjectGenerator.h"
 
+#include "engine/PredecessorLinks.h"
 #include "engine/PredecessorLists.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -223,6 +225,34 @@ Project generateCycles(std::size_t taskCount, std::uint64_t seed)
         }
     });
     return project;
+}
+
+} // namespace tarnel
+
+namespace tarnel {
+
+void giveLinkTypes(Project& project, double share, std::uint64_t seed)
+{
+    Random random(seed);
+    constexpr std::array<double, 7> lags = {-2, -1, 0, 0, 0.5, 1, 3};
+    forEachDepthFirst(project.rows, [&](Row& row) {
+        if (!row.children.empty() || row.prevTasks.empty())
+            return;
+        // Only the task's own links: those it inherits keep the link its ancestor gives them.
+        const auto inherited = row.parent ? readPrevNumbers(row.parent->prevTasks) : std::vector<std::int64_t>{};
+        std::vector<PrevLink> links;
+        for (const auto p : readPrevNumbers(row.prevTasks)) {
+            if (std::find(inherited.begin(), inherited.end(), p) != inherited.end() || !random.chance(share))
+                continue;
+            const auto pick = random.between(0, 19);
+            const LinkType type = pick < 8    ? LinkType::StartToStart
+                                  : pick < 13 ? LinkType::FinishToFinish
+                                  : pick < 18 ? LinkType::FinishToStart
+                                              : LinkType::StartToFinish;
+            links.push_back({p, type, lags[std::size_t(random.between(0, lags.size() - 1))]});
+        }
+        row.prevLinks = prevLinksText(links);
+    });
 }
 
 } // namespace tarnel

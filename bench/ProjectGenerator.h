@@ -15,6 +15,10 @@ namespace tarnel {
 // the form a recalculation leaves them (checked, inherited by subtasks, ascending).
 Project generateProject(std::size_t taskCount, std::uint64_t seed);
 
+// Gives about `share` of the leaves' own links a type other than finish-to-start or a lag (leads
+// included), the same for the same seed.
+void giveLinkTypes(Project& project, double share, std::uint64_t seed);
+
 // A chain of top-level tasks in which each task waits for the one after it, so the tasks come
 // in the opposite order of their dependencies: the plain sweeps would need one sweep per task.
 Project generateReverseChain(std::size_t taskCount);

@@ -56,6 +56,19 @@ void recalculateRealistic(benchmark::State& state)
     countPasses(state, passes);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// The same plan with 30 % of the leaves' own links typed or lagged.
+void recalculateTypedLinks(benchmark::State& state)
+{
+    auto project = generateProject(std::size_t(state.range(0)), 20240108);
+    giveLinkTypes(project, 0.3, 20261218);
+    recalculate(project);
+    int passes = 0;
+    for (auto _ : state)
+        passes = recalculate(project);
+    countPasses(state, passes);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // The first recalculation of a generated plan, as after opening a file a recalculation has not
 // settled: its passes fill in the summary tasks' days and start times and then run until one
 // writes nothing.
@@ -102,6 +115,8 @@ void recalculateCycles(benchmark::State& state)
 
 BENCHMARK(recalculateRealistic)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(recalculateRealistic)->Arg(1'000'000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(recalculateTypedLinks)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(recalculateTypedLinks)->Arg(1'000'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(recalculateFirstTime)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(recalculateFirstTime)->Arg(1'000'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(recalculateRealisticColdCaches)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
