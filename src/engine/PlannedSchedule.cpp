@@ -157,6 +157,10 @@ bool stretchedParentsStand(const Project& project, const TaskIndex& index, std::
     const auto startOf = [&](TaskIndex::Number n) { return plannedStart(index.row(n)); };
     const auto endOf = [&](TaskIndex::Number n) { return plannedEnd(index.row(n)); };
     for (const Row* row : stretched) {
+        // A link to the parent's finish places it by its days: with new days it may start elsewhere.
+        for (const PrevLink& link : index.prevLinks(row->no))
+            if (link.type == LinkType::FinishToFinish || link.type == LinkType::StartToFinish)
+                return false;
         const Moment start = plannedStart(*row);
         const auto again = placementOf(calendar, index, *row, start, startOf, endOf);
         if (!again || again->end.day != *row->planningRealEndDate

@@ -19,7 +19,8 @@ std::vector<Row*> plannedSchedule(Project& project, const TaskIndex& index, Plac
 // Whether each of the `stretched` parents, placed again at its planned start with its new days
 // and with every other task where the planned schedule just put it, gets the same end, calendar
 // days and days, bit for bit. Then so does every task: the next pass would place each as this one
-// did, and write nothing new.
+// did, and write nothing new. Never so for a parent linked to its finish, whose start follows its
+// days.
 bool stretchedParentsStand(const Project& project, const TaskIndex& index, std::span<Row* const> stretched);
 
 } // namespace tarnel

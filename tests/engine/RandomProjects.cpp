@@ -1,8 +1,11 @@
 // Random projects: shapes, lists and dates drawn from one seeded generator.
 #include "RandomProjects.h"
 
+#include "engine/PredecessorLinks.h"
+#include "engine/PredecessorLists.h"
 #include "engine/TaskTree.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -57,6 +60,28 @@ std::string randomList(Draw& draw, int taskCount)
     return text;
 }
 
+// Drawn apart from the rest, so that a seed gives the same plan with and without link types.
+void giveLinkTypes(Project& project, Draw draw, int taskCount)
+{
+    const double lags[] = {-3, -1.5, -0.5, 0, 0, 0.25, 1, 2.5, 4};
+    forEachDepthFirst(project.rows, [&](Row& row) {
+        std::vector<PrevLink> links;
+        auto numbers = readPrevNumbers(row.prevTasks);
+        if (draw.chance(5))
+            numbers.push_back(1 + draw.below(taskCount));   // a link the list does not hold
+        for (const auto no : numbers) {
+            if (no < 1 || !draw.chance(50))
+                continue;
+            links.push_back({no, LinkType(draw.below(4)), lags[draw.below(9)]});
+        }
+        std::sort(links.begin(), links.end(), [](const PrevLink& a, const PrevLink& b) { return a.no < b.no; });
+        links.erase(std::unique(links.begin(), links.end(),
+                                [](const PrevLink& a, const PrevLink& b) { return a.no == b.no; }),
+                    links.end());
+        row.prevLinks = prevLinksText(links);
+    });
+}
+
 } // namespace
 
 Project randomProject(std::uint64_t seed, RandomProjectShape shape)
@@ -104,6 +129,8 @@ Project randomProject(std::uint64_t seed, RandomProjectShape shape)
             }
         }
     });
+    if (shape.typedLinks)
+        giveLinkTypes(project, Draw(seed * 7919 + 1), taskCount);
     return project;
 }
 

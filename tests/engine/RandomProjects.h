@@ -11,6 +11,9 @@ namespace tarnel::test {
 struct RandomProjectShape {
     int maxTasks = 30;
     int maxDepth = 4;
+    // Some links get a type other than finish-to-start, a lag or a lead, and some name tasks the
+    // list does not.
+    bool typedLinks = false;
 };
 
 // The same seed gives the same project, numbered 1, 2, 3, ... depth-first.
