@@ -94,6 +94,16 @@ std::optional<Moment> walked(const WorkCalendar& calendar, Moment from, double d
     if (days == 0)
         return from;
     const bool forwards = days > 0;
+    // A time no day has (a file written elsewhere) is laid by the calendar itself: a walk would
+    // have no end.
+    if (!(from.fraction >= 0 && from.fraction <= 1)) {
+        if (forwards) {
+            const auto span = addWorkingDays(calendar, from.day, from.fraction, days);
+            return span ? std::optional<Moment>(Moment{span->endDay, span->endFraction}) : std::nullopt;
+        }
+        const auto back = subtractWorkingDays(calendar, from.day, from.fraction, -days);
+        return back ? Moment{back->startDay, back->startFraction} : Moment{firstDay(), 0};
+    }
     days = std::abs(days);
     Day d = from.day;
     // Time already used up in the first day, counted in the walk's direction.
