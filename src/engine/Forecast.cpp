@@ -4,7 +4,9 @@
 #include "engine/Calendar.h"
 #include "engine/ScheduleSweep.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tarnel {
 
@@ -62,6 +64,55 @@ private:
     std::vector<Moment> m_within;   // by task number
 };
 
+// The % complete each placed task passes to its parent, kept as tasks are placed (subtasks before
+// their parent): its own, or for a task with subtasks theirs weighted by their days. Only kept
+// when some task has one.
+class SubtaskProgress {
+public:
+    explicit SubtaskProgress(const TaskIndex& index)
+        : m_index(index)
+        , m_percent(index.hasProgress() ? std::size_t(index.count() + 1) : 0, noPercentComplete)
+        , m_days(m_percent.size())
+    {
+    }
+
+    // Sets the summary of a task with subtasks.
+    void record(Row& row)
+    {
+        if (m_percent.empty())
+            return;
+        std::uint8_t percent = row.percentComplete;
+        if (!row.children.empty()) {
+            double weighted = 0;
+            double days = 0;
+            double plainSum = 0;
+            int counted = 0;
+            bool any = false;
+            m_index.forEachChild(row.no, [&](TaskIndex::Number child) {
+                const std::uint8_t given = m_percent[std::size_t(child)];
+                const double value = given == noPercentComplete ? 0 : given;
+                any = any || given != noPercentComplete;
+                const double weight = std::max(0.0, m_days[std::size_t(child)]);
+                weighted += weight * value;
+                days += weight;
+                plainSum += value;
+                ++counted;
+            });
+            // Milestones weigh nothing: subtasks that are all milestones count alike.
+            const double average = days > 0 ? weighted / days : plainSum / counted;
+            percent = any && std::isfinite(average) ? std::uint8_t(std::lround(average)) : noPercentComplete;
+            row.summaryPercentComplete = percent;
+        }
+        m_percent[std::size_t(row.no)] = percent;
+        m_days[std::size_t(row.no)] = row.days;
+    }
+
+private:
+    const TaskIndex& m_index;
+    std::vector<std::uint8_t> m_percent;   // by task number
+    std::vector<double> m_days;
+};
+
 std::optional<ForecastEnd> forecastEnd(const WorkCalendar& calendar, const LatestEnds& latestEnds,
                                        const Row& row, Moment start)
 {
@@ -101,7 +152,7 @@ void updateProjectForecastEnd(Project& project, Row& row)
 }
 
 std::optional<Placed> place(Project& project, const WorkCalendar& calendar, LatestEnds& latestEnds,
-                            Row& row, Moment start)
+                            SubtaskProgress& progress, Row& row, Moment start)
 {
     auto found = forecastEnd(calendar, latestEnds, row, start);
     if (!found)
@@ -128,6 +179,8 @@ std::optional<Placed> place(Project& project, const WorkCalendar& calendar, Late
     row.predictCalendarDays = found->calendarDays;
     row.actualDelayDays = delay;
     row.isOnKeyRoute = false;   // until the key route is walked
+    row.summaryPercentComplete = noPercentComplete;
+    progress.record(row);
     updateProjectForecastEnd(project, row);
     latestEnds.record(row, end);
     return Placed{start, end};
@@ -139,10 +192,11 @@ void forecast(Project& project, const TaskIndex& index, PlacementOrder order)
 {
     const WorkCalendar calendar(project.holidayMap, project.dayOnMap);
     LatestEnds latestEnds(index);
+    SubtaskProgress progress(index);
     const StartRules rules{project, calendar};
     const PlacedTasks placed = order(project, index, [&](Row& row, const PlacedTasks& placed) {
         const auto start = forecastStart(rules, index, row, placed);
-        return start ? place(project, calendar, latestEnds, row, *start) : std::nullopt;
+        return start ? place(project, calendar, latestEnds, progress, row, *start) : std::nullopt;
     });
     // Placing a task writes every forecast field; only the others still hold an earlier result.
     for (TaskIndex::Number n = 1; n <= index.count(); ++n)

@@ -7,7 +7,8 @@
 
 namespace tarnel {
 
-// Writes the forecast start, end and durations and the delay of every task it can place, and
+// Writes the forecast start, end and durations, the delay and, for a task with subtasks, the
+// summary of their % complete, of every task it can place, and
 // projPredictEndDate, projPredictEndTime and currentKeyRows. Reads the planned ends, so it runs
 // after the planned schedule. Reads the tree through the index, which must be up to date; empties
 // tracedRowNoToPrevMap.

@@ -50,6 +50,9 @@ struct alignas(64) Row final {
     // Stored, kept here in the room the fields above leave.
     bool milestone = false;                    // shown as a diamond; its days are 0
     std::uint8_t percentComplete = noPercentComplete;   // 0 to 100
+    // Computed by the forecast for a task with subtasks: its subtasks' % complete weighted by
+    // their days.
+    std::uint8_t summaryPercentComplete = noPercentComplete;
 
     // Recorded progress (stored).
     OptionalNumber actualStartTime = 0.0;

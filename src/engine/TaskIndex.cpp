@@ -28,6 +28,7 @@ TaskIndex::TaskIndex(const RowList& rows, std::size_t expectedCount)
 void TaskIndex::add(Row& row)
 {
     m_inOrder = m_inOrder && row.no == Number(m_rows.size());
+    m_hasProgress = m_hasProgress || row.percentComplete != noPercentComplete;
     m_rows.push_back(&row);
     // Out of order, a parent's number may lie anywhere: nothing but the flag is used then.
     m_parent.push_back(m_inOrder && row.parent ? std::uint32_t(row.parent->no) : 0);

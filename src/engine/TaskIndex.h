@@ -40,6 +40,8 @@ public:
         const auto i = std::size_t(n);
         return {m_prevNumbers.data() + m_prevBegin[i], m_prevBegin[i + 1] - m_prevBegin[i]};
     }
+    // Whether any task has a % complete.
+    bool hasProgress() const { return m_hasProgress; }
     // Whether any task has a link that is not a plain finish-to-start.
     bool hasTypedLinks() const { return !m_links.empty(); }
     // The link of each of n's numbers, in the same order; empty unless hasTypedLinks().
@@ -79,6 +81,7 @@ private:
     // Beside m_prevNumbers from the first task with a typed link on; a plan without any pays nothing.
     std::vector<PrevLink> m_links;
     bool m_inOrder = true;
+    bool m_hasProgress = false;
 
     void add(Row& row);
 };

@@ -131,6 +131,7 @@ void clearForecastFields(Row& row)
     row.predictCalendarDays = 0;
     row.actualDelayDays = 0;
     row.isOnKeyRoute = false;
+    row.summaryPercentComplete = noPercentComplete;
 }
 
 std::size_t countRows(const RowList& list)

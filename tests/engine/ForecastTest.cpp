@@ -318,5 +318,31 @@ TEST(Forecast, UsedActualStartTimesBecomeZero)
     EXPECT_EQ(dayString(rowNo(project, 2).predictStartDate), "2024/03/05");
 }
 
+TEST(Forecast, ASummaryShowsItsSubtasksPercentCompleteWeightedByTheirDays)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> percents;   // of the subtasks of 2, 6 and 0 days (a milestone)
+        std::uint8_t summary;                 // of the summary and of the top-level task above it
+    };
+    const Case cases[] = {
+        {"none given", {noPercentComplete, noPercentComplete, noPercentComplete}, noPercentComplete},
+        // (2 × 50 + 6 × 0 + 0 × 100) / 8 = 12.5, rounded half away from zero.
+        {"weighted, missing counts as 0", {50, noPercentComplete, 100}, 13},
+        {"all done", {100, 100, 100}, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto project = makeProject({{"top", "", {{"summary", "", {{"a", "", {}, 2}, {"b", "", {}, 6}, {"m", "", {}, 0}}}}}});
+        for (int k = 0; k < 3; ++k)
+            rowNo(project, 3 + k).percentComplete = c.percents[std::size_t(k)];
+        schedule(project);
+        EXPECT_EQ(rowNo(project, 2).summaryPercentComplete, c.summary);
+        EXPECT_EQ(rowNo(project, 1).summaryPercentComplete, c.summary);
+        // What a summary shows is never stored as its own.
+        EXPECT_EQ(rowNo(project, 2).percentComplete, noPercentComplete);
+    }
+}
+
 } // namespace
 } // namespace tarnel
