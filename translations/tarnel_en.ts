@@ -326,6 +326,10 @@
         <source>正在导出…</source>
         <translation>Exporting…</translation>
     </message>
+    <message>
+        <source>汇总任务不能是里程碑。</source>
+        <translation>A summary task cannot be a milestone.</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::EmptyableDateEdit</name>
@@ -446,6 +450,14 @@
     <message>
         <source>New Row Merged in</source>
         <translation>New Row Merged in</translation>
+    </message>
+    <message>
+        <source>完成 %</source>
+        <translation>% Complete</translation>
+    </message>
+    <message>
+        <source>里程碑</source>
+        <translation>Milestone</translation>
     </message>
 </context>
 <context>
@@ -902,6 +914,18 @@
         <source>项目日历的工作周不是周一到周五：计划日期范围内不同的日子写成了假日或调休工作日</source>
         <translation>The project calendar's week is not Monday to Friday: within the plan's dates, the days it makes different were written as holidays or extra working days</translation>
     </message>
+    <message>
+        <source>修改完成百分比</source>
+        <translation>Change % complete</translation>
+    </message>
+    <message>
+        <source>取消里程碑</source>
+        <translation>Unmark milestone</translation>
+    </message>
+    <message>
+        <source>设为里程碑</source>
+        <translation>Mark as milestone</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::ResourceChooserDialog</name>
@@ -1206,6 +1230,42 @@ If you would like to support the project, recommend it to colleagues who plan pr
         <source>%1 年第 %2 周</source>
         <translation>Week %2 of %1</translation>
     </message>
+    <message>
+        <source>前置任务 %1：%2</source>
+        <translation>Predecessor %1: %2</translation>
+    </message>
+    <message>
+        <source>完成-完成</source>
+        <translation>finish-to-finish</translation>
+    </message>
+    <message>
+        <source>完成-开始</source>
+        <translation>finish-to-start</translation>
+    </message>
+    <message>
+        <source>完成：%1%</source>
+        <translation>Complete: %1%</translation>
+    </message>
+    <message>
+        <source>开始-完成</source>
+        <translation>start-to-finish</translation>
+    </message>
+    <message>
+        <source>开始-开始</source>
+        <translation>start-to-start</translation>
+    </message>
+    <message>
+        <source>里程碑</source>
+        <translation>Milestone</translation>
+    </message>
+    <message>
+        <source>，提前 %1 个工作日</source>
+        <translation>, lead of %1 working days</translation>
+    </message>
+    <message>
+        <source>，间隔 %1 个工作日</source>
+        <translation>, lag of %1 working days</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::DaySettingDialog</name>
@@ -1376,6 +1436,18 @@ If you would like to support the project, recommend it to colleagues who plan pr
         <source>降低层级(&amp;I)</source>
         <translation>&amp;Indent</translation>
     </message>
+    <message>
+        <source>把选中的任务设为 0 天的里程碑，或取消</source>
+        <translation>Make the selected task a milestone of 0 days, or a task again</translation>
+    </message>
+    <message>
+        <source>设为或取消里程碑(&amp;M)</source>
+        <translation>&amp;Milestone on or off</translation>
+    </message>
+    <message>
+        <source>里程碑</source>
+        <translation>Milestone</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::DiagramOptionsBar</name>
@@ -1527,6 +1599,14 @@ If you would like to support the project, recommend it to colleagues who plan pr
     <message>
         <source>图例</source>
         <translation>Legend</translation>
+    </message>
+    <message>
+        <source>计划任务的已完成部分</source>
+        <translation>Done part of a planned task</translation>
+    </message>
+    <message>
+        <source>里程碑</source>
+        <translation>Milestone</translation>
     </message>
 </context>
 <context>

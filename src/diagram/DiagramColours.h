@@ -18,6 +18,11 @@ inline const QRgb plannedLeaf = diagramRgb(0, 1, 0.5);
 inline const QRgb forecastParent = diagramRgb(190 / 255.0, 127 / 255.0, 1);
 inline const QRgb forecastLeaf = diagramRgb(1, 192 / 255.0, 100 / 255.0);
 inline const QRgb keyRouteRed = diagramRgb(1, 0, 0);
+// The part of a planned bar that is done: the bar's colour, darker.
+inline QRgb doneShade(QRgb bar)
+{
+    return QColor::fromRgba(bar).darker(170).rgba();
+}
 inline const QRgb ordinaryLink = diagramRgb(0, 1, 208 / 255.0, 0.5);
 inline const QRgb incomingLink = diagramRgb(1, 122 / 255.0, 178 / 255.0, 0.9);
 inline const QRgb outgoingLink = diagramRgb(1, 0, 0, 0.9);

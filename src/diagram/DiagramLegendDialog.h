@@ -16,16 +16,20 @@ class DiagramLegendDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // One colour of the diagram: a bar, or a date's line.
+    // How an entry's colour is drawn: as a bar, a bar partly done, a milestone or a date's line.
+    enum class Swatch { Bar, DonePart, Diamond, Line };
+    // One colour of the diagram.
     struct Entry {
         QString meaning;
         QRgb colour;
         double opacity;
-        bool line;
+        Swatch swatch;
     };
-    // The bars, the key route, then the date lines, in the colours the diagram draws them in.
+    // The bars, the done part, milestones, the key route, then the date lines, in the colours the
+    // diagram draws them in.
     static std::vector<Entry> entries();
-    // An entry's colour as a short bar, or a date's as a line down the middle, filling `area`.
+    // An entry's colour as a short bar (its first half darker for the done part), a diamond, or a
+    // date's as a line down the middle, filling `area`.
     static void paintSwatch(QPainter& painter, const QRectF& area, const Entry& entry);
 
     explicit DiagramLegendDialog(QWidget* parent = nullptr);

@@ -33,6 +33,20 @@ void paintItem(QPainter& painter, const DisplayList& list, const DisplayItem& it
                          Qt::AlignVCenter | (item.centred ? Qt::AlignHCenter : Qt::AlignLeft),
                          item.text);
         break;
+    case ItemKind::Diamond: {
+        const QRectF& f = item.frame;
+        const QPointF corners[] = {{f.center().x(), f.top()}, {f.right(), f.center().y()},
+                                   {f.center().x(), f.bottom()}, {f.left(), f.center().y()}};
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setOpacity(item.opacity);
+        painter.setPen(QColor(0, 0, 0, 120));
+        painter.setBrush(QColor::fromRgba(item.colour));
+        painter.drawPolygon(corners, 4);
+        painter.setBrush(Qt::NoBrush);
+        painter.setOpacity(1);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        break;
+    }
     case ItemKind::Curve: {
         const CurvePoints& points = list.curvePoints(item);
         QPainterPath path(points[0]);

@@ -2,9 +2,12 @@
 #include "diagram/DiagramTexts.h"
 
 #include "document/text/NumberText.h"
+#include "engine/PredecessorLinks.h"
+#include "engine/PredecessorLists.h"
 #include "engine/Row.h"
 #include "platform/ShownText.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tarnel {
@@ -135,6 +138,45 @@ QString DiagramTexts::dayTooltip(Day day, const DayMap& holidayMap, const DayMap
            + dayMark(day, holidayMap, dayOnMap, calendar);
 }
 
+QStringList DiagramTexts::progressLines(const Row& row)
+{
+    QStringList lines;
+    if (isMilestone(row))
+        lines << tr("里程碑");
+    const std::uint8_t percent = row.children.empty() ? row.percentComplete : row.summaryPercentComplete;
+    if (percent != noPercentComplete)
+        lines << tr("完成：%1%").arg(percent);
+    return lines;
+}
+
+QString DiagramTexts::linkTypeName(LinkType type)
+{
+    switch (type) {
+    case LinkType::FinishToStart: return tr("完成-开始");
+    case LinkType::StartToStart: return tr("开始-开始");
+    case LinkType::FinishToFinish: return tr("完成-完成");
+    case LinkType::StartToFinish: return tr("开始-完成");
+    }
+    return {};
+}
+
+QStringList DiagramTexts::linkLines(const Row& row)
+{
+    QStringList lines;
+    const std::vector<PrevLink> typed = readPrevLinks(row.prevLinks);
+    for (const std::int64_t no : readPrevNumbers(row.prevTasks)) {
+        const auto found = std::find_if(typed.begin(), typed.end(), [no](const PrevLink& link) { return link.no == no; });
+        const PrevLink link = found == typed.end() ? PrevLink{no} : *found;
+        QString line = tr("前置任务 %1：%2").arg(no).arg(linkTypeName(link.type));
+        if (link.lag > 0)
+            line += tr("，间隔 %1 个工作日").arg(twoDecimalsText(link.lag));
+        else if (link.lag < 0)
+            line += tr("，提前 %1 个工作日").arg(twoDecimalsText(-link.lag));
+        lines << line;
+    }
+    return lines;
+}
+
 QString DiagramTexts::barTooltip(const Row& row)
 {
     const auto date = [](OptionalDay day) {
@@ -166,7 +208,7 @@ QString DiagramTexts::barTooltip(const Row& row)
         tr("预估（或实际）日历天数：") + twoDecimalsText(row.predictCalendarDays),
         tr("延期：") + twoDecimalsText(row.actualDelayDays),
     };
-    return lines.join(u'\n');
+    return (lines + progressLines(row) + linkLines(row)).join(u'\n');
 }
 
 } // namespace tarnel

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 namespace tarnel {
 
@@ -40,6 +41,12 @@ public:
                               const WorkCalendar& calendar);
     // Fifteen lines of the task's planned and forecast dates, times and durations.
     static QString barTooltip(const Row& row);
+    // A milestone's mark and the % complete, a line each where there is one.
+    static QStringList progressLines(const Row& row);
+    // Each predecessor with its link's type and lag, in the order of the list.
+    static QStringList linkLines(const Row& row);
+    // "完成-开始" and the like.
+    static QString linkTypeName(LinkType type);
 };
 
 } // namespace tarnel

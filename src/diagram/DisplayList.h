@@ -13,9 +13,10 @@
 
 namespace tarnel {
 
-enum class ItemKind : std::uint8_t { Rect, Label, Curve };
+enum class ItemKind : std::uint8_t { Rect, Label, Curve, Diamond };
 
-// One thing drawn: a filled rectangle, a bordered text label or a stroked cubic curve.
+// One thing drawn: a filled rectangle, a bordered text label, a stroked cubic curve or a filled
+// diamond (a milestone) touching the middle of each side of its frame.
 struct DisplayItem {
     ItemKind kind = ItemKind::Rect;
     bool hidden = false;

@@ -39,7 +39,9 @@ LinkGraph::LinkGraph(std::span<const Row* const> rows)
         for (std::int64_t no : numbers[std::size_t(to)]) {
             const auto from = shownRowOfNo.find(no);
             if (from != shownRowOfNo.end() && !parentLists(successor, no))
-                m_links.push_back({from->second, to});
+                m_links.push_back({from->second, to,
+                                   successor.prevLinks.empty() ? LinkType::FinishToStart
+                                                               : linkTo(successor.prevLinks, no).type});
         }
     }
     m_intoStart.back() = int(m_links.size());

@@ -1,6 +1,8 @@
 // The predecessor links among the rows a redraw shows, found once per redraw.
 #pragma once
 
+#include "engine/PredecessorLinks.h"
+
 #include <span>
 #include <vector>
 
@@ -12,6 +14,7 @@ struct Row;
 struct Link {
     int from;
     int to;
+    LinkType type = LinkType::FinishToStart;
 };
 
 // The links the diagram draws, in drawing order: successors in table order, each one's

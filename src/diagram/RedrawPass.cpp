@@ -31,6 +31,38 @@ void addMarkerLines(DiagramLists& lists, const std::vector<DateMarker>& markers)
     }
 }
 
+// A milestone's diamond at the start of what would be its bar; links meet its points.
+QRectF milestoneFrame(const QRectF& bar)
+{
+    constexpr double size = 14;
+    return {bar.left() - size / 2, bar.center().y() - size / 2, size, size};
+}
+
+// A bar, or a milestone's diamond, that shows its row's tooltip. Gives the frame links meet.
+QRectF addBar(DisplayList& list, const Row& row, int shownRow, const QRectF& frame, QRgb colour)
+{
+    DisplayItem bar = DisplayItem::rect(frame, colour, 1);
+    if (isMilestone(row)) {
+        bar.kind = ItemKind::Diamond;
+        bar.frame = milestoneFrame(frame);
+    }
+    bar.tooltipRow = shownRow;
+    list.add(bar);
+    return bar.frame;
+}
+
+// The part of a planned bar that is done, from its start.
+void addDonePart(DisplayList& list, const Row& row, int shownRow, const QRectF& bar, QRgb colour)
+{
+    const std::uint8_t percent = row.children.empty() ? row.percentComplete : row.summaryPercentComplete;
+    if (percent == noPercentComplete || percent == 0 || isMilestone(row))
+        return;
+    DisplayItem done = DisplayItem::rect(QRectF(bar.left(), bar.top(), bar.width() * percent / 100.0, bar.height()),
+                                         doneShade(colour), 1);
+    done.tooltipRow = shownRow;
+    list.add(std::move(done));
+}
+
 // Only placed rows get bars: a row without planned dates keeps its band empty.
 void addBars(DiagramLists& lists, const DiagramOptions& options)
 {
@@ -49,20 +81,16 @@ void addBars(DiagramLists& lists, const DiagramOptions& options)
         QRgb colour = row.children.empty() ? forecastLeaf : forecastParent;
         if (options.keyRouteRows && row.isOnKeyRoute)
             colour = keyRouteRed;
-        DisplayItem bar = DisplayItem::rect(*frame, colour, 1);
-        bar.tooltipRow = i;
-        lists.diagram.add(std::move(bar));
-        lists.forecastBars[std::size_t(i)] = frame;
+        lists.forecastBars[std::size_t(i)] = addBar(lists.diagram, row, i, *frame, colour);
     }
     for (int i = 0; i < count && options.planningTasks; ++i) {
         const Row& row = *lists.allShowingRows[std::size_t(i)];
         const auto frame = plannedBarFrame(row, i, lists.timeline);
         if (!frame)
             continue;
-        DisplayItem bar = DisplayItem::rect(*frame, row.children.empty() ? plannedLeaf : plannedParent, 1);
-        bar.tooltipRow = i;
-        lists.diagram.add(std::move(bar));
-        lists.plannedBars[std::size_t(i)] = frame;
+        const QRgb colour = row.children.empty() ? plannedLeaf : plannedParent;
+        lists.plannedBars[std::size_t(i)] = addBar(lists.diagram, row, i, *frame, colour);
+        addDonePart(lists.diagram, row, i, *frame, colour);
     }
 }
 
@@ -77,7 +105,7 @@ void addCurve(DisplayList& list, const std::vector<std::optional<QRectF>>& bars,
     const auto to = barOf(link.to);
     if (!from || !to)
         return;
-    const LinkCurve curve = linkCurve(*from, *to);
+    const LinkCurve curve = linkCurve(*from, *to, link.type);
     DisplayItem item;
     item.frame = curve.container;
     item.colour = colour;

@@ -120,12 +120,17 @@ std::pair<int, int> isoWeek(Day day)
     return {int(dayOfYear / 7 + 1), int(thursdayYear)};
 }
 
-LinkCurve linkCurve(const QRectF& predecessorBar, const QRectF& successorBar)
+LinkCurve linkCurve(const QRectF& predecessorBar, const QRectF& successorBar, LinkType type)
 {
     // Ends sit 5 points inside the bars, or 2 inside a bar too short for that.
-    const double x1 = predecessorBar.right() - (predecessorBar.width() > 10 ? 5 : 2);
+    const auto inset = [](const QRectF& bar) { return bar.width() > 10 ? 5 : 2; };
+    const bool fromStart = type == LinkType::StartToStart || type == LinkType::StartToFinish;
+    const bool toFinish = type == LinkType::FinishToFinish || type == LinkType::StartToFinish;
+    const double x1 = fromStart ? predecessorBar.left() + inset(predecessorBar)
+                                : predecessorBar.right() - inset(predecessorBar);
     const double y1 = predecessorBar.center().y();
-    const double x2 = successorBar.left() + (successorBar.width() > 10 ? 5 : 2);
+    const double x2 = toFinish ? successorBar.right() - inset(successorBar)
+                               : successorBar.left() + inset(successorBar);
     const double y2 = successorBar.center().y();
 
     const double dx = x2 - x1;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/DayString.h"
+#include "engine/PredecessorLinks.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -105,6 +106,10 @@ struct LinkCurve {
     QRectF container;
     std::array<QPointF, 4> points;
 };
-LinkCurve linkCurve(const QRectF& predecessorBar, const QRectF& successorBar);
+// A link of another type leaves the predecessor's start instead of its end (start-to-start,
+// start-to-finish) and enters the successor's end instead of its start (finish-to-finish,
+// start-to-finish).
+LinkCurve linkCurve(const QRectF& predecessorBar, const QRectF& successorBar,
+                    LinkType type = LinkType::FinishToStart);
 
 } // namespace tarnel

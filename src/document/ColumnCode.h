@@ -24,9 +24,10 @@ enum class ColumnCode {
     PredictEndDate,
     PredictEndTime,
     PredictDays,
+    PercentComplete,
 };
 
-inline constexpr int columnCount = 17;
+inline constexpr int columnCount = 18;
 
 // The model's column of a code, and the code of a column.
 constexpr int columnIndexOf(ColumnCode code)

@@ -58,6 +58,10 @@ void stretchOverSubtasks(const WorkCalendar& calendar, const TaskIndex& index, c
     double days = span;
     if (calendar.isDayOff(earliest.day))
         days -= 1 - earliest.fraction;
+    // A span can end on a day off only through a task of 0 days there, a milestone after a
+    // Friday: that day holds no work either.
+    if (latest.day != earliest.day && calendar.isDayOff(latest.day))
+        days -= latest.fraction;
     // One day less for each day off strictly between the two days, subtracted one at a time.
     const Day first = nextDay(earliest.day);
     const Day last = previousDay(latest.day);

@@ -96,6 +96,12 @@ struct alignas(64) Row final {
 // A recalculation's memory traffic grows with the record: four cache lines, kept in view.
 static_assert(sizeof(Row) == 256, "the task record changed size: measure the recalculation first");
 
+// A milestone is drawn and shown as one only while it has no subtasks: a summary task cannot be one.
+inline bool isMilestone(const Row& row)
+{
+    return row.milestone && row.children.empty();
+}
+
 // Asks the processor to fetch the fields of a task that a recalculation reads, ahead of the task's
 // turn in a walk: a large project's tasks do not fit in the caches. No effect on results; a fetch
 // never faults, even for null.

@@ -66,6 +66,17 @@ QString DaysFormatter::stringForObjectValue(const QString& value) const
     return QString::fromStdString(twoDecimals(std::max(0.01, *days)));
 }
 
+bool PercentFormatter::isPartialStringValid(const QString& text) const
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^([0-9]{0,2}|100)$)"));
+    return matches(pattern, text);
+}
+
+QString PercentFormatter::stringForObjectValue(const QString& value) const
+{
+    return value;
+}
+
 bool PrevTasksFormatter::isPartialStringValid(const QString&) const
 {
     // Any typing stands: the commit takes the list or says which piece it cannot take and why,

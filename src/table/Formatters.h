@@ -36,7 +36,14 @@ public:
     QString stringForObjectValue(const QString& value) const override;
 };
 
-// Predecessor numbers separated by commas; a full-width comma counts as a comma.
+// A % complete: a whole number from 0 to 100, or nothing.
+class PercentFormatter : public CellFormatter {
+public:
+    bool isPartialStringValid(const QString& text) const override;
+    QString stringForObjectValue(const QString& value) const override;
+};
+
+// Predecessor links separated by commas (3,5SS+2,7FF-1); a full-width comma counts as a comma.
 class PrevTasksFormatter : public CellFormatter {
 public:
     bool isPartialStringValid(const QString& text) const override;

@@ -3,9 +3,11 @@
 
 #include "document/text/NumberText.h"
 #include "engine/DayString.h"
+#include "engine/PredecessorLinks.h"
 #include "platform/QtDay.h"
 #include "platform/ShownText.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 #include <array>
@@ -18,6 +20,7 @@ const StartTimeFormatter startTimeFormatter;
 const EndTimeFormatter endTimeFormatter;
 const DaysFormatter daysFormatter;
 const PrevTasksFormatter prevTasksFormatter;
+const PercentFormatter percentFormatter;
 
 // In the order of the codes: the column of a code is its place here (columnIndexOf).
 using enum ColumnCode;
@@ -52,7 +55,14 @@ const std::array<TaskColumn, columnCount> columns{{
      &startTimeFormatter},
     {PredictDays, QT_TRANSLATE_NOOP("tarnel::TaskTableModel", "预估天数"), CellKind::Text, true,
      &startTimeFormatter},
+    {PercentComplete, QT_TRANSLATE_NOOP("tarnel::TaskTableModel", "完成 %"), CellKind::Text, true,
+     &percentFormatter},
 }};
+
+QString percentText(std::uint8_t percent)
+{
+    return percent == noPercentComplete ? QString() : QString::number(percent);
+}
 
 QString fromStd(std::string_view text)
 {
@@ -72,7 +82,9 @@ QString rawText(const Row& row, ColumnCode code)
     case Task: return fromStd(row.task);
     case Days: return number(row.days);
     case Resource: return fromStd(row.resource);
-    case PrevTasks: return fromStd(row.prevTasks);
+    case PrevTasks: return fromStd(predecessorCellText(row.prevTasks, row.prevLinks));
+    case PercentComplete:
+        return percentText(row.children.empty() ? row.percentComplete : row.summaryPercentComplete);
     case PlanningStartTime: return number(row.planningStartTime.value_or(0));
     case ActualStartTime: return number(row.actualStartTime.value_or(0));
     case ActualEndTime: return number(row.actualEndTime.value_or(0));
@@ -137,6 +149,8 @@ const TaskColumn* taskColumnAt(int column)
 
 QString cellText(const Row& row, ColumnCode code)
 {
+    if (code == Days && isMilestone(row))
+        return QCoreApplication::translate("tarnel::TaskTableModel", "里程碑");
     const QString raw = rawText(row, code);
     const CellFormatter* formatter = taskColumn(code).formatter;
     return formatter ? formatter->stringForObjectValue(raw) : raw;

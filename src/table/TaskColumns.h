@@ -1,4 +1,4 @@
-// The seventeen columns of the task table: what each cell shows, which formatter guards it, and
+// The columns of the task table: what each cell shows, which formatter guards it, and
 // how a merge's marks read for it. Kept apart from the model's tree indexing.
 #pragma once
 

@@ -2,6 +2,7 @@
 #include "table/TaskTableModel.h"
 
 #include "platform/QtDay.h"
+#include "document/text/NumberText.h"
 #include "table/TaskColumns.h"
 
 #include <QBrush>
@@ -154,9 +155,12 @@ bool TaskTableModel::setData(const QModelIndex& index, const QVariant& value, in
     if (column.kind == CellKind::Date) {
         m_changes.commitDate(*row, column.code, dayOf(value.toDate()));
     } else {
-        // The cell's text arrives as its formatter shows it, as it would on screen.
+        // The cell's text arrives as its formatter shows it, as it would on screen; but 0 days
+        // make a milestone of a task without subtasks, where the formatter would show 0.01.
         QString text = value.toString();
-        if (column.formatter)
+        const bool milestone = column.code == ColumnCode::Days && row->children.empty()
+                               && readNumber(text.toStdString()) == 0.0;
+        if (column.formatter && !milestone)
             text = column.formatter->stringForObjectValue(text);
         m_changes.commitText(*row, column.code, text.toStdString());
     }
@@ -175,7 +179,8 @@ Qt::ItemFlags TaskTableModel::flags(const QModelIndex& index) const
     if (!rowOf(index) || !column)
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
-    if (column->editable)
+    // A summary's % complete is its subtasks'.
+    if (column->editable && !(column->code == ColumnCode::PercentComplete && !rowOf(index)->children.empty()))
         flags |= Qt::ItemIsEditable;
     // A task is dragged by its number.
     if (column->code == ColumnCode::No)

@@ -1,5 +1,6 @@
 // The planned schedule: start rules, parents stretched over their subtasks, tasks left unplaced.
 #include "engine/PlannedSchedule.h"
+#include "engine/Recalculate.h"
 
 #include "CapturedDiagnostics.h"
 #include "TestTrees.h"
@@ -266,6 +267,18 @@ TEST(PlannedSchedule, PlainSweepsReportEachPendingTaskInEachSweep)
     EXPECT_EQ(diagnostics.lines,
               (std::vector<std::string>{"dateString:::2024/03/04", "1:::false", "3:::true",
                                         "1:::true", "dateString:::2024/03/04"}));
+}
+
+TEST(PlannedSchedule, AMilestoneOnADayOffAddsNoWorkingDayToItsSummary)
+{
+    // A works Monday 03/04 to Friday 03/08; the milestone after it starts on Saturday. The summary
+    // spans Monday to Saturday but holds 5 working days, and what follows it starts Monday 03/11.
+    auto project = makeProject({{"summary", "", {{"A", "", {}, 5}, {"milestone", "2", {}, 0}}}, {"after", "1"}});
+    rowNo(project, 3).milestone = true;
+    recalculate(project);
+    EXPECT_EQ(rowNo(project, 1).days, 5);
+    EXPECT_EQ(dayString(*rowNo(project, 1).planningRealEndDate), "2024/03/09");
+    EXPECT_EQ(dayString(*rowNo(project, 4).planningRealEndDate), "2024/03/11");
 }
 
 } // namespace

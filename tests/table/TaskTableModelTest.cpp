@@ -61,7 +61,7 @@ TEST_F(TaskTableModelTest, FollowsTheTreeAndPassesTheModelTester)
     EXPECT_EQ(model.parent(b), parent);
     EXPECT_EQ(TaskTableModel::rowOf(b), document.project.rows[0]->children[1].get());
     EXPECT_EQ(model.indexOf(*document.project.rows[1]), model.index(1, 0));
-    EXPECT_EQ(model.columnCount(), 17);
+    EXPECT_EQ(model.columnCount(), 18);
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "序号");
     // Each column stands where its code says.
     for (int column = 0; column < columnCount; ++column)
@@ -186,9 +186,37 @@ TEST_F(TaskTableModelTest, EditsTakeTheChangeRoad)
     EXPECT_EQ(ui.recalculationRequests.size(), 1u);
     EXPECT_EQ(changed.count(), 1);
 
-    // The typed text reaches the commit as its formatter shows it: 0 days become 0.01.
-    model.setData(model.index(1, columnIndexOf(ColumnCode::Days)), QStringLiteral("0"));
+    // The typed text reaches the commit as its formatter shows it: 0.001 days become 0.01.
+    const QModelIndex days = model.index(1, columnIndexOf(ColumnCode::Days));
+    model.setData(days, QStringLiteral("0.001"));
     EXPECT_DOUBLE_EQ(document.project.rows[1]->days, 0.01);
+    // But 0 days make a task without subtasks a milestone, shown as one; other days undo that.
+    model.setData(days, QStringLiteral("0"));
+    EXPECT_EQ(document.project.rows[1]->days, 0.0);
+    EXPECT_TRUE(document.project.rows[1]->milestone);
+    EXPECT_EQ(days.data().toString(), "里程碑");
+    model.setData(days, QStringLiteral("2"));
+    EXPECT_FALSE(document.project.rows[1]->milestone);
+    EXPECT_EQ(days.data().toString(), "2.00");
+    // A summary task is no milestone: its 0 days are shown as any small number.
+    const QModelIndex summaryDays = model.index(0, columnIndexOf(ColumnCode::Days));
+    model.setData(summaryDays, QStringLiteral("0"));
+    EXPECT_FALSE(document.project.rows[0]->milestone);
+
+    // % complete: typed on a task, shown from its subtasks on a summary, which takes none.
+    const QModelIndex percent = model.index(1, columnIndexOf(ColumnCode::PercentComplete));
+    ASSERT_TRUE(model.flags(percent) & Qt::ItemIsEditable);
+    model.setData(percent, QStringLiteral("40"));
+    EXPECT_EQ(document.project.rows[1]->percentComplete, 40);
+    EXPECT_EQ(percent.data().toString(), "40");
+    model.setData(percent, QString());
+    EXPECT_EQ(document.project.rows[1]->percentComplete, noPercentComplete);
+    EXPECT_FALSE(model.flags(model.index(0, columnIndexOf(ColumnCode::PercentComplete))) & Qt::ItemIsEditable);
+
+    // Links show in the predecessor cell as they were typed, in canonical form.
+    const QModelIndex links = model.index(1, columnIndexOf(ColumnCode::PrevTasks));
+    model.setData(links, QStringLiteral("2ss+1d"));
+    EXPECT_EQ(links.data().toString(), "2SS+1");
 
     model.setData(model.index(1, columnIndexOf(ColumnCode::ActualEndDate)), QDate(2024, 3, 5));
     EXPECT_EQ(document.project.rows[1]->actualEndDate, "2024/03/05");
@@ -207,9 +235,9 @@ TEST_F(TaskTableModelTest, RefreshesValuesWithoutAReset)
     // Runs of rows in the order a view shows them: the parent, its children, the task after it.
     const QModelIndex parent = model.index(0, 0);
     const std::vector<std::pair<QModelIndex, QModelIndex>> runs = {
-        {parent, model.index(0, 16)},
-        {model.index(0, 0, parent), model.index(1, 16, parent)},
-        {model.index(1, 0), model.index(1, 16)},
+        {parent, model.index(0, 17)},
+        {model.index(0, 0, parent), model.index(1, 17, parent)},
+        {model.index(1, 0), model.index(1, 17)},
     };
     ASSERT_EQ(changed.count(), int(runs.size()));
     for (int i = 0; i < changed.count(); ++i) {
@@ -221,7 +249,7 @@ TEST_F(TaskTableModelTest, RefreshesValuesWithoutAReset)
     changed.clear();
     model.refreshValues([](const QModelIndex&) { return false; });
     ASSERT_EQ(changed.count(), 1);
-    EXPECT_EQ(changed[0][1].value<QModelIndex>(), model.index(1, 16));
+    EXPECT_EQ(changed[0][1].value<QModelIndex>(), model.index(1, 17));
 }
 
 TEST_F(TaskTableModelTest, ReplacingTheTreeResetsTheViews)

@@ -12,6 +12,7 @@
 #include "document/file/Uuid.h"
 #include "document/text/MessageText.h"
 #include "engine/Diagnostics.h"
+#include "engine/PredecessorLinks.h"
 #include "engine/PredecessorLists.h"
 #include "engine/TaskTree.h"
 
@@ -59,7 +60,7 @@ public:
             m_markers.uuidToTaskNameMap[uuid] = row.task;
             m_markers.uuidToDaysMap[uuid] = row.days;
             m_markers.uuidToResourceMap[uuid] = row.resource;
-            m_markers.uuidToPrevTasksMap[uuid] = row.prevTasks;
+            m_markers.uuidToPrevTasksMap[uuid] = predecessorCellText(row.prevTasks, row.prevLinks);
             recordPresent(m_markers.uuidToPlanningStartDateMap, uuid, row.planningStartDate);
             recordPresent(m_markers.uuidToPlanningStartTimeMap, uuid, row.planningStartTime);
             recordPresent(m_markers.uuidToActualStartDateMap, uuid, row.actualStartDate);
@@ -110,6 +111,8 @@ private:
         task->actualStartTime = read.actualStartTime;
         task->actualEndDate = read.actualEndDate;
         task->actualEndTime = read.actualEndTime;
+        task->milestone = read.milestone;
+        task->percentComplete = read.percentComplete;
         // The read list is in the other file's numbers, which mean other tasks here.
         m_markers.uuidToNewRowMap[std::string(*read.uuid)] = task;
 
@@ -146,8 +149,10 @@ private:
         if (m_inRun && !m_waiting.empty()) {
             std::lock_guard guard(m_document.lock);
             renumberAndRewrite(m_project, *m_runStart);
-            for (Row* task : m_waiting)
+            for (Row* task : m_waiting) {
                 task->prevTasks = task->parent ? task->parent->prevTasks : CompactText();
+                task->prevLinks = task->parent ? task->parent->prevLinks : CompactText();
+            }
         }
         m_waiting.clear();
         m_runStart.reset();
@@ -163,8 +168,9 @@ private:
             m_markers.uuidToNewDaysMap[uuid] = read.days;
         if (read.resource != existing.resource)
             m_markers.uuidToNewResourceMap[uuid] = read.resource;
-        if (read.prevTasks != existing.prevTasks)
-            m_markers.uuidToNewPrevTasksMap[uuid] = read.prevTasks;
+        const std::string readLinks = predecessorCellText(read.prevTasks, read.prevLinks);
+        if (readLinks != predecessorCellText(existing.prevTasks, existing.prevLinks))
+            m_markers.uuidToNewPrevTasksMap[uuid] = readLinks;
         if (read.planningStartDate != existing.planningStartDate)
             recordPresent(m_markers.uuidToNewPlanningStartDateMap, uuid, read.planningStartDate);
         if (!sameOptional(read.planningStartTime, existing.planningStartTime))
@@ -183,6 +189,9 @@ private:
         existing.days = read.days;
         existing.resource = read.resource;
         existing.prevTasks = read.prevTasks;
+        existing.prevLinks = read.prevLinks;
+        existing.milestone = read.milestone;
+        existing.percentComplete = read.percentComplete;
         existing.planningStartDate = read.planningStartDate;
         existing.planningStartTime = read.planningStartTime;
         existing.actualStartDate = read.actualStartDate;

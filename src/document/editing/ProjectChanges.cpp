@@ -8,6 +8,7 @@
 #include "engine/PredecessorLinks.h"
 #include "engine/PredecessorLists.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <utility>
@@ -24,6 +25,15 @@ void writeNumber(Field& field, std::string_view text, double fallback)
     const double value = readNumber(text).value_or(fallback);
     if (std::isfinite(value))
         field = value;
+}
+
+// A typed % complete, whole and from 0 to 100; none for a text that is no number.
+std::uint8_t percentOf(std::string_view text)
+{
+    const auto value = readNumber(text);
+    if (!value || !std::isfinite(*value))
+        return noPercentComplete;
+    return std::uint8_t(std::lround(std::clamp(*value, 0.0, 100.0)));
 }
 
 // The name of a cell's change in the undo history.
@@ -48,6 +58,8 @@ std::string cellChangeName(ColumnCode code)
         return translated("修改实际结束日期");
     case ColumnCode::ActualEndTime:
         return translated("修改实际结束时间");
+    case ColumnCode::PercentComplete:
+        return translated("修改完成百分比");
     default:
         return translated("修改任务");
     }
@@ -115,6 +127,10 @@ std::string ProjectChanges::commitText(Row& row, ColumnCode code, std::string_vi
             break;
         case ColumnCode::Days:
             writeNumber(row.days, text, 1);
+            row.milestone = row.children.empty() && row.days == 0;
+            break;
+        case ColumnCode::PercentComplete:
+            row.percentComplete = percentOf(text);
             break;
         case ColumnCode::PrevTasks: {
             auto checked = checkTypedPrevTasks(m_document.project, row, text);
@@ -150,6 +166,24 @@ std::string ProjectChanges::commitText(Row& row, ColumnCode code, std::string_vi
     }
     recordChange(m_observer, recorder.finish(cellChangeName(code), &row));
     return shown;
+}
+
+void ProjectChanges::toggleMilestone(Row& row)
+{
+    if (!row.children.empty()) {
+        m_ui.alert(prompt("汇总任务不能是里程碑。"));
+        return;
+    }
+    ChangeRecorder recorder(m_document, m_observer);
+    const bool becomes = !row.milestone;
+    {
+        std::lock_guard guard(m_document.lock);
+        recorder.watchValues(row);
+        row.milestone = becomes;
+        row.days = becomes ? 0 : 1;
+    }
+    recordChange(m_observer, recorder.finish(becomes ? translated("设为里程碑") : translated("取消里程碑"), &row),
+                 &row);
 }
 
 void ProjectChanges::commitDate(Row& row, ColumnCode code, std::optional<Day> day)

@@ -22,8 +22,12 @@ public:
     // The end of a text cell's edit. `row` must be a task of the tree; `text` is the cell's text as
     // its formatter shows it. Returns the text the cell shows at once: the checked list for the
     // predecessor column, `text` otherwise. A predecessor list that cannot be taken is refused with
-    // the reason, and changes nothing.
+    // the reason, and changes nothing. 0 days make a task without subtasks a milestone, any other
+    // number makes a milestone a task again; an empty % complete is none.
     std::string commitText(Row& row, ColumnCode code, std::string_view text);
+    // Makes a task without subtasks a milestone of 0 days, or a milestone a task of one day again. A
+    // task with subtasks cannot be one: the user is told, and nothing changes.
+    void toggleMilestone(Row& row);
     // A date cell's change (planned start, actual start, actual end); none makes the field absent.
     void commitDate(Row& row, ColumnCode code, std::optional<Day> day);
     // A project date picker's change. A date that stays the same changes, marks and requests nothing.

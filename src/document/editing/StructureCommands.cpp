@@ -5,6 +5,7 @@
 #include "document/file/StorageObject.h"
 #include "document/file/Uuid.h"
 #include "document/text/MessageText.h"
+#include "engine/PredecessorLinks.h"
 #include "engine/PredecessorLists.h"
 
 #include <algorithm>
@@ -30,8 +31,10 @@ std::unique_ptr<Row> newTask(const Row* parent)
     task->no = -1;
     task->task = "（新的任务）";
     task->days = 1;
-    if (parent)
+    if (parent) {
         task->prevTasks = parent->prevTasks;
+        task->prevLinks = parent->prevLinks;
+    }
     return task;
 }
 
@@ -180,9 +183,11 @@ StructureResult StructureCommands::downLevel(Row* selected)
         std::lock_guard guard(m_document.lock);
         const NoToRowMap oldMap = numberMapOf(m_document.project.rows);
         moveTask(recorder, *selected, &previous, previous.children.size());
-        // Joined as text even when a part is empty: reading skips the empty items.
+        // Joined as text even when a part is empty: reading skips the empty items. Of two links to
+        // one task the task's own stands, as the later one.
         std::string joined = selected->prevTasks.str() + ',' + previous.prevTasks.str();
-        replacePrevTasks(*selected, joined, recorder.lists());
+        const std::string links = previous.prevLinks.str() + ',' + selected->prevLinks.str();
+        replacePredecessors(*selected, joined, linksWithin(links, joined), recorder.lists());
         renumber(recorder, oldMap, selected);
     }
     recordChange(m_observer, recorder.finish(translated("降低层级"), selected));

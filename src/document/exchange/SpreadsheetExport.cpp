@@ -2,6 +2,7 @@
 #include "document/exchange/SpreadsheetExport.h"
 
 #include "document/exchange/XmlText.h"
+#include "engine/PredecessorLinks.h"
 #include "engine/TaskTree.h"
 
 #include <charconv>
@@ -75,7 +76,7 @@ std::array<std::string, 21> valuesOf(const Row& row)
         number(row.days),
         number(row.calendarDays),
         row.resource.str(),
-        row.prevTasks.str(),
+        predecessorCellText(row.prevTasks, row.prevLinks),
         dayString(row.planningRealStartDate).value_or(""),
         number(row.planningRealStartTime),
         row.planningStartDate.value_or(""),

@@ -64,7 +64,7 @@ void ProjectView::buildViews()
     m_panes = std::make_unique<QWidget>();
     m_taskTree = new TaskTreeView;
     m_taskTree->setTaskModel(m_model.get());
-    m_toolBar = new TaskToolBar(document(), m_structure, *m_model, *m_taskTree);
+    m_toolBar = new TaskToolBar(document(), m_structure, m_changes, *m_model, *m_taskTree);
     m_findBar = new FindBar(document().project.rows, *m_model, *m_taskTree);
     m_diagramOptions = new DiagramOptionsBar;
     m_pickers = new ProjectDatePickers(document(), m_changes, m_clock, m_diagramOptions);

@@ -12,11 +12,12 @@
 
 namespace tarnel {
 
-TaskToolBar::TaskToolBar(ProjectDocument& document, StructureCommands& structure,
+TaskToolBar::TaskToolBar(ProjectDocument& document, StructureCommands& structure, ProjectChanges& changes,
                          TaskTableModel& model, TaskTreeView& taskTree, QWidget* parent)
     : QToolBar(parent)
     , m_document(document)
     , m_structure(structure)
+    , m_changes(changes)
     , m_model(model)
     , m_taskTree(taskTree)
 {
@@ -50,6 +51,8 @@ TaskToolBar::TaskToolBar(ProjectDocument& document, StructureCommands& structure
         {Qt::ALT | Qt::SHIFT | Qt::Key_Left}, &TaskToolBar::upLevel);
     add("format-indent-more", tr("降低层级"), tr("降低层级(&I)"), tr("把选中的任务移入上一个同级任务之下"),
         {Qt::ALT | Qt::SHIFT | Qt::Key_Right}, &TaskToolBar::downLevel);
+    add("flag", tr("里程碑"), tr("设为或取消里程碑(&M)"), tr("把选中的任务设为 0 天的里程碑，或取消"),
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_M}, &TaskToolBar::toggleMilestone);
 }
 
 Row* TaskToolBar::selectedTask() const
@@ -118,6 +121,15 @@ void TaskToolBar::upLevel()
 void TaskToolBar::downLevel()
 {
     showResult(m_structure.downLevel(selectedTask()));
+}
+
+void TaskToolBar::toggleMilestone()
+{
+    Row* selected = selectedTask();
+    if (!selected)
+        return;
+    m_changes.toggleMilestone(*selected);
+    m_taskTree.setFocus();
 }
 
 

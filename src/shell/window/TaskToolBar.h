@@ -1,6 +1,8 @@
-// The tool bar of the five structure commands on the selected task, which the task menu shares.
+// The tool bar of the structure commands and the milestone command on the selected task, which the
+// task menu shares.
 #pragma once
 
+#include "document/editing/ProjectChanges.h"
 #include "document/editing/StructureCommands.h"
 
 #include <QToolBar>
@@ -16,14 +18,15 @@ class TaskToolBar : public QToolBar {
     Q_OBJECT
 
 public:
-    TaskToolBar(ProjectDocument& document, StructureCommands& structure, TaskTableModel& model,
-                TaskTreeView& taskTree, QWidget* parent = nullptr);
+    TaskToolBar(ProjectDocument& document, StructureCommands& structure, ProjectChanges& changes,
+                TaskTableModel& model, TaskTreeView& taskTree, QWidget* parent = nullptr);
 
     void addTask();
     void addSubTask();
     void removeTask();
     void upLevel();
     void downLevel();
+    void toggleMilestone();
     // The selected task, or none.
     Row* selectedTask() const;
     // Selects and shows the task a command names, after expanding the one it asks for.
@@ -32,6 +35,7 @@ public:
 private:
     ProjectDocument& m_document;
     StructureCommands& m_structure;
+    ProjectChanges& m_changes;
     TaskTableModel& m_model;
     TaskTreeView& m_taskTree;
 

@@ -79,6 +79,8 @@ void stretch(const WorkCalendar& calendar, Row& row)
     Day d = earliest.day;
     if (calendar.isDayOff(d))
         row.days -= 1 - earliest.fraction;
+    if (latest.day != earliest.day && calendar.isDayOff(latest.day))
+        row.days -= latest.fraction;
     for (d = nextDay(d); d < latest.day; d = nextDay(d))
         if (calendar.isDayOff(d))
             row.days -= 1;
