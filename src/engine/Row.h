@@ -35,6 +35,9 @@ struct alignas(64) Row final {
     RowList children;
     CompactText prevTasks;
     double days = 0;                           // working days
+    // The links of prevTasks that are not a plain finish-to-start (PredecessorLinks.h), read with
+    // the list by every recalculation.
+    CompactText prevLinks;
     OptionalNumber planningStartTime = 0.0;
     OptionalText planningStartDate;
 
@@ -74,9 +77,6 @@ struct alignas(64) Row final {
     CompactText task;
     CompactText resource;
     OptionalNumber startDate;                  // legacy fixed start, seconds since 1970-01-01 UTC
-    // The links of prevTasks that are not a plain finish-to-start (PredecessorLinks.h). Read
-    // through the task index, never in a walk over the tasks.
-    CompactText prevLinks;
 
     // Position among its siblings (or in the top level), kept with `parent` by the tree operations,
     // so the table finds a task's row without searching its siblings.

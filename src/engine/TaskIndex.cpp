@@ -36,13 +36,15 @@ void TaskIndex::add(Row& row)
     const std::size_t begin = m_prevNumbers.size();
     forEachPrevNumber(row.prevTasks, [this](Number p) { m_prevNumbers.push_back(p); });
     if (!row.prevLinks.empty() || !m_links.empty()) {
-        m_links.resize(begin);
-        const std::vector<PrevLink> typed = readPrevLinks(row.prevLinks);
-        for (std::size_t k = begin; k < m_prevNumbers.size(); ++k) {
-            const Number p = m_prevNumbers[k];
-            const auto found = std::find_if(typed.rbegin(), typed.rend(), [p](const PrevLink& link) { return link.no == p; });
-            m_links.push_back(found == typed.rend() ? PrevLink{p} : *found);
-        }
+        m_links.resize(m_prevNumbers.size());
+        m_linkTextLength.resize(m_rows.size(), 0);
+        m_linkTextLength.back() = std::uint32_t(row.prevLinks.size());
+        // Each typed link on the numbers it names; the last of two to one task stands.
+        forEachPrevLink(row.prevLinks, [&](const PrevLink& link) {
+            for (std::size_t k = begin; k < m_prevNumbers.size(); ++k)
+                if (m_prevNumbers[k] == link.no)
+                    m_links[k] = link;
+        });
     }
     m_prevBegin.push_back(m_prevNumbers.size());
     m_prevTextLength.push_back(row.prevTasks.size());

@@ -40,6 +40,11 @@ public:
         const auto i = std::size_t(n);
         return {m_prevNumbers.data() + m_prevBegin[i], m_prevBegin[i + 1] - m_prevBegin[i]};
     }
+    // The length of task n's text of typed links.
+    std::size_t linkTextLength(Number n) const
+    {
+        return std::size_t(n) < m_linkTextLength.size() ? m_linkTextLength[std::size_t(n)] : 0;
+    }
     // Whether any task has a % complete.
     bool hasProgress() const { return m_hasProgress; }
     // Whether any task has a link that is not a plain finish-to-start.
@@ -80,6 +85,7 @@ private:
     std::vector<std::size_t> m_prevTextLength{0};
     // Beside m_prevNumbers from the first task with a typed link on; a plan without any pays nothing.
     std::vector<PrevLink> m_links;
+    std::vector<std::uint32_t> m_linkTextLength;   // by number, from the same task on
     bool m_inOrder = true;
     bool m_hasProgress = false;
 

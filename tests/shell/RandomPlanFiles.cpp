@@ -118,6 +118,7 @@ public:
         : m_draw(draw)
         , m_values(draw, odd)
         , m_shape(shape)
+        , m_extras(std::uint64_t(shape.count) * 7919 + std::uint64_t(shape.maxDepth))
     {
     }
 
@@ -159,6 +160,27 @@ private:
     Draw& m_draw;
     PlanDraw m_values;
     Shape m_shape;
+    // Links, milestones and % complete, drawn apart so that the rest of a plan stays as it was.
+    Draw m_extras;
+
+    std::string linksAndProgress()
+    {
+        std::string text;
+        if (m_extras.chance(30)) {
+            const char* types[] = {"FS", "SS", "FF", "SF"};
+            const double lags[] = {0, 2, -1.5, 0.25, -3, 1e5};
+            text += ",\"prevLinks\":[";
+            for (int k = 1 + m_extras.below(3); k > 0; --k)
+                text += "{\"no\":" + std::to_string(1 + m_extras.below(m_shape.count)) + ",\"type\":\""
+                        + m_extras.pick(types) + "\",\"lag\":" + number(m_extras.pick(lags)) + "}" + (k > 1 ? "," : "");
+            text += "]";
+        }
+        if (m_extras.chance(10))
+            text += ",\"milestone\":true";
+        if (m_extras.chance(20))
+            text += ",\"percentComplete\":" + std::to_string(m_extras.below(101));
+        return text;
+    }
 
     // One task object without its closing brace and children.
     std::string task(int no)
@@ -172,6 +194,7 @@ private:
         text += ",\"days\":" + m_values.days();
         text += ",\"resource\":" + quoted(m_draw.chance(20) ? "张三,李四" : "");
         text += ",\"prevTasks\":" + quoted(m_values.prevTasks(no, m_shape.count));
+        text += linksAndProgress();
         if (m_draw.chance(20))
             text += ",\"planningStartDate\":" + quoted(m_values.day());
         if (m_draw.chance(20) && m_values.odd(50))

@@ -17,10 +17,11 @@ void WindowUser::commitText()
     const ColumnCode codes[] = {ColumnCode::Task, ColumnCode::Days, ColumnCode::PrevTasks,
                                 ColumnCode::PlanningStartTime, ColumnCode::ActualStartTime,
                                 ColumnCode::ActualEndTime, ColumnCode::ActualDelayDays,
-                                ColumnCode::No};
+                                ColumnCode::No, ColumnCode::PrevTasks, ColumnCode::PercentComplete};
     const char* texts[] = {"", "x", "3", "0.5", "1,2", "2,5,7", "-1", "99", "改名",
                            "1e400", "4,,1", "1000000000", "1e300", "0", "9999", "1,1,1",
-                           "ｆｕｌｌ", "<b>"};
+                           "ｆｕｌｌ", "<b>", "2SS+1", "1FF-2,3SF", "3fs+0.5d", "1SS+999999",
+                           "2SF-1000000", "1ss,1ff", "100", "50"};
     Row* task = anyTask();
     if (!task)
         return;
@@ -48,7 +49,8 @@ void WindowUser::structureCommand()
 {
     Row* task = m_draw.chance(90) ? anyTask() : nullptr;
     select(task);
-    const int command = m_draw.below(5);
+    // The five structure commands and the milestone command.
+    const int command = m_draw.below(6);
     log("structure " + std::to_string(command) + " on " + (task ? std::to_string(task->no) : "none"));
     QList<QAction*> actions = view.taskCommands().actions();
     actions[command]->trigger();
