@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -44,11 +45,10 @@ void recalculateFresh(benchmark::State& state, Project project)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// A realistic project has been recalculated before: its lists and its parents' days are as a
-// recalculation leaves them, and one pass finds it settled.
-void recalculateRealistic(benchmark::State& state)
+// A project recalculated before: its lists and its parents' days are as a recalculation leaves
+// them, and one pass finds it settled.
+void recalculateSettled(benchmark::State& state, Project project)
 {
-    auto project = generateProject(std::size_t(state.range(0)), 20240108);
     recalculate(project);
     int passes = 0;
     for (auto _ : state)
@@ -56,17 +56,17 @@ void recalculateRealistic(benchmark::State& state)
     countPasses(state, passes);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+void recalculateRealistic(benchmark::State& state)
+{
+    recalculateSettled(state, generateProject(std::size_t(state.range(0)), 20240108));
+}
 // The same plan with 30 % of the leaves' own links typed or lagged.
 void recalculateTypedLinks(benchmark::State& state)
 {
     auto project = generateProject(std::size_t(state.range(0)), 20240108);
     giveLinkTypes(project, 0.3, 20261218);
-    recalculate(project);
-    int passes = 0;
-    for (auto _ : state)
-        passes = recalculate(project);
-    countPasses(state, passes);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    recalculateSettled(state, std::move(project));
 }
 
 // The first recalculation of a generated plan, as after opening a file a recalculation has not

@@ -52,15 +52,16 @@ public:
     void run()
     {
         ProjectDocument& document = m_test.document;
-        switch (below(13)) {
+        switch (below(14)) {
         case 0: {
             const ColumnCode codes[] = {ColumnCode::Task, ColumnCode::Days, ColumnCode::PrevTasks,
                                         ColumnCode::PrevTasks, ColumnCode::PlanningStartTime,
                                         ColumnCode::ActualStartTime, ColumnCode::ActualEndTime,
-                                        ColumnCode::ActualDelayDays};
-            const char* texts[] = {"", "x", "3", "0.5", "1,2", "2,5,7", "-1", "99", "改名", "1e400", "4,,1"};
+                                        ColumnCode::ActualDelayDays, ColumnCode::PercentComplete};
+            const char* texts[] = {"", "x", "3", "0.5", "1,2", "2,5,7", "-1", "99", "改名", "1e400", "4,,1",
+                                   "2SS+1", "1FF-2,3SF", "3fs+0.5d", "0", "40"};
             if (Row* task = anyTask())
-                m_test.changes.commitText(*task, codes[below(8)], texts[below(11)]);
+                m_test.changes.commitText(*task, codes[below(9)], texts[below(16)]);
             break;
         }
         case 1: {
@@ -102,6 +103,10 @@ public:
             break;
         case 10:
             m_test.structure.downLevel(anyTask());
+            break;
+        case 12:
+            if (Row* task = anyTask())
+                m_test.changes.toggleMilestone(*task);
             break;
         case 11:
             if (Row* task = anyTask()) {
@@ -153,16 +158,24 @@ private:
                 task.actualStartDate = "2024/03/05";
             if (below(6) == 0)
                 task.uuid.reset();   // a task the open project does not have
+            if (below(7) == 0)
+                task.percentComplete = 60;
+            if (below(9) == 0 && !task.prevLinks.empty())
+                task.prevLinks = CompactText();
         });
         mergeRows(m_test.document, m_test.ui, read->rows);
     }
 };
 
-TEST_F(ChangeStepTest, RandomActionsUndoAndRedoByteForByte)
+class RandomActionsTest : public ChangeStepTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(RandomActionsTest, UndoAndRedoByteForByte)
 {
+    const bool typedLinks = GetParam();
     for (std::uint64_t seed = 1; seed <= 150; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        auto text = writeStorageObject(test::randomProject(seed, {.maxTasks = 25, .maxDepth = 4}), "F");
+        auto text = writeStorageObject(
+            test::randomProject(seed, {.maxTasks = 25, .maxDepth = 4, .typedLinks = typedLinks}), "F");
         ASSERT_TRUE(text);
         open(*text);
         ui.steps.clear();
@@ -198,6 +211,11 @@ TEST_F(ChangeStepTest, RandomActionsUndoAndRedoByteForByte)
             return;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Plans, RandomActionsTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithLinksMilestonesAndProgress" : "OfEveryOtherKind";
+                         });
 
 } // namespace
 } // namespace tarnel
