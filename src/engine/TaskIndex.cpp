@@ -35,7 +35,8 @@ void TaskIndex::add(Row& row)
     m_subtreeEnd.push_back(0);
     const std::size_t begin = m_prevNumbers.size();
     forEachPrevNumber(row.prevTasks, [this](Number p) { m_prevNumbers.push_back(p); });
-    if (!row.prevLinks.empty() || !m_links.empty()) {
+    if (!row.prevLinks.empty() || m_anyLinkText) {
+        m_anyLinkText = true;
         m_links.resize(m_prevNumbers.size());
         m_linkTextLength.resize(m_rows.size(), 0);
         m_linkTextLength.back() = std::uint32_t(row.prevLinks.size());

@@ -47,12 +47,12 @@ public:
     }
     // Whether any task has a % complete.
     bool hasProgress() const { return m_hasProgress; }
-    // Whether any task has a link that is not a plain finish-to-start.
-    bool hasTypedLinks() const { return !m_links.empty(); }
+    // Whether any task has a text of typed links, whatever tasks they name.
+    bool hasTypedLinks() const { return m_anyLinkText; }
     // The link of each of n's numbers, in the same order; empty unless hasTypedLinks().
     std::span<const PrevLink> prevLinks(Number n) const
     {
-        if (m_links.empty())
+        if (!m_anyLinkText)
             return {};
         const auto i = std::size_t(n);
         return {m_links.data() + m_prevBegin[i], m_prevBegin[i + 1] - m_prevBegin[i]};
@@ -85,6 +85,7 @@ private:
     std::vector<std::size_t> m_prevTextLength{0};
     // Beside m_prevNumbers from the first task with a typed link on; a plan without any pays nothing.
     std::vector<PrevLink> m_links;
+    bool m_anyLinkText = false;
     std::vector<std::uint32_t> m_linkTextLength;   // by number, from the same task on
     bool m_inOrder = true;
     bool m_hasProgress = false;
