@@ -12,12 +12,12 @@
 //   predecessor is kept without a search.
 // - Inside such a part one search answers each question; the part is split again after each task
 //   that needed a search, so a broken loop costs no further searches.
+#include "engine/CheckedLinks.h"
 #include "engine/PredecessorLists.h"
 #include "engine/TaskIndex.h"
 
 #include <algorithm>
 #include <cassert>
-#include <optional>
 #include <span>
 
 namespace tarnel {
@@ -37,8 +37,7 @@ public:
         , m_finalAt(std::size_t(m_count + 1))
         , m_wasCanonical(std::size_t(m_count + 1), false)
         , m_visited(std::size_t(m_count + 1), false)
-        , m_finalLinksAt(index.hasTypedLinks() ? std::size_t(m_count + 1) : 0)
-        , m_typedAbove(m_finalLinksAt.size(), false)
+        , m_links(index)
     {
         assert(index.hasDepthFirstNumbers());
         m_originalNumbers.reserve(index.prevNumberCount());
@@ -104,13 +103,7 @@ private:
     Numbers m_kept;
     std::string m_text;
     std::vector<char> m_visited;
-    // Only when some task has a typed link: each checked list's typed links, by number ascending,
-    // with those each task inherited (offset and length in m_finalLinks), and whether a task or
-    // anything above it had one at the start: a task without is left with plain links at no cost.
-    std::vector<PrevLink> m_finalLinks;
-    std::vector<std::pair<std::size_t, std::size_t>> m_finalLinksAt;
-    std::vector<char> m_typedAbove;
-    std::string m_linksText;
+    CheckedLinks m_links;
     // Only when a loop may exist: the top-level task above each task (or the task itself), the
     // components, and scratch for searches and splits, stamped so they need no clearing.
     Numbers m_top;
@@ -253,81 +246,6 @@ private:
         }
     }
 
-    std::optional<PrevLink> ownLink(Number holder, Number q) const
-    {
-        const auto numbers = m_index.prevNumbers(holder);
-        const auto links = m_index.prevLinks(holder);
-        std::optional<PrevLink> found;
-        for (std::size_t k = 0; k < numbers.size(); ++k)
-            if (numbers[k] == q)
-                found = PrevLink{q, links[k].type, links[k].lag};
-        return found;
-    }
-
-    // The link of each kept number: x's own when its list names the task, else the one its parent's
-    // checked list has, else that of the nearest ancestor below the top whose list names it. Only
-    // the typed ones are kept, and written as m_linksText.
-    void keepLinks(Number x)
-    {
-        const Number parent = parentOf(x);
-        const auto own = m_index.prevLinks(x);
-        const bool typedHere = std::any_of(own.begin(), own.end(), [](const PrevLink& l) { return !l.isPlain(); });
-        m_typedAbove[std::size_t(x)] = typedHere || (parent && m_typedAbove[std::size_t(parent)]);
-        const std::size_t begin = m_finalLinks.size();
-        m_linksText.clear();
-        if (m_typedAbove[std::size_t(x)]) {
-            for (const Number q : m_kept) {
-                std::optional<PrevLink> link = ownLink(x, q);
-                if (!link && parent) {
-                    const auto above = final(parent);
-                    if (std::binary_search(above.begin(), above.end(), q)) {
-                        const auto [offset, length] = m_finalLinksAt[std::size_t(parent)];
-                        const auto typed = std::span(m_finalLinks).subspan(offset, length);
-                        const auto at = std::find_if(typed.begin(), typed.end(), [q](const PrevLink& l) { return l.no == q; });
-                        link = at == typed.end() ? PrevLink{q} : *at;
-                    }
-                }
-                for (Number b = parent; !link && b && parentOf(b); b = parentOf(b))
-                    link = ownLink(b, q);
-                if (link && !link->isPlain()) {
-                    if (!m_linksText.empty())
-                        m_linksText += ',';
-                    appendLinkText(*link, m_linksText);
-                    m_finalLinks.push_back(*link);
-                }
-            }
-        }
-        m_finalLinksAt[std::size_t(x)] = {begin, m_finalLinks.size() - begin};
-    }
-
-    // Whether x's text of typed links is already m_linksText: without typed links above it or
-    // any of its own, or with the very links it was read with, written as long, it is; else its
-    // text is read.
-    bool linksStand(Number x) const
-    {
-        const std::size_t length = m_index.linkTextLength(x);
-        if (!m_typedAbove[std::size_t(x)] && length == 0)
-            return true;
-        if (length == m_linksText.size()) {
-            const auto [offset, count] = m_finalLinksAt[std::size_t(x)];
-            const auto kept = std::span(m_finalLinks).subspan(offset, count);
-            const auto numbers = m_index.prevNumbers(x);
-            const auto links = m_index.prevLinks(x);
-            std::size_t k = 0;
-            bool same = true;
-            for (std::size_t n = 0; n < numbers.size() && same; ++n) {
-                if (links[n].isPlain())
-                    continue;
-                same = k < kept.size() && kept[k].no == numbers[n] && kept[k].type == links[n].type
-                       && kept[k].lag == links[n].lag;
-                ++k;
-            }
-            if (same && k == kept.size())
-                return true;
-        }
-        return m_index.row(x).prevLinks == m_linksText;
-    }
-
     void visit(Number x)
     {
         const auto i = std::size_t(x);
@@ -363,11 +281,11 @@ private:
 
         const auto before = original(x);
         const bool numbersStand = m_wasCanonical[i] && std::equal(m_kept.begin(), m_kept.end(), before.begin(), before.end());
-        if (!m_finalLinksAt.empty()) {
-            keepLinks(x);
-            if (!numbersStand || !linksStand(x)) {
+        if (m_links.active()) {
+            m_links.keep(x, m_kept, parent ? final(parent) : std::span<const Number>{});
+            if (!numbersStand || !m_links.stand(x)) {
                 writePrevNumbers(m_kept, m_text);
-                replacePredecessors(m_index.row(x), m_text, m_linksText, m_replaced);
+                replacePredecessors(m_index.row(x), m_text, m_links.text(), m_replaced);
             }
         } else if (!numbersStand) {
             writePrevNumbers(m_kept, m_text);
