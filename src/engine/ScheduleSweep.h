@@ -81,8 +81,9 @@ struct Placed {
 // used. None when the day text cannot be read or the start leaves years 1 to 9999.
 std::optional<Moment> startAt(const HeldStart& start);
 
-// What a task's start is chosen from besides its predecessors: the calendar, for lagged links and
-// links that end the task, and the task's own working days.
+// What a task's start is chosen from besides its predecessors: the project (its start, when there
+// is none else and as the earliest a typed link may ask for) and the calendar that lags and links
+// to a task's finish go through.
 struct StartRules {
     const Project& project;
     const WorkCalendar& calendar;
