@@ -4,6 +4,7 @@
 
 #include "document/file/StorageObject.h"
 #include "document/text/MessageText.h"
+#include "engine/PredecessorLists.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,14 +199,16 @@ void ProjectFileEvents::endLink()
     const FieldValue& no = m_link[LinkNo];
     const FieldValue& type = m_link[LinkType_];
     const FieldValue& lag = m_link[LinkLag];
+    // The type as the file writes it, upper case: "SS".
     const auto linkType = type.type == Type::Text ? linkTypeOf(type.text) : std::nullopt;
+    const bool typeRead = linkType && type.text == linkTypeCode(linkType.value_or(LinkType::FinishToStart));
     const bool lagRead = lag.type == Type::Absent || (lag.type == Type::Number && std::abs(lag.number) <= maxLagDays);
-    if (no.type != Type::Number || !no.integer || !linkType || type.text.size() != 2
-        || type.text != linkTypeCode(*linkType) || !lagRead) {
+    if (no.type != Type::Number || !no.integer || !typeRead || !lagRead) {
         badLink();
         return;
     }
-    m_tasks[m_depth - 1].links.push_back({*no.integer, *linkType, lag.type == Type::Number ? lag.number : 0.0});
+    m_tasks[m_depth - 1].links.push_back({no.integer.value_or(0), linkType.value_or(LinkType::FinishToStart),
+                                          lag.type == Type::Number ? lag.number : 0.0});
 }
 
 bool ProjectFileEvents::startsTask(Type type)
@@ -261,11 +264,20 @@ void ProjectFileEvents::endTask()
         fields.fail(Error::Code::BadValue,
                     translated("{0}的键“prevLinks”第 {1} 项应为含整数“no”、类型“type”（FS、SS、FF 或 SF）和数字“lag”的对象",
                                {fields.owner(), std::to_string(*frame.badLink)}));
-    // Links to tasks the list does not name are dropped, as the list is what every reader follows.
+    // Links to tasks the list does not name are dropped, as the list is what every reader follows;
+    // of two to one task the later stands, as a later key does.
     if (!fields.error && !frame.links.empty()) {
-        std::stable_sort(frame.links.begin(), frame.links.end(),
-                         [](const PrevLink& a, const PrevLink& b) { return a.no < b.no; });
-        row->prevLinks = linksWithin(prevLinksText(frame.links), row->prevTasks);
+        auto& links = frame.links;
+        std::stable_sort(links.begin(), links.end(), [](const PrevLink& a, const PrevLink& b) { return a.no < b.no; });
+        // Walked from the end, the first of each task's links met is its last.
+        const auto sameTask = [](const PrevLink& a, const PrevLink& b) { return a.no == b.no; };
+        links.erase(links.begin(), std::unique(links.rbegin(), links.rend(), sameTask).base());
+        std::vector<std::int64_t> listed;
+        forEachPrevNumber(row->prevTasks, [&listed](std::int64_t no) { listed.push_back(no); });
+        std::erase_if(links, [&](const PrevLink& link) {
+            return std::find(listed.begin(), listed.end(), link.no) == listed.end();
+        });
+        row->prevLinks = prevLinksText(links);
     }
     row->milestone = fields.optionalBoolean(Milestone).value_or(false);
     if (const auto percent = fields.optionalNumberIn(PercentComplete, 0, 100))
