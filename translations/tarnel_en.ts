@@ -831,10 +831,6 @@
         <translation>{0}: the link to predecessor {1} was {2}; it became finish-to-start</translation>
     </message>
     <message>
-        <source>{0}是没有工期的里程碑，导入为 {1} 天</source>
-        <translation>{0} is a milestone without duration; imported as {1} days</translation>
-    </message>
-    <message>
         <source>{0}的前置任务 {1} 会形成循环或是它的上级任务，没有导入</source>
         <translation>{0}: predecessor {1} would close a loop or is one of its parent tasks; not imported</translation>
     </message>
@@ -869,18 +865,6 @@
     <message>
         <source>任务的层级超过 {0} 层</source>
         <translation>Tasks nest deeper than {0} levels</translation>
-    </message>
-    <message>
-        <source>完成-完成</source>
-        <translation>finish-to-finish</translation>
-    </message>
-    <message>
-        <source>开始-完成</source>
-        <translation>start-to-finish</translation>
-    </message>
-    <message>
-        <source>开始-开始</source>
-        <translation>start-to-start</translation>
     </message>
     <message>
         <source>日历例外“{0}”不是连续的日期，没有导入</source>

@@ -177,4 +177,15 @@ std::string mspdiDuration(double days)
     return "PT0H0M" + std::string(text, end) + "S";
 }
 
+bool isElapsedFormat(long long format)
+{
+    return format == 4 || format == 6 || format == 8 || format == 10 || format == 12 || format == 20
+           || (format >= 36 && format <= 44 && format % 2 == 0) || format == 52;
+}
+
+bool isPercentFormat(long long format)
+{
+    return format == 19 || format == 20 || format == 51 || format == 52;
+}
+
 } // namespace tarnel

@@ -22,6 +22,10 @@ struct MspdiMoment {
 
 // A whole number written as it stands, as the format's numbers and codes are; none for anything else.
 std::optional<long long> readMspdiInteger(std::string_view text);
+// Whether a duration or lag format counts elapsed time (round the clock), or a share of the
+// predecessor's duration.
+bool isElapsedFormat(long long format);
+bool isPercentFormat(long long format);
 
 // "2024-01-08T13:30:00" (seconds and a fraction of them may be left out); none for anything else.
 std::optional<MspdiMoment> readMspdiDateTime(std::string_view text);

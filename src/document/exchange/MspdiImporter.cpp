@@ -66,6 +66,9 @@ std::optional<std::string> MspdiImporter::addTask(const XmlElement& task)
     auto created = std::make_unique<Row>();
     created->uuid = generateUuid();
     created->task = std::string(task.textOf("Name"));
+    created->milestone = task.textOf("Milestone") == "1";
+    if (const auto percent = readMspdiInteger(task.textOf("PercentComplete")); percent && *percent >= 0 && *percent <= 100)
+        created->percentComplete = std::uint8_t(*percent);
     // Tasks come in outline order, so the n-th kept task is task n.
     created->no = std::int64_t(m_records.tasks.size() + 1);
     Row* parent = m_open.empty() ? nullptr : m_open.back().second;
@@ -84,7 +87,8 @@ std::optional<std::string> MspdiImporter::addTask(const XmlElement& task)
     task.forEach("PredecessorLink", [&kept](const XmlElement& link) {
         kept.links.push_back({std::string(link.textOf("PredecessorUID")),
                               readMspdiInteger(link.textOf("Type")).value_or(1),
-                              readMspdiInteger(link.textOf("LinkLag")).value_or(0), link.textOf("CrossProject") == "1"});
+                              readMspdiInteger(link.textOf("LinkLag")).value_or(0),
+                              readMspdiInteger(link.textOf("LagFormat")).value_or(7), link.textOf("CrossProject") == "1"});
     });
     for (const auto& moment : {kept.start, kept.constraintDate, kept.actualStart, kept.actualFinish,
                                readMspdiDateTime(task.textOf("Finish"))})

@@ -7,9 +7,10 @@
 
 namespace tarnel {
 
-// Sets every kept task's `prevTasks` to the tasks it follows, with a line for each link taken in
-// another form (another type, a lag, over `secondsPerDay` seconds a day) or left out (to a task
-// outside the file).
+// Sets every kept task's `prevTasks` to the tasks it follows and `prevLinks` to the links' types
+// and lags (working time over `secondsPerDay` seconds a day), with a line for each link taken in
+// another form (a type the file does not define, an elapsed or percent lag left out) or left out
+// (to a task outside the file).
 void importLinks(const MspdiTaskRecords& records, double secondsPerDay, MspdiImportReport& report);
 
 // Recalculates the plan, which drops the links that would close a loop or make a task wait for

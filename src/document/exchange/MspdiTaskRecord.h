@@ -19,6 +19,7 @@ struct MspdiTaskRecord {
         std::string uid;
         long long type;
         long long lag;   // tenths of a minute
+        long long lagFormat;
         bool crossProject;
     };
     Row* row;

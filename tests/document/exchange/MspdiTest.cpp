@@ -124,15 +124,11 @@ TEST(MspdiImport, SaysWhatItTookInAnotherFormOrLeftOut)
     const auto imported = importMspdi(fixture("odd.xml"));
     ASSERT_TRUE(imported) << imported.error().message;
     EXPECT_EQ(imported->remarks, (std::vector<std::string>{
-                                     "任务 3“C”是没有工期的里程碑，导入为 0.01 天",
                                      "任务 4“D”的工期是日历时间（2 个日历日），按日历换成了 1.00 个工作日",
                                      "任务 4“D”的日期限制（类型 3）无法保留，没有导入",
                                      "任务 7“G”的工期“soon”无法读取，按 0.01 天导入",
                                      "没有导入 1 个空任务",
                                      "没有导入 1 个未启用的任务",
-                                     "任务 3“C”与前置任务 1 的关联是“完成-完成”，改为完成-开始",
-                                     "任务 3“C”与前置任务 2 的关联是“开始-开始”，改为完成-开始",
-                                     "任务 3“C”与前置任务 2 之间的延隔（1.00 天）没有导入",
                                      "任务 3“C”的前置任务（UID 99）不在文件中，没有导入",
                                      "任务 2“B”的前置任务 1 会形成循环或是它的上级任务，没有导入",
                                      "任务 5“E”的前置任务 4 会形成循环或是它的上级任务，没有导入",
@@ -143,12 +139,56 @@ TEST(MspdiImport, SaysWhatItTookInAnotherFormOrLeftOut)
     // 420 minutes a day; a day and 3.5 hours and half a second is 99,000.5 seconds. D and E hold
     // F, so their days stretch over it.
     const double f = 99000.5 / 25200;
-    const double days[] = {2, 1, 0.01, f, f, f, 0.01};
+    const double days[] = {2, 1, 0, f, f, f, 0.01};
     for (std::size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(rows[i]->days, days[i]) << rows[i]->task;
+    // C is a milestone that finishes with A and starts a day (420 minutes) after B starts.
+    EXPECT_TRUE(rows[2]->milestone);
     EXPECT_EQ(rows[2]->prevTasks, "1,2");
+    EXPECT_EQ(rows[2]->prevLinks, "1FF,2SS+1");
     // An outline that skips levels hangs under the last task above it.
     EXPECT_EQ(rows[5]->parent, rows[4]);
+}
+
+TEST(MspdiImport, TakesLinkTypesWorkingLagsMilestonesAndPercentComplete)
+{
+    // 480 minutes a day: a lag of 4800 tenths of a minute is one working day.
+    const auto link = [](int uid, int type, long long lag, int format) {
+        return "<PredecessorLink><PredecessorUID>" + std::to_string(uid) + "</PredecessorUID><Type>"
+               + std::to_string(type) + "</Type><LinkLag>" + std::to_string(lag) + "</LinkLag><LagFormat>"
+               + std::to_string(format) + "</LagFormat></PredecessorLink>";
+    };
+    const std::string xml =
+        R"(<Project xmlns="http://schemas.microsoft.com/project"><MinutesPerDay>480</MinutesPerDay><Tasks>)"
+        "<Task><UID>1</UID><Name>A</Name><Duration>PT40H0M0S</Duration><PercentComplete>40</PercentComplete></Task>"
+        "<Task><UID>2</UID><Name>B</Name><Duration>PT8H0M0S</Duration>" + link(1, 3, 4800, 7) + link(1, 3, -2400, 5)
+        + "</Task><Task><UID>3</UID><Name>C</Name><Duration>PT8H0M0S</Duration>" + link(1, 1, 4800, 8)
+        + link(2, 9, 0, 7) + "</Task><Task><UID>4</UID><Name>D</Name><Duration>PT0H0M0S</Duration>"
+        + link(1, 2, 48000000000000, 7) + "</Task><Task><UID>5</UID><Name>E</Name><Duration>PT8H0M0S</Duration>"
+          "<Milestone>1</Milestone><PercentComplete>250</PercentComplete></Task></Tasks></Project>";
+    const auto imported = importMspdi(xml);
+    ASSERT_TRUE(imported) << imported.error().message;
+    EXPECT_EQ(imported->remarks, (std::vector<std::string>{
+                                     "任务 3“C”与前置任务 1 之间的延隔（1.00 天）没有导入",
+                                     "任务 3“C”与前置任务 2 的关联是“9”，改为完成-开始",
+                                     "任务 4“D”与前置任务 1 之间的延隔（10000000000.00 天）没有导入",
+                                 }));
+    const Project project = opened(*imported);
+    const auto rows = tasksOf(project);
+    ASSERT_EQ(rows.size(), 5u);
+    // The later of two links to one task stands: B starts half a day before A starts, at the
+    // project start.
+    EXPECT_EQ(rows[1]->prevLinks, "1SS-0.5");
+    EXPECT_EQ(rows[2]->prevTasks, "1,2");
+    EXPECT_EQ(rows[2]->prevLinks, "");
+    EXPECT_EQ(rows[3]->prevLinks, "1SF");
+    // A task of no duration keeps its 0 days without being a milestone; a milestone has 0 days.
+    EXPECT_EQ(rows[3]->days, 0);
+    EXPECT_FALSE(rows[3]->milestone);
+    EXPECT_TRUE(rows[4]->milestone);
+    EXPECT_EQ(rows[4]->days, 0);
+    EXPECT_EQ(rows[0]->percentComplete, 40);
+    EXPECT_EQ(rows[4]->percentComplete, noPercentComplete);
 }
 
 TEST(MspdiImport, RefusesWhatIsNotAProjectFileAndExpandsNoEntity)
