@@ -4,10 +4,12 @@
 #include "document/exchange/MspdiFormat.h"
 #include "document/exchange/XmlText.h"
 #include "document/text/ResourceText.h"
+#include "engine/PredecessorLinks.h"
 #include "engine/PredecessorLists.h"
 #include "engine/TaskTree.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -17,6 +19,21 @@ namespace {
 
 // Text is handed over in pieces of about this size, so a large plan is never held whole.
 constexpr std::size_t pieceSize = 1 << 16;
+
+// The working day the file's calendar and durations count.
+constexpr long long minutesPerDay = 480;
+
+// A link type by its number in the file: 0 FF, 1 FS, 2 SF, 3 SS.
+int mspdiLinkType(LinkType type)
+{
+    switch (type) {
+    case LinkType::FinishToFinish: return 0;
+    case LinkType::FinishToStart: return 1;
+    case LinkType::StartToFinish: return 2;
+    case LinkType::StartToStart: return 3;
+    }
+    return 1;
+}
 
 constexpr std::string_view workingTimes =
     "<WorkingTimes><WorkingTime><FromTime>08:00:00</FromTime><ToTime>12:00:00</ToTime></WorkingTime>"
@@ -131,11 +148,16 @@ void writeTask(Writer& out, const Outline& task, long long uid, const std::map<s
     out.element("WBS", task.number);
     out.element("OutlineNumber", task.number);
     out.element("OutlineLevel", task.depth + 1);
+    // Left out where they say nothing, so that a plan without them is written as before.
+    if (isMilestone(row))
+        out << "<Milestone>1</Milestone>";
     out << "<Summary>" << (row.children.empty() ? "0" : "1") << "</Summary>";
     writeMoment(out, "Start", row.planningRealStartDate, row.planningRealStartTime);
     writeMoment(out, "Finish", row.planningRealEndDate, row.planningRealEndTime);
     out.element("Duration", mspdiDuration(row.days));
     out << "<DurationFormat>7</DurationFormat>";
+    if (row.percentComplete != noPercentComplete && row.children.empty())
+        out.element("PercentComplete", int(row.percentComplete));
     const auto fixedStart = row.planningStartDate ? dateOf(*row.planningStartDate) : std::nullopt;
     if (fixedStart) {
         out << "<ConstraintType>4</ConstraintType>";
@@ -147,11 +169,19 @@ void writeTask(Writer& out, const Outline& task, long long uid, const std::map<s
                 row.actualStartTime.value_or(0));
     writeMoment(out, "ActualFinish", row.actualEndDate ? dateOf(*row.actualEndDate) : std::nullopt,
                 row.actualEndTime.value_or(1));
+    const std::vector<PrevLink> typed = readPrevLinks(row.prevLinks);
     forEachPrevNumber(row.prevTasks, [&](std::int64_t number) {
         if (const auto found = uids.find(number); found != uids.end()) {
+            const auto link = std::find_if(typed.begin(), typed.end(), [number](const PrevLink& l) { return l.no == number; });
             out << "<PredecessorLink>";
             out.element("PredecessorUID", found->second);
-            out << "<Type>1</Type></PredecessorLink>";
+            out.element("Type", link == typed.end() ? 1 : mspdiLinkType(link->type));
+            // Tenths of a minute of working time, shown in days.
+            if (link != typed.end() && link->lag != 0) {
+                out.element("LinkLag", std::llround(link->lag * minutesPerDay * 10));
+                out << "<LagFormat>7</LagFormat>";
+            }
+            out << "</PredecessorLink>";
         }
     });
     out << "</Task>";
@@ -192,7 +222,8 @@ void writeMspdi(const Project& project, std::string_view name,
            "<Project xmlns=\"http://schemas.microsoft.com/project\"><SaveVersion>14</SaveVersion>";
     out.element("Name", name);
     writeMoment(out, "StartDate", project.projStartDate, 0);
-    out << "<MinutesPerDay>480</MinutesPerDay><MinutesPerWeek>2400</MinutesPerWeek>"
+    out.element("MinutesPerDay", minutesPerDay);
+    out << "<MinutesPerWeek>2400</MinutesPerWeek>"
            "<DaysPerMonth>20</DaysPerMonth><CalendarUID>1</CalendarUID>";
     writeCalendar(out, project);
     out << "<Tasks>";

@@ -322,6 +322,12 @@ void expectSamePlan(Project& before, Project& after)
             if (std::find(names.begin(), names.end(), name) == names.end())
                 names.push_back(name);
         EXPECT_EQ(resourceText(names), b[i]->resource);
+        EXPECT_EQ(a[i]->prevTasks, b[i]->prevTasks);
+        EXPECT_EQ(a[i]->prevLinks, b[i]->prevLinks);
+        EXPECT_EQ(isMilestone(*a[i]), isMilestone(*b[i]));
+        if (a[i]->children.empty()) {
+            EXPECT_EQ(a[i]->percentComplete, b[i]->percentComplete);
+        }
     }
 }
 
@@ -331,6 +337,18 @@ TEST(MspdiRoundTrip, AGeneratedPlanComesBackAsItWent)
         for (const std::uint64_t seed : {1u, 2u, 3u}) {
             SCOPED_TRACE(testing::Message() << tasks << " tasks, seed " << seed);
             Project plan = generateProject(tasks, seed);
+            // With links of every type and lag, milestones and % complete in the second half.
+            if (seed > 1) {
+                giveLinkTypes(plan, 0.3, seed);
+                forEachDepthFirst(plan.rows, [](Row& row) {
+                    if (row.children.empty() && row.no % 7 == 0) {
+                        row.milestone = true;
+                        row.days = 0;
+                    }
+                    if (row.children.empty() && row.no % 3 == 0)
+                        row.percentComplete = std::uint8_t(row.no % 101);
+                });
+            }
             // Opened from its file, as both sides are.
             Project before = opened(MspdiImport{*writeStorageObject(plan, "F"), {}});
             const auto imported = importMspdi(mspdiText(before, "plan"));
